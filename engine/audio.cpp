@@ -1,0 +1,163 @@
+#include "engine/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+#include "engine/console.h"
+#include "engine/resources.h"
+
+namespace eng {
+
+namespace {
+
+class VirtualBackend : public AudioBackend {
+public:
+    explicit VirtualBackend(const Clock& c) : clock_(c) {}
+    void* load(const std::string& path, double* lengthMs) override {
+        SDL_AudioSpec spec;
+        Uint8* buf = nullptr;
+        Uint32 len = 0;
+        if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return nullptr;
+        int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+        double ms = frameBytes > 0 && spec.freq > 0 ? 1000.0 * len / frameBytes / spec.freq : 0;
+        SDL_FreeWAV(buf);
+        *lengthMs = ms;
+        return new double(ms);
+    }
+    void unload(void* chunk) override { delete static_cast<double*>(chunk); }
+    void play(int ch, void* chunk, int loops) override {
+        double ms = *static_cast<double*>(chunk);
+        ends_[ch] = loops < 0 ? -1 : clock_.now() + msToTicks(ms * (loops + 1));
+    }
+    void stop(int ch) override { ends_[ch] = 0; }
+    bool playing(int ch) const override { return ends_[ch] < 0 || ends_[ch] > clock_.now(); }
+    void setVolume(int, double) override {}
+
+private:
+    const Clock& clock_;
+    std::array<Ticks, kChannels + 1> ends_{};
+};
+
+class MixerBackend : public AudioBackend {
+public:
+    MixerBackend() { Mix_AllocateChannels(kChannels + 1); }
+    ~MixerBackend() override {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+    }
+    void* load(const std::string& path, double* lengthMs) override {
+        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+        if (!c) return nullptr;
+        int freq = 0, channels = 0;
+        Uint16 fmt = 0;
+        Mix_QuerySpec(&freq, &fmt, &channels);
+        int frameBytes = SDL_AUDIO_BITSIZE(fmt) / 8 * channels;
+        *lengthMs = frameBytes > 0 && freq > 0 ? 1000.0 * c->alen / frameBytes / freq : 0;
+        return c;
+    }
+    void unload(void* chunk) override { Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk)); }
+    void play(int ch, void* chunk, int loops) override { Mix_PlayChannel(ch, static_cast<Mix_Chunk*>(chunk), loops); }
+    void stop(int ch) override { Mix_HaltChannel(ch); }
+    bool playing(int ch) const override { return Mix_Playing(ch) != 0; }
+    void setVolume(int ch, double v) override { Mix_Volume(ch, static_cast<int>(v * MIX_MAX_VOLUME + 0.5)); }
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> makeVirtualBackend(const Clock& clock) { return std::make_unique<VirtualBackend>(clock); }
+
+std::unique_ptr<AudioBackend> makeMixerBackend() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return nullptr;
+    return std::make_unique<MixerBackend>();
+}
+
+Audio::Audio(const Clock& clock, std::unique_ptr<AudioBackend> backend) : clock_(clock), backend_(std::move(backend)) {
+    volume_.fill(1.0);
+}
+
+Audio::~Audio() {
+    for (int ch = 1; ch <= kChannels; ++ch) backend_->stop(ch);
+    for (auto& s : cache_)
+        if (s->chunk) backend_->unload(s->chunk);
+}
+
+SoundHandle Audio::load(const std::string& file) {
+    for (auto& s : cache_)
+        if (s->file == file && !s->released) return s;
+    auto s = std::make_shared<Sound>();
+    s->file = file;
+    s->chunk = backend_->load(resources().path(file).string(), &s->lengthMs);
+    if (!s->chunk) print("WARNING: cannot load sound " + file);
+    cache_.push_back(s);
+    return s;
+}
+
+int Audio::freeChannel() const {
+    for (int ch = 2; ch <= kChannels; ++ch)
+        if (!isPlaying(ch)) return ch;
+    return 0;
+}
+
+int Audio::play(const SoundHandle& s, PlayOptions o) {
+    if (!s || s->released || !s->chunk) return 0;
+    int ch = o.channel;
+    if (ch < 0 || ch > kChannels) return 0;
+    if (ch == 0) ch = freeChannel();
+    if (ch == 0) return 0;
+    backend_->stop(ch);
+    on_[ch] = s;
+    applyVolume(ch);
+    backend_->play(ch, s->chunk, o.loops);
+    history_.push_back({clock_.now(), ch, s->file, o.loops});
+    return ch;
+}
+
+void Audio::stop(int channel) {
+    if (channel < 1 || channel > kChannels) return;
+    backend_->stop(channel);
+    on_[channel].reset();
+}
+
+void Audio::stopAll() {
+    for (int ch = 1; ch <= kChannels; ++ch) stop(ch);
+}
+
+void Audio::release(const SoundHandle& s) {
+    if (!s || s->released) return;
+    for (int ch = 1; ch <= kChannels; ++ch)
+        if (on_[ch] == s) stop(ch);
+    if (s->chunk) backend_->unload(s->chunk);
+    s->chunk = nullptr;
+    s->released = true;
+    std::erase(cache_, s);
+}
+
+void Audio::applyVolume(int ch) { backend_->setVolume(ch, volume_[ch] * master_); }
+
+void Audio::setMasterVolume(double v) {
+    master_ = std::clamp(v, 0.0, 1.0);
+    for (int ch = 1; ch <= kChannels; ++ch) applyVolume(ch);
+}
+
+void Audio::setChannelVolume(int channel, double v) {
+    if (channel < 1 || channel > kChannels) return;
+    volume_[channel] = std::clamp(v, 0.0, 1.0);
+    applyVolume(channel);
+}
+
+double Audio::channelVolume(int channel) const {
+    if (channel < 1 || channel > kChannels) return 0;
+    return volume_[channel];
+}
+
+bool Audio::isPlaying(int channel) const {
+    if (channel < 1 || channel > kChannels) return false;
+    return on_[channel] && backend_->playing(channel);
+}
+
+std::string Audio::playingFile(int channel) const { return isPlaying(channel) ? on_[channel]->file : std::string(); }
+
+}  // namespace eng

@@ -1,0 +1,90 @@
+#pragma once
+// Sound on numbered channels 1 to 32, with per-channel volumes and a master volume.
+//
+// With no audio device (headless runs, CI) the virtual backend keeps the same behaviour on the
+// engine clock: a sound occupies its channel for its length, loops occupy it until stopped.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/clock.h"
+
+namespace eng {
+
+constexpr int kChannels = 32;
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // Returns an opaque chunk (null on failure) and the sound's length.
+    virtual void* load(const std::string& path, double* lengthMs) = 0;
+    virtual void unload(void* chunk) = 0;
+    virtual void play(int channel, void* chunk, int loops) = 0;  // loops: -1 without end
+    virtual void stop(int channel) = 0;
+    virtual bool playing(int channel) const = 0;
+    virtual void setVolume(int channel, double v) = 0;
+};
+
+std::unique_ptr<AudioBackend> makeVirtualBackend(const Clock& clock);
+// Null when no audio device can be opened.
+std::unique_ptr<AudioBackend> makeMixerBackend();
+
+struct Sound {
+    std::string file;
+    double lengthMs = 0;
+    void* chunk = nullptr;
+    bool released = false;
+};
+using SoundHandle = std::shared_ptr<Sound>;
+
+struct PlayOptions {
+    int channel = 0;  // 0: the lowest free channel from 2 up
+    int loops = 0;    // extra repeats; -1 without end
+};
+
+class Audio {
+public:
+    Audio(const Clock& clock, std::unique_ptr<AudioBackend> backend);
+    ~Audio();
+
+    // Loads a WAV file (named relative to the resource root); sounds are cached by file.
+    SoundHandle load(const std::string& file);
+    // Plays on the given channel (stopping what plays there) or on a free one; returns the
+    // channel, or 0 when nothing could play.
+    int play(const SoundHandle& s, PlayOptions o = {});
+    void stop(int channel);
+    void stopAll();
+    // Stops the sound wherever it plays, then lets it go.
+    void release(const SoundHandle& s);
+
+    void setMasterVolume(double v);
+    double masterVolume() const { return master_; }
+    void setChannelVolume(int channel, double v);
+    double channelVolume(int channel) const;
+
+    bool isPlaying(int channel) const;
+    // The file playing on a channel, empty when it is silent.
+    std::string playingFile(int channel) const;
+    int freeChannel() const;
+
+    struct Played {
+        Ticks at;
+        int channel;
+        std::string file;
+        int loops;
+    };
+    const std::vector<Played>& history() const { return history_; }
+
+private:
+    void applyVolume(int channel);
+    const Clock& clock_;
+    std::unique_ptr<AudioBackend> backend_;
+    std::vector<SoundHandle> cache_;
+    std::array<SoundHandle, kChannels + 1> on_{};
+    std::array<double, kChannels + 1> volume_{};
+    double master_ = 1;
+    std::vector<Played> history_;
+};
+
+}  // namespace eng

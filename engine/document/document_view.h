@@ -1,0 +1,117 @@
+#pragma once
+// Shows a local HTML file as styled text in a rectangle, above everything else on screen.
+// It reads files only: no network, no scripts, no navigation. Links are drawn but inert.
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "engine/document/html_blocks.h"
+#include "engine/document/layout.h"
+#include "engine/types.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+struct DocumentStyle {
+    Color text{1, 1, 1, 1};
+    Color link{1, 0.75f, 0.3f, 1};
+    double baseSize = 14;
+    double padding = 10;
+};
+
+// Holds SDL textures and TTF fonts: destroy it (or release its textures) before the renderer it
+// drew with, and destroy it before TTF_Quit.
+class DocumentView {
+public:
+    // Reads and lays out the local HTML file; returns nullptr (and says why in `error`) when the
+    // file is missing or unreadable, or when no system font is found.
+    static std::unique_ptr<DocumentView> open(const std::string& path, Rect rect, const DocumentStyle& style,
+                                              std::string* error = nullptr);
+    // A view that shows nothing until a file is loaded into it.
+    static std::unique_ptr<DocumentView> empty(Rect rect, const DocumentStyle& style, std::string* error = nullptr);
+
+    ~DocumentView();
+    DocumentView(const DocumentView&) = delete;
+    DocumentView& operator=(const DocumentView&) = delete;
+
+    // Replaces the content with another local file and scrolls back to the top. When the file
+    // cannot be read, returns false (reason in `error`) and the shown content stays as it was.
+    bool load(const std::string& path, std::string* error = nullptr);
+
+    void setVisible(bool v);
+    bool visible() const { return visible_; }
+    Rect rect() const { return rect_; }
+
+    // While visible, a touch that begins inside rect is taken by the view (true for all of that
+    // touch's phases); dragging it scrolls vertically, clamped to the content, without bounce.
+    bool onTouch(const TouchEvent& e);
+
+    double scrollY() const { return scrollY_; }
+    double contentHeight() const;  // laid-out text plus the padding above and below it
+    double maxScroll() const;
+    const std::string& path() const { return path_; }  // the file shown; empty before the first load
+    const std::vector<HtmlBlock>& blocks() const { return blocks_; }
+    const DocumentLayout& layout() const { return layout_; }
+
+    // Frees the textures made for the renderer last drawn with. Call it before destroying that
+    // renderer when the view outlives it; the next render builds them anew.
+    void releaseTextures();
+
+    // Draws the text into the current render target, content units mapped to pixels as
+    // px = unit * scale, clipped to rect. No background: only the glyphs are drawn.
+    void render(SDL_Renderer* r, double scale);
+
+private:
+    // A face for each combination of bold and italic; synthesised styles fill in missing faces.
+    struct Face {
+        std::string path;
+        int synthStyle = 0;  // TTF_STYLE_* flags applied on top of the file's own style
+    };
+
+    DocumentView(Rect rect, const DocumentStyle& style);
+
+    struct LineTextures {
+        bool built = false;
+        std::vector<SDL_Texture*> runs;  // one per placed run, null where nothing is drawn
+        std::vector<int> widths, heights;
+    };
+    // Fonts are opened per pixel size, weight, slant and underline: changing a TTF font's style
+    // drops its glyph cache, so each combination keeps its own.
+    using FontKey = std::tuple<int, bool, bool, bool>;
+    using FontMap = std::map<FontKey, TTF_Font*>;
+
+    TTF_Font* font(FontMap& fonts, int px, const RunStyle& style, bool underline);
+    static void closeFonts(FontMap& fonts);
+    double measureWidth(const std::string& text, const RunStyle& style);
+    double measureLineHeight(const RunStyle& style);
+    void relayout();
+    void dropTextures();
+    void buildLine(SDL_Renderer* r, double scale, size_t index);
+
+    Rect rect_;
+    DocumentStyle style_;
+    Face faces_[4];  // index: italic * 2 + bold
+    bool visible_ = true;
+    std::string path_;
+    std::vector<HtmlBlock> blocks_;
+    DocumentLayout layout_;
+    double scrollY_ = 0;
+
+    bool dragging_ = false;
+    int64_t dragId_ = 0;
+    double dragStartY_ = 0, dragStartScroll_ = 0;
+    std::vector<int64_t> takenTouches_;
+
+    FontMap measureFonts_;  // large sizes, for layout only
+    FontMap renderFonts_;   // at the current drawing scale
+    std::vector<LineTextures> textures_;
+    SDL_Renderer* textureRenderer_ = nullptr;
+    double textureScale_ = 0;
+};
+
+}  // namespace eng

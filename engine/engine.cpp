@@ -1,0 +1,213 @@
+#include "engine/engine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/document/document_view.h"
+#include "engine/renderer.h"
+#include "engine/resources.h"
+
+namespace eng {
+
+namespace {
+Engine* currentEngine = nullptr;
+
+std::filesystem::path defaultDataDir() {
+    char* p = SDL_GetPrefPath("", "Tarnvik");
+    std::filesystem::path out = p ? std::filesystem::path(p) : std::filesystem::current_path() / "data";
+    SDL_free(p);
+    return out;
+}
+}  // namespace
+
+Engine& engine() {
+    SDL_assert_release(currentEngine != nullptr);
+    return *currentEngine;
+}
+
+bool hasEngine() { return currentEngine != nullptr; }
+
+Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
+    previous_ = currentEngine;
+    currentEngine = this;
+    console_.setEcho(cfg_.echoConsole);
+
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 sub = SDL_INIT_TIMER | SDL_INIT_EVENTS;
+    if (!cfg_.headless) sub |= SDL_INIT_VIDEO;
+    SDL_InitSubSystem(sub);
+    if (!TTF_WasInit()) TTF_Init();
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+
+    if (cfg_.headless) clock_ = std::make_unique<FixedClock>();
+    else clock_ = std::make_unique<WallClock>();
+    anims_ = std::make_unique<Animator>(*clock_);
+    timers_ = std::make_unique<Timers>(*clock_);
+
+    resources().clear();
+    resources().setRoot(cfg_.resourceDir);
+
+    std::unique_ptr<AudioBackend> backend;
+    if (!cfg_.headless) backend = makeMixerBackend();
+    if (!backend) backend = makeVirtualBackend(*clock_);
+    audio_ = std::make_unique<Audio>(*clock_, std::move(backend));
+
+    store_ = std::make_unique<TableStore>(cfg_.dataDir.empty() ? defaultDataDir() : cfg_.dataDir);
+
+    stage_ = std::make_shared<Group>();
+    stage_->name = "stage";
+    sceneLayer_ = newGroup(*stage_);
+    overlayLayer_ = newGroup(*stage_);
+    nativeLayer_ = newGroup(*stage_);
+    input_.setRoots({stage_.get()});
+    input_.setInterceptor([this](const TouchEvent& e) {
+        for (auto it = docs_.rbegin(); it != docs_.rend(); ++it) {
+            auto keep = *it;
+            if (keep->onTouch(e)) return true;
+        }
+        return false;
+    });
+
+    ads_ = std::make_unique<AdService>(*clock_, *nativeLayer_, W(), H());
+    scenes_ = std::make_unique<SceneManager>(*clock_, *sceneLayer_, W(), H());
+
+    // One uniform scale, centred: the content area has the screen's shape, so nothing is left over.
+    scale_ = std::min(cfg_.pixelWidth / W(), cfg_.pixelHeight / H());
+    double offX = (cfg_.pixelWidth - W() * scale_) / 2, offY = (cfg_.pixelHeight - H() * scale_) / 2;
+
+    if (cfg_.headless) {
+        target_ = SDL_CreateRGBSurfaceWithFormat(0, cfg_.pixelWidth, cfg_.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+        sdlRenderer_ = SDL_CreateSoftwareRenderer(target_);
+    } else {
+        Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (cfg_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(cfg_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg_.pixelWidth, cfg_.pixelHeight, flags);
+        if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (window_ && !sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (window_ && cfg_.fullScreen) {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+            scale_ = std::min(w / W(), h / H());
+            offX = (w - W() * scale_) / 2;
+            offY = (h - H() * scale_) / 2;
+        }
+    }
+    resources().setPixelsPerUnit(scale_);
+    if (sdlRenderer_) {
+        renderer_ = std::make_unique<Renderer>(sdlRenderer_);
+        renderer_->setView(scale_, offX, offY);
+    } else {
+        print(std::string("WARNING: no renderer: ") + SDL_GetError());
+    }
+}
+
+Engine::~Engine() {
+    scenes_.reset();
+    ads_.reset();
+    for (auto& d : docs_) d->releaseTextures();
+    docs_.clear();
+    frameListeners_.clear();
+    if (stage_) stage_->removeSelf();
+    stage_.reset();
+    audio_.reset();
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (target_) SDL_FreeSurface(target_);
+    if (window_) SDL_DestroyWindow(window_);
+    resources().clear();
+    currentEngine = previous_;
+}
+
+ListenerId Engine::addFrameListener(std::function<void()> fn, const ObjectPtr& owner) {
+    FrameListener l{nextFrameId_++, std::make_shared<std::function<void()>>(std::move(fn)), owner, owner != nullptr};
+    frameListeners_.push_back(l);
+    return l.id;
+}
+
+void Engine::removeFrameListener(ListenerId id) {
+    std::erase_if(frameListeners_, [id](auto& l) { return l.id == id; });
+}
+
+bool Engine::hasFrameListener(ListenerId id) const {
+    return std::any_of(frameListeners_.begin(), frameListeners_.end(), [id](auto& l) { return l.id == id; });
+}
+
+std::shared_ptr<DocumentView> Engine::openDocument(const std::string& resource, Rect rect, std::string* error) {
+    DocumentStyle style;
+    auto doc = DocumentView::open(resources().path(resource).string(), rect, style, error);
+    if (!doc) return nullptr;
+    std::shared_ptr<DocumentView> shared(std::move(doc));
+    docs_.push_back(shared);
+    return shared;
+}
+
+void Engine::removeDocument(const std::shared_ptr<DocumentView>& doc) {
+    // A view that game code still holds must not keep textures of a renderer that may go first.
+    if (doc) doc->releaseTextures();
+    std::erase(docs_, doc);
+}
+
+void Engine::setFullScreen(bool on) {
+    if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Engine::setBackground(Color c) {
+    if (renderer_) renderer_->setBackground(c);
+}
+
+void Engine::step(const std::vector<TouchEvent>& touches) {
+    clock_->advance();
+    ++frames_;
+    for (auto& t : touches) input_.touch(t);
+    input_.flushTaps();
+    ads_->deliver();
+    timers_->update();
+    anims_->update();
+    std::erase_if(frameListeners_, [](auto& l) {
+        if (!l.bound) return false;
+        auto o = l.owner.lock();
+        return !o || o->removed();
+    });
+    auto listeners = frameListeners_;
+    for (auto& l : listeners)
+        if (hasFrameListener(l.id)) (*l.fn)();
+    scenes_->step();
+    if (!cfg_.headless) render();
+}
+
+void Engine::render() {
+    if (!renderer_) return;
+    std::vector<DocumentView*> docs;
+    for (auto& d : docs_) docs.push_back(d.get());
+    // Documents lie above every display object, the advert above the documents.
+    renderer_->draw({sceneLayer_.get(), overlayLayer_.get()}, docs, {nativeLayer_.get()});
+}
+
+void Engine::present() {
+    if (sdlRenderer_ && window_) SDL_RenderPresent(sdlRenderer_);
+}
+
+bool Engine::saveFrame(const std::filesystem::path& png) {
+    if (!sdlRenderer_) return false;
+    render();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot) return false;
+    bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (ok) {
+        std::error_code ec;
+        if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
+        ok = IMG_SavePNG(shot, png.string().c_str()) == 0;
+    }
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+size_t Engine::textureBytes() const { return renderer_ ? renderer_->textureBytes() : 0; }
+
+}  // namespace eng

@@ -1,0 +1,148 @@
+#pragma once
+// The engine: one instance per run, owning the clock, display list, scene manager, animations,
+// timers, input, sound, table store, advert service and document views, stepped one frame at a
+// time on one thread.
+//
+// Frame order: input (touch phases, then taps), advert events, due timers, animations, per-frame
+// listeners, the scene transition step, render.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ads.h"
+#include "engine/animation.h"
+#include "engine/audio.h"
+#include "engine/clock.h"
+#include "engine/console.h"
+#include "engine/display.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "engine/scenes.h"
+#include "engine/store.h"
+#include "engine/timers.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace eng {
+
+class DocumentView;
+struct DocumentStyle;
+class Renderer;
+
+struct EngineConfig {
+    int pixelWidth = 1920, pixelHeight = 1080;
+    double contentWidth = 640, contentHeight = 360;  // W and H
+    bool headless = true;
+    bool fullScreen = false;
+    std::filesystem::path resourceDir;
+    std::filesystem::path dataDir;   // empty: the platform's user data folder
+    std::string title = "Tarnvik";
+    bool echoConsole = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig cfg);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    const EngineConfig& config() const { return cfg_; }
+    double W() const { return cfg_.contentWidth; }
+    double H() const { return cfg_.contentHeight; }
+    double pixelsPerUnit() const { return scale_; }
+
+    Clock& clock() { return *clock_; }
+    Console& console() { return console_; }
+    Random& random() { return random_; }
+    Animator& anims() { return *anims_; }
+    Timers& timers() { return *timers_; }
+    Input& input() { return input_; }
+    Audio& audio() { return *audio_; }
+    TableStore& store() { return *store_; }
+    AdService& ads() { return *ads_; }
+    SceneManager& scenes() { return *scenes_; }
+
+    // Layers, bottom to top: scene views, an overlay above every scene, native overlays.
+    Group& stage() { return *stage_; }
+    Group& sceneLayer() { return *sceneLayer_; }
+    Group& overlayLayer() { return *overlayLayer_; }
+    Group& nativeLayer() { return *nativeLayer_; }
+
+    ListenerId addFrameListener(std::function<void()> fn, const ObjectPtr& owner = nullptr);
+    void removeFrameListener(ListenerId id);
+    bool hasFrameListener(ListenerId id) const;
+
+    // Document views lie above every display object; the engine draws them and feeds them touches.
+    std::shared_ptr<DocumentView> openDocument(const std::string& resource, Rect rect, std::string* error = nullptr);
+    void removeDocument(const std::shared_ptr<DocumentView>& doc);
+    const std::vector<std::shared_ptr<DocumentView>>& documents() const { return docs_; }
+
+    // Native services.
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    void setFullScreen(bool on);
+    void setStatusBarHidden(bool) {}  // desktop windows have no status bar
+    void setBackground(Color c);
+
+    // One frame with the given touch phases as its input.
+    void step(const std::vector<TouchEvent>& touches = {});
+    void render();
+    bool saveFrame(const std::filesystem::path& png);
+    // Present the rendered frame on the window (windowed runs only).
+    void present();
+    size_t textureBytes() const;
+    SDL_Window* window() const { return window_; }
+    int64_t frameCount() const { return frames_; }
+
+private:
+    struct FrameListener {
+        ListenerId id;
+        std::shared_ptr<std::function<void()>> fn;
+        std::weak_ptr<Object> owner;
+        bool bound;
+    };
+    EngineConfig cfg_;
+    double scale_ = 1;
+    std::unique_ptr<Clock> clock_;
+    Console console_;
+    Random random_;
+    std::unique_ptr<Animator> anims_;
+    std::unique_ptr<Timers> timers_;
+    Input input_;
+    std::unique_ptr<Audio> audio_;
+    std::unique_ptr<TableStore> store_;
+    std::shared_ptr<Group> stage_, sceneLayer_, overlayLayer_, nativeLayer_;
+    std::unique_ptr<AdService> ads_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<FrameListener> frameListeners_;
+    std::vector<std::shared_ptr<DocumentView>> docs_;
+    ListenerId nextFrameId_ = 1;
+    bool quit_ = false;
+    int64_t frames_ = 0;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    SDL_Surface* target_ = nullptr;
+    std::unique_ptr<Renderer> renderer_;
+    Engine* previous_ = nullptr;
+};
+
+// The engine of the current run.
+Engine& engine();
+bool hasEngine();
+
+// Shortcuts to the current engine's services.
+inline Animator& anims() { return engine().anims(); }
+inline Timers& timers() { return engine().timers(); }
+inline Input& input() { return engine().input(); }
+inline Audio& audio() { return engine().audio(); }
+inline SceneManager& scenes() { return engine().scenes(); }
+inline TableStore& store() { return engine().store(); }
+inline AdService& ads() { return engine().ads(); }
+inline Random& random() { return engine().random(); }
+
+}  // namespace eng

@@ -1,0 +1,160 @@
+#include "engine/input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scroll_view.h"
+
+namespace eng {
+
+ListenerId Input::addGlobalTouchListener(TouchHandler h, const ObjectPtr& owner) {
+    Global g{nextId_++, std::make_shared<TouchHandler>(std::move(h)), owner, owner != nullptr};
+    globals_.push_back(g);
+    return g.id;
+}
+
+void Input::removeGlobalTouchListener(ListenerId id) {
+    std::erase_if(globals_, [id](auto& g) { return g.id == id; });
+}
+
+bool Input::hasGlobalTouchListener(ListenerId id) const {
+    return std::any_of(globals_.begin(), globals_.end(), [&](auto& g) { return g.id == id && globalAlive(g); });
+}
+
+bool Input::globalAlive(const Global& g) const {
+    if (!g.bound) return true;
+    auto o = g.owner.lock();
+    return o && !o->removed();
+}
+
+void Input::setFocus(const ObjectPtr& obj) { focus_ = obj; }
+
+Object* Input::focus() const {
+    auto f = focus_.lock();
+    return f && !f->removed() ? f.get() : nullptr;
+}
+
+namespace {
+
+void collect(Object& o, const Affine& parentM, double px, double py, bool taps, std::vector<ObjectPtr>& out, bool& hitAny) {
+    hitAny = false;
+    if (!o.isVisible || o.removed()) return;
+    Affine m = parentM * Affine::local(o.x, o.y, o.rotation, o.xScale, o.yScale);
+    bool wants = taps ? o.hasTapListeners() : o.hasTouchListeners();
+    if (o.kind() == Kind::Group || o.kind() == Kind::ScrollView) {
+        auto& g = static_cast<Group&>(o);
+        Point lp = m.inverse().apply(px, py);
+        if (const Mask* mk = g.mask()) {
+            Rect w{mk->window.x + g.maskX, mk->window.y + g.maskY, mk->window.w, mk->window.h};
+            if (!w.contains(lp.x, lp.y)) return;
+        }
+        if (o.kind() == Kind::ScrollView) {
+            auto& sv = static_cast<ScrollView&>(o);
+            if (!(lp.x >= 0 && lp.y >= 0 && lp.x < sv.viewWidth && lp.y < sv.viewHeight)) return;
+            // The scroll view itself takes touches anywhere inside its window.
+            hitAny = true;
+        }
+        size_t at = out.size();
+        Point off = g.childOffset();
+        Affine shift;
+        shift.tx = off.x;
+        shift.ty = off.y;
+        Affine cm = m * shift;
+        auto kids = g.children();
+        for (auto& k : kids) {
+            bool h = false;
+            collect(*k, cm, px, py, taps, out, h);
+            hitAny = hitAny || h;
+        }
+        if (wants && hitAny) out.insert(out.begin() + static_cast<long>(at), o.shared_from_this());
+        return;
+    }
+    if (o.alpha <= 0) return;
+    Point lp = m.inverse().apply(px, py);
+    if (!o.hitLocal(lp.x, lp.y)) return;
+    hitAny = true;
+    if (wants) out.push_back(o.shared_from_this());
+}
+
+}  // namespace
+
+std::vector<ObjectPtr> Input::hitTest(double x, double y, bool taps) const {
+    std::vector<ObjectPtr> out;
+    for (Group* r : roots_) {
+        bool h = false;
+        collect(*r, Affine{}, x, y, taps, out, h);
+    }
+    std::reverse(out.begin(), out.end());
+    // Fully transparent objects take nothing: drop those whose alpha shows as zero.
+    std::erase_if(out, [](auto& o) { return o->effectiveAlpha() <= 0; });
+    return out;
+}
+
+void Input::deliverGlobal(const TouchEvent& e, TouchState& st, const Object* onlyOwner) {
+    auto list = globals_;
+    for (auto& g : list) {
+        if (!hasGlobalTouchListener(g.id)) continue;  // removed meanwhile
+        if (onlyOwner) {
+            auto o = g.owner.lock();
+            if (o.get() != onlyOwner) continue;
+        } else if (e.phase == TouchPhase::Began) {
+            st.heard.insert(g.id);
+        } else if (!st.heard.count(g.id)) {
+            continue;
+        }
+        (*g.fn)(e);
+    }
+}
+
+void Input::touch(const TouchEvent& e) {
+    std::erase_if(globals_, [this](auto& g) { return !globalAlive(g); });
+    if (e.phase == TouchPhase::Began) touches_[e.id] = TouchState{};
+    TouchState& st = touches_[e.id];
+    st.maxDist = std::max(st.maxDist, std::hypot(e.x - e.xStart, e.y - e.yStart));
+
+    bool last = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled;
+    auto finish = [&] {
+        if (!last) return;
+        auto it = touches_.find(e.id);
+        if (it == touches_.end()) return;
+        if (e.phase == TouchPhase::Ended && !it->second.native && it->second.maxDist < tapThreshold)
+            pendingTaps_.push_back(TapEvent{e.x, e.y, e.id});
+        touches_.erase(it);
+    };
+
+    if (auto f = focus_.lock(); f && !f->removed()) {
+        f->dispatchTouch(e);
+        deliverGlobal(e, st, f.get());
+        finish();
+        return;
+    }
+    if (st.native || (e.phase == TouchPhase::Began && interceptor_ && interceptor_(e))) {
+        st.native = true;
+        if (e.phase != TouchPhase::Began && interceptor_) interceptor_(e);
+        finish();
+        return;
+    }
+    bool handled = false;
+    for (auto& o : hitTest(e.x, e.y, false)) {
+        if (o->removed()) continue;
+        if (o->dispatchTouch(e)) {
+            handled = true;
+            break;
+        }
+    }
+    if (!handled) deliverGlobal(e, touches_[e.id], nullptr);
+    finish();
+}
+
+void Input::flushTaps() {
+    auto taps = std::move(pendingTaps_);
+    pendingTaps_.clear();
+    for (auto& t : taps) {
+        for (auto& o : hitTest(t.x, t.y, true)) {
+            if (o->removed()) continue;
+            if (o->dispatchTap(t)) break;
+        }
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+#pragma once
+// Touch and tap dispatch.
+//
+// Without focus, each touch phase is offered to the visible objects under the point that have a
+// touch listener, topmost first, until one handles it; what nobody handles goes to the whole-screen
+// listeners, each of which only hears touches whose "began" it heard. Focus sends every later
+// phase to one object. Taps are separate: after a touch ends having moved less than the tap
+// threshold, a tap is offered at the release point to tap listeners, topmost first, whatever focus
+// or touch handlers did.
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/display.h"
+
+namespace eng {
+
+class Input {
+public:
+    // Objects are hit-tested under these roots, later roots on top.
+    void setRoots(std::vector<Group*> roots) { roots_ = std::move(roots); }
+    // Handlers asked before the display list (native overlays); true takes the touch.
+    using Interceptor = std::function<bool(const TouchEvent&)>;
+    void setInterceptor(Interceptor i) { interceptor_ = std::move(i); }
+
+    ListenerId addGlobalTouchListener(TouchHandler h, const ObjectPtr& owner = nullptr);
+    void removeGlobalTouchListener(ListenerId id);
+    bool hasGlobalTouchListener(ListenerId id) const;
+
+    // All later phases of touches go to `obj` (its touch listeners and the whole-screen listeners
+    // it owns); null releases the focus.
+    void setFocus(const ObjectPtr& obj);
+    Object* focus() const;
+
+    // Frame-loop entry points: every touch phase of the frame, then the taps they produced.
+    void touch(const TouchEvent& e);
+    void flushTaps();
+
+    double tapThreshold = 10;  // content units
+
+    // Topmost-first list of visible objects under a point with a touch (or tap) listener.
+    std::vector<ObjectPtr> hitTest(double x, double y, bool taps) const;
+
+private:
+    struct Global {
+        ListenerId id;
+        std::shared_ptr<TouchHandler> fn;
+        std::weak_ptr<Object> owner;
+        bool bound;
+    };
+    struct TouchState {
+        double maxDist = 0;
+        bool native = false;
+        std::set<ListenerId> heard;
+    };
+    bool globalAlive(const Global& g) const;
+    void deliverGlobal(const TouchEvent& e, TouchState& st, const Object* onlyOwner);
+
+    std::vector<Group*> roots_;
+    Interceptor interceptor_;
+    std::vector<Global> globals_;
+    std::weak_ptr<Object> focus_;
+    std::map<int64_t, TouchState> touches_;
+    std::vector<TapEvent> pendingTaps_;
+    ListenerId nextId_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,155 @@
+#include "engine/resources.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "engine/console.h"
+#include "engine/font_lookup.h"
+
+namespace eng {
+
+struct Resources::Impl {
+    std::map<std::string, SDL_Surface*> surfaces;  // by full path; null = known missing
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    std::map<std::string, std::string> fontPaths;
+    std::set<std::string> warned;
+};
+
+Resources::Resources() : impl_(new Impl) {}
+
+Resources::~Resources() {
+    clear();
+    delete impl_;
+}
+
+void Resources::clear() {
+    for (auto& [k, s] : impl_->surfaces)
+        if (s) SDL_FreeSurface(s);
+    impl_->surfaces.clear();
+    if (TTF_WasInit())
+        for (auto& [k, f] : impl_->fonts)
+            if (f) TTF_CloseFont(f);
+    impl_->fonts.clear();
+}
+
+Resources& resources() {
+    static Resources r;
+    return r;
+}
+
+std::string Resources::withSuffix(const std::string& base, const std::string& suffix) {
+    auto dot = base.rfind('.');
+    auto slash = base.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return base + suffix;
+    return base.substr(0, dot) + suffix + base.substr(dot);
+}
+
+std::string Resources::variantName(const std::string& base) const {
+    std::error_code ec;
+    if (ppu_ >= 2.1) {
+        auto n = withSuffix(base, "@4x");
+        if (std::filesystem::exists(path(n), ec)) return n;
+    }
+    if (ppu_ >= 1.1) {
+        auto n = withSuffix(base, "@2x");
+        if (std::filesystem::exists(path(n), ec)) return n;
+    }
+    return base;
+}
+
+SDL_Surface* Resources::surface(const std::string& name) {
+    std::string full = path(name).string();
+    auto it = impl_->surfaces.find(full);
+    if (it != impl_->surfaces.end()) return it->second;
+    SDL_Surface* raw = IMG_Load(full.c_str());
+    SDL_Surface* s = nullptr;
+    if (raw) {
+        s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+    }
+    if (!s && impl_->warned.insert(full).second) print("WARNING: cannot load image " + name);
+    impl_->surfaces[full] = s;
+    return s;
+}
+
+std::optional<Mask> Resources::maskInfo(const std::string& name) {
+    // Always the base file: its pixels are the mask's content units.
+    SDL_Surface* s = surface(name);
+    if (!s) return std::nullopt;
+    Mask m;
+    m.file = name;
+    m.width = s->w;
+    m.height = s->h;
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            uint8_t r, g, b, a;
+            SDL_GetRGBA(row[x], s->format, &r, &g, &b, &a);
+            double lum = (0.299 * r + 0.587 * g + 0.114 * b) * a / 255.0;
+            if (lum > 127) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    if (x1 < 0) {
+        m.window = {0, 0, 0, 0};
+    } else {
+        m.window = {x0 - s->w / 2.0, y0 - s->h / 2.0, double(x1 - x0 + 1), double(y1 - y0 + 1)};
+    }
+    return m;
+}
+
+std::string Resources::fontPath(const std::string& font) {
+    auto it = impl_->fontPaths.find(font);
+    if (it != impl_->fontPaths.end()) return it->second;
+    std::string p;
+    std::error_code ec;
+    if (font != kSystemFont) {
+        auto candidate = path(font);
+        if (std::filesystem::exists(candidate, ec)) p = candidate.string();
+        else print("WARNING: font " + font + " not found, using the system font");
+    }
+    if (p.empty()) p = systemFontPath(false);
+    impl_->fontPaths[font] = p;
+    return p;
+}
+
+TTF_Font* Resources::font(const std::string& fontName, int pixelSize) {
+    if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+    pixelSize = std::max(1, pixelSize);
+    std::string p = fontPath(fontName);
+    auto key = std::make_pair(p, pixelSize);
+    auto it = impl_->fonts.find(key);
+    if (it != impl_->fonts.end()) return it->second;
+    TTF_Font* f = p.empty() ? nullptr : TTF_OpenFont(p.c_str(), pixelSize);
+    impl_->fonts[key] = f;
+    return f;
+}
+
+Point Resources::measureText(const std::string& fontName, double size, const std::string& text) {
+    // Measured at the size it is drawn, so that bounds match the pixels on screen.
+    int px = static_cast<int>(std::lround(size * ppu_));
+    TTF_Font* f = font(fontName, px);
+    if (!f) return {size * 0.6 * static_cast<double>(text.size()), size};
+    int w = 0, h = 0;
+    if (text.empty()) {
+        h = TTF_FontHeight(f);
+    } else if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) {
+        return {0, size};
+    }
+    double scale = static_cast<double>(px) > 0 ? 1.0 / ppu_ : 1.0;
+    return {w * scale, h * scale};
+}
+
+}  // namespace eng

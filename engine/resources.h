@@ -1,0 +1,53 @@
+#pragma once
+// Where resources live and how they are found: image variants by pixel density, fonts, masks.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/display.h"
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+class Resources {
+public:
+    Resources();
+    ~Resources();
+
+    void setRoot(const std::filesystem::path& root) { root_ = root; }
+    const std::filesystem::path& root() const { return root_; }
+    // The full path of a resource named relative to the root.
+    std::filesystem::path path(const std::string& name) const { return root_ / name; }
+
+    // Pixels per content unit decide which image variant is drawn: "@4x" from 2.1, "@2x" from 1.1.
+    void setPixelsPerUnit(double ppu) { ppu_ = ppu; }
+    double pixelsPerUnit() const { return ppu_; }
+    // The variant's name for a base name at the current density, falling back step by step to the
+    // base file when a variant does not exist.
+    std::string variantName(const std::string& base) const;
+    static std::string withSuffix(const std::string& base, const std::string& suffix);
+
+    // Decoded picture, decoded once per file; null when the file is missing or unreadable.
+    SDL_Surface* surface(const std::string& name);
+    std::optional<Mask> maskInfo(const std::string& name);
+
+    // Fonts: a file under the root, or kSystemFont. A missing file falls back to the system font.
+    std::string fontPath(const std::string& font);
+    TTF_Font* font(const std::string& font, int pixelSize);
+    // Size of a one-line text in content units.
+    Point measureText(const std::string& font, double size, const std::string& text);
+
+    void clear();
+
+private:
+    std::filesystem::path root_;
+    double ppu_ = 1;
+    struct Impl;
+    Impl* impl_;
+};
+
+Resources& resources();
+
+}  // namespace eng

@@ -1,0 +1,237 @@
+#include "engine/runner.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/driver.h"
+#include "engine/script.h"
+
+namespace eng {
+
+namespace {
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find('x');
+    if (x == std::string::npos) return false;
+    try {
+        size_t a = 0, b = 0;
+        w = std::stoi(s.substr(0, x), &a);
+        h = std::stoi(s.substr(x + 1), &b);
+        return a == x && b == s.size() - x - 1 && w > 0 && h > 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace
+
+std::optional<RunOptions> parseArgs(int argc, const char* const* argv, std::string* error) {
+    RunOptions o;
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--meter") o.meter = true;
+        else if (a == "--window") {
+            if (!value(v) || !parseSize(v, o.width, o.height)) return fail("--window needs WIDTHxHEIGHT in pixels");
+        } else if (a == "--data-dir") {
+            if (!value(v)) return fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (a == "--res-dir") {
+            if (!value(v)) return fail("--res-dir needs a folder");
+            o.resourceDir = v;
+        } else if (a == "--script") {
+            if (!value(v)) return fail("--script needs a file");
+            o.script = v;
+        } else if (a == "--scene") {
+            if (!value(v)) return fail("--scene needs a scene name");
+            o.scene = v;
+        } else if (a == "--seed") {
+            if (!value(v)) return fail("--seed needs a number");
+            try {
+                size_t used = 0;
+                o.seed = std::stoull(v, &used);
+                if (used != v.size()) return fail("--seed needs a number");
+            } catch (...) {
+                return fail("--seed needs a number");
+            }
+        } else {
+            return fail("unknown option " + a);
+        }
+    }
+    return o;
+}
+
+std::filesystem::path defaultResourceDir() {
+    char* base = SDL_GetBasePath();
+    std::filesystem::path p = base ? std::filesystem::path(base) / "res" : std::filesystem::path("res");
+    SDL_free(base);
+    return p;
+}
+
+void changeSceneAfterStart(Engine& e, const std::string& name) {
+    auto done = std::make_shared<bool>(false);
+    auto id = std::make_shared<ListenerId>(0);
+    *id = e.addFrameListener([&e, name, done, id] {
+        if (*done) return;
+        auto& s = e.scenes();
+        if (s.currentName().empty() || s.transitioning()) return;
+        *done = true;
+        s.gotoScene(name, Effect::Fade, 100);
+        e.removeFrameListener(*id);
+    });
+}
+
+namespace {
+
+void pollWindowEvents(Engine& e, Driver& d, bool& mouseDown) {
+    SDL_Event ev;
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    if (e.window()) {
+        SDL_GetWindowSize(e.window(), &ww, &wh);
+        SDL_GetRendererOutputSize(SDL_GetRenderer(e.window()), &ow, &oh);
+    }
+    double ppu = e.pixelsPerUnit();
+    double offX = (ow - e.W() * ppu) / 2, offY = (oh - e.H() * ppu) / 2;
+    auto toContent = [&](double wx, double wy) {
+        double px = wx * ow / ww, py = wy * oh / wh;
+        return Point{(px - offX) / ppu, (py - offY) / ppu};
+    };
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT: e.requestQuit(); break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
+                    Point p = toContent(ev.button.x, ev.button.y);
+                    mouseDown = true;
+                    d.touch(TouchPhase::Began, p.x, p.y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown && ev.motion.which != SDL_TOUCH_MOUSEID) {
+                    Point p = toContent(ev.motion.x, ev.motion.y);
+                    d.touch(TouchPhase::Moved, p.x, p.y);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.button == SDL_BUTTON_LEFT && mouseDown && ev.button.which != SDL_TOUCH_MOUSEID) {
+                    Point p = toContent(ev.button.x, ev.button.y);
+                    mouseDown = false;
+                    d.touch(TouchPhase::Ended, p.x, p.y);
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                Point p = toContent(ev.tfinger.x * ww, ev.tfinger.y * wh);
+                TouchPhase ph = ev.type == SDL_FINGERDOWN ? TouchPhase::Began : ev.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
+                d.touch(ph, p.x, p.y);
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+}  // namespace
+
+int runMain(int argc, char** argv, const GameHooks& hooks) {
+    std::string err;
+    auto opts = parseArgs(argc, argv, &err);
+    if (!opts) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return 2;
+    }
+    std::optional<std::vector<ScriptCommand>> script;
+    if (!opts->script.empty()) {
+        std::ifstream in(opts->script);
+        if (!in) {
+            std::fprintf(stderr, "cannot read script %s\n", opts->script.string().c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        script = parseScript(ss.str(), &err);
+        if (!script) {
+            std::fprintf(stderr, "%s\n", err.c_str());
+            return 2;
+        }
+    }
+
+    EngineConfig cfg;
+    cfg.headless = opts->headless;
+    cfg.resourceDir = opts->resourceDir.empty() ? defaultResourceDir() : opts->resourceDir;
+    cfg.dataDir = opts->dataDir;
+    if (opts->width > 0) {
+        cfg.pixelWidth = opts->width;
+        cfg.pixelHeight = opts->height;
+    } else if (!opts->headless) {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+            cfg.pixelWidth = mode.w;
+            cfg.pixelHeight = mode.h;
+        }
+        cfg.fullScreen = true;
+    }
+    if (opts->headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    Point area = hooks.contentArea(cfg.pixelWidth, cfg.pixelHeight);
+    cfg.contentWidth = area.x;
+    cfg.contentHeight = area.y;
+
+    {
+        Engine e(cfg);
+        e.random().fixedSeed = opts->seed;
+        Driver d(e);
+        hooks.boot(e, *opts);
+        if (!opts->scene.empty()) changeSceneAfterStart(e, opts->scene);
+
+        size_t next = 0;
+        int waitFrames = 0;
+        bool mouseDown = false;
+        while (!e.quitRequested()) {
+            uint64_t frameStart = SDL_GetTicks64();
+            if (!opts->headless) pollWindowEvents(e, d, mouseDown);
+            if (script) {
+                while (waitFrames == 0 && next < script->size()) {
+                    const auto& c = (*script)[next++];
+                    using K = ScriptCommand::Kind;
+                    if (c.kind == K::Wait) waitFrames = Driver::framesFor(c.v[0]);
+                    else if (c.kind == K::Tap) d.tap(c.v[0], c.v[1]);
+                    else if (c.kind == K::Touch) d.touch(c.phase, c.v[0], c.v[1]);
+                    else if (c.kind == K::Drag) d.drag(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4]);
+                    else if (c.kind == K::Shot) {
+                        if (!e.saveFrame(c.text)) std::fprintf(stderr, "could not write %s\n", c.text.c_str());
+                    } else if (c.kind == K::Scene) e.scenes().gotoScene(c.text, Effect::Fade, 100);
+                    else if (c.kind == K::Quit) e.requestQuit();
+                }
+                if (waitFrames == 0 && next >= script->size()) e.requestQuit();
+                if (e.quitRequested()) break;
+            }
+            d.frame();
+            if (waitFrames > 0) --waitFrames;
+            if (!opts->headless) {
+                e.present();
+                uint64_t spent = SDL_GetTicks64() - frameStart;
+                if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
+            }
+        }
+    }
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace eng

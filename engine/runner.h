@@ -1,0 +1,40 @@
+#pragma once
+// The game binary's command line and main loop, windowed or headless.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/engine.h"
+
+namespace eng {
+
+struct RunOptions {
+    bool headless = false;
+    int width = 0, height = 0;  // 0: full-screen on the display (1920x1080 headless)
+    std::filesystem::path dataDir, script, resourceDir;
+    std::optional<uint64_t> seed;
+    std::string scene;
+    bool meter = false;
+};
+
+struct GameHooks {
+    // The content area (W, H: W the long side) for a screen of pw x ph pixels.
+    std::function<Point(int pw, int ph)> contentArea;
+    // Registers the scenes and runs start-up.
+    std::function<void(Engine&, const RunOptions&)> boot;
+};
+
+// Null with a message for an unknown or malformed option.
+std::optional<RunOptions> parseArgs(int argc, const char* const* argv, std::string* error);
+// The resource folder beside the executable ("res"), unless given.
+std::filesystem::path defaultResourceDir();
+
+// Parses the command line, boots the game and runs it; the process's exit code.
+int runMain(int argc, char** argv, const GameHooks& hooks);
+
+// After the first scene has been shown, changes once to `name` with a 100 ms fade.
+void changeSceneAfterStart(Engine& e, const std::string& name);
+
+}  // namespace eng

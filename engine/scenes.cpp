@@ -1,0 +1,191 @@
+#include "engine/scenes.h"
+
+#include <algorithm>
+
+#include "engine/console.h"
+#include "engine/easing.h"
+
+namespace eng {
+
+SceneManager::~SceneManager() {
+    // Views go with their scenes; no scene events run at shutdown.
+    for (auto& [n, s] : loaded_)
+        if (s->view_) s->view_->removeSelf();
+}
+
+void SceneManager::registerScene(const std::string& name, SceneFactory factory) { factories_[name] = std::move(factory); }
+
+std::vector<std::string> SceneManager::registeredNames() const {
+    std::vector<std::string> out;
+    for (auto& [n, f] : factories_) out.push_back(n);
+    return out;
+}
+
+Scene* SceneManager::loaded(const std::string& name) const {
+    auto it = loaded_.find(name);
+    return it == loaded_.end() ? nullptr : it->second.get();
+}
+
+bool SceneManager::gotoScene(const std::string& name, Effect effect, double ms, Params params) {
+    if (!factories_.count(name)) {
+        print("SCENE: no scene named " + name);
+        return false;
+    }
+    if (transitioning()) {
+        print("SCENE: change to " + name + " ignored while another change is under way");
+        return false;
+    }
+    if (name == showing_ && !active_) {
+        print("SCENE: " + name + " is already on screen");
+        return false;
+    }
+    current_ = name;
+    pending_ = std::make_unique<Request>(Request{name, effect, ms, std::move(params)});
+    return true;
+}
+
+void SceneManager::removeScene(const std::string& name) {
+    if (active_ && name == from_) {
+        if (std::find(removals_.begin(), removals_.end(), name) == removals_.end()) removals_.push_back(name);
+        return;
+    }
+    drop(name);
+}
+
+void SceneManager::drop(const std::string& name) {
+    auto it = loaded_.find(name);
+    if (it == loaded_.end()) return;
+    Scene* s = it->second.get();
+    if (s->view_) {
+        s->destroy();
+        s->view_->removeSelf();
+        s->view_.reset();
+    }
+    if (showing_ == name) showing_.clear();
+    loaded_.erase(it);
+}
+
+void SceneManager::step() {
+    // A show "did" may ask for the next change at once; take it in the same step, a few at most.
+    for (int guard = 0; guard < 4; ++guard) {
+        if (active_) updateTransition();
+        if (!pending_ || active_) return;
+        auto r = std::move(*pending_);
+        pending_.reset();
+        apply(std::move(r));
+    }
+}
+
+void SceneManager::apply(Request r) {
+    // From here on the old scene is leaving: removals asked for by the new scene's create wait for
+    // the end of the transition, and further changes are refused.
+    active_ = true;
+    effect_ = r.effect;
+    start_ = clock_.now();
+    duration_ = r.effect == Effect::None ? 0 : msToTicks(r.ms);
+    from_ = showing_;
+    to_ = r.name;
+    Scene* old = loaded(from_);
+    fromView_ = old ? old->view_ : nullptr;
+    if (old) old->hide(Phase::Will);
+
+    auto& slot = loaded_[to_];
+    if (!slot) {
+        slot = factories_[to_]();
+        slot->name_ = to_;
+    }
+    Scene* next = slot.get();
+    if (!next->view_) {
+        next->view_ = std::make_shared<Group>();
+        layer_.insert(next->view_);
+        next->create(*next->view_, r.params);
+    } else {
+        next->view_->toFront();
+    }
+    toView_ = next->view_;
+    toParams_ = r.params;
+    showing_ = to_;
+    next->show(Phase::Will, r.params);
+    updateTransition();
+}
+
+void SceneManager::updateTransition() {
+    double p = duration_ <= 0 ? 1.0 : std::clamp(static_cast<double>(clock_.now() - start_) / static_cast<double>(duration_), 0.0, 1.0);
+    Group* a = fromView_ && !fromView_->removed() ? fromView_.get() : nullptr;
+    Group* b = toView_ && !toView_->removed() ? toView_.get() : nullptr;
+    auto place = [](Group* g, double x, double y, double alpha, double scale) {
+        if (!g) return;
+        g->x = x;
+        g->y = y;
+        g->alpha = alpha;
+        g->xScale = g->yScale = scale;
+    };
+    double e = ease(Easing::InOutQuad, p);
+    switch (effect_) {
+        case Effect::None:
+            break;
+        case Effect::Fade:
+            place(a, 0, 0, p < 0.5 ? 1 - 2 * p : 0, 1);
+            place(b, 0, 0, p < 0.5 ? 0 : 2 * p - 1, 1);
+            break;
+        case Effect::CrossFade:
+            place(a, 0, 0, 1 - p, 1);
+            place(b, 0, 0, p, 1);
+            break;
+        case Effect::SlideLeft:
+            place(a, -w_ * e, 0, 1, 1);
+            place(b, w_ * (1 - e), 0, 1, 1);
+            break;
+        case Effect::SlideRight:
+            place(a, w_ * e, 0, 1, 1);
+            place(b, -w_ * (1 - e), 0, 1, 1);
+            break;
+        case Effect::SlideUp:
+            place(a, 0, -h_ * e, 1, 1);
+            place(b, 0, h_ * (1 - e), 1, 1);
+            break;
+        case Effect::SlideDown:
+            place(a, 0, h_ * e, 1, 1);
+            place(b, 0, -h_ * (1 - e), 1, 1);
+            break;
+        case Effect::ZoomOutInFade: {
+            // Scaled about the screen's centre.
+            double sa = p < 0.5 ? 1 - 2 * p : 0, sb = p < 0.5 ? 0 : 2 * p - 1;
+            place(a, w_ / 2 * (1 - sa), h_ / 2 * (1 - sa), sa, std::max(sa, 0.001));
+            place(b, w_ / 2 * (1 - sb), h_ / 2 * (1 - sb), sb, std::max(sb, 0.001));
+            break;
+        }
+    }
+    if (p >= 1) finish();
+}
+
+void SceneManager::finish() {
+    active_ = false;
+    if (toView_ && !toView_->removed()) {
+        toView_->x = toView_->y = 0;
+        toView_->alpha = 1;
+        toView_->xScale = toView_->yScale = 1;
+    }
+    std::string from = from_, to = to_;
+    auto fromView = std::move(fromView_);
+    fromView_.reset();
+    toView_.reset();
+    Scene* old = loaded(from);
+    if (old && from != to) {
+        old->hide(Phase::Did);
+        // Recycling: the view goes, the scene object and its state stay.
+        if (old->view_ && old->view_ == fromView) {
+            old->destroy();
+            old->view_->removeSelf();
+            old->view_.reset();
+        }
+    } else if (fromView && !fromView->removed() && from != to) {
+        fromView->removeSelf();
+    }
+    auto removals = std::move(removals_);
+    removals_.clear();
+    for (auto& n : removals) drop(n);
+    if (Scene* next = loaded(to)) next->show(Phase::Did, toParams_);
+}
+
+}  // namespace eng

@@ -1,0 +1,101 @@
+#pragma once
+// Named scenes with create / show / hide / destroy, transitions and recycling.
+//
+// A change is requested by name and applied in the frame's transition step: the old scene's hide
+// "will" runs first (so whatever it cancels cannot touch the new scene), then the new scene's
+// create (only when it has no view: every entry, since a scene that is left loses its view), its
+// show "will", the transition, the old scene's hide "did", the old view discarded (its destroy
+// runs; the scene object and its state stay), pending removals, and the new scene's show "did".
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/clock.h"
+#include "engine/display.h"
+
+namespace eng {
+
+enum class Effect { None, Fade, CrossFade, SlideLeft, SlideRight, SlideUp, SlideDown, ZoomOutInFade };
+enum class Phase { Will, Did };
+
+using Params = nlohmann::json;
+
+class Scene {
+public:
+    virtual ~Scene() = default;
+    virtual void create(Group& view, const Params& params) = 0;
+    virtual void show(Phase, const Params&) {}
+    virtual void hide(Phase) {}
+    virtual void destroy() {}
+
+    const std::string& sceneName() const { return name_; }
+    // The scene's view while it has one, else null.
+    Group* view() const { return view_.get(); }
+    const std::shared_ptr<Group>& viewPtr() const { return view_; }
+
+private:
+    friend class SceneManager;
+    std::string name_;
+    std::shared_ptr<Group> view_;
+};
+
+using SceneFactory = std::function<std::unique_ptr<Scene>()>;
+
+class SceneManager {
+public:
+    SceneManager(const Clock& clock, Group& layer, double w, double h) : clock_(clock), layer_(layer), w_(w), h_(h) {}
+    ~SceneManager();
+
+    void registerScene(const std::string& name, SceneFactory factory);
+    bool registered(const std::string& name) const { return factories_.count(name) != 0; }
+    std::vector<std::string> registeredNames() const;
+
+    // False (with a console line) for an unknown name or while a change is under way.
+    bool gotoScene(const std::string& name, Effect effect = Effect::None, double ms = 0, Params params = Params::object());
+    // Drops a scene's state; a scene that is leaving is dropped once its transition has ended.
+    void removeScene(const std::string& name);
+
+    // The scene asked for last: it changes the moment a change is requested.
+    const std::string& currentName() const { return current_; }
+    bool transitioning() const { return pending_ || active_; }
+    Scene* loaded(const std::string& name) const;
+    Scene* currentScene() const { return loaded(current_); }
+
+    // The frame's transition step.
+    void step();
+
+private:
+    struct Request {
+        std::string name;
+        Effect effect;
+        double ms;
+        Params params;
+    };
+    void apply(Request r);
+    void updateTransition();
+    void finish();
+    void drop(const std::string& name);
+
+    const Clock& clock_;
+    Group& layer_;
+    double w_, h_;
+    std::map<std::string, SceneFactory> factories_;
+    std::map<std::string, std::unique_ptr<Scene>> loaded_;
+    std::string current_;
+    std::string showing_;  // the scene whose view is on screen (or coming in)
+    std::unique_ptr<Request> pending_;
+    // The running transition.
+    bool active_ = false;
+    Effect effect_ = Effect::None;
+    Ticks start_ = 0, duration_ = 0;
+    std::string from_, to_;
+    std::shared_ptr<Group> fromView_, toView_;
+    Params toParams_;
+    std::vector<std::string> removals_;
+};
+
+}  // namespace eng

@@ -1,0 +1,98 @@
+#include "engine/scroll_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace eng {
+
+ScrollView::ScrollView(double w, double h) : Group(Kind::ScrollView), viewWidth(w), viewHeight(h) {
+    anchorX = 0;
+    anchorY = 0;
+    content_ = std::make_shared<Group>();
+}
+
+std::shared_ptr<ScrollView> newScrollView(Group& parent, double left, double top, double w, double h) {
+    auto sv = std::make_shared<ScrollView>(w, h);
+    sv->x = left;
+    sv->y = top;
+    sv->insert(sv->content_);
+    std::weak_ptr<ScrollView> weak = sv;
+    sv->addTouchListener([weak](const TouchEvent& e) {
+        auto s = weak.lock();
+        return s ? s->onTouch(e) : false;
+    });
+    parent.insert(sv);
+    return sv;
+}
+
+double ScrollView::maxScrollX() const {
+    Rect b = content_->childBounds();
+    double extent = std::max(scrollWidth, content_->numChildren() ? b.right() : 0.0);
+    return std::max(0.0, extent - viewWidth);
+}
+
+double ScrollView::maxScrollY() const {
+    Rect b = content_->childBounds();
+    double extent = std::max(scrollHeight, content_->numChildren() ? b.bottom() : 0.0);
+    return std::max(0.0, extent - viewHeight);
+}
+
+void ScrollView::scrollTo(double sx, double sy) {
+    content_->x = -std::clamp(sx, 0.0, maxScrollX());
+    content_->y = -std::clamp(sy, 0.0, maxScrollY());
+}
+
+bool ScrollView::onTouch(const TouchEvent& e) {
+    auto report = [&](ScrollEvent ev) {
+        if (listener) listener(ev);
+    };
+    switch (e.phase) {
+        case TouchPhase::Began:
+            tracking_ = true;
+            dragging_ = false;
+            startScrollX_ = scrollX();
+            startScrollY_ = scrollY();
+            atLimitX_ = atLimitY_ = false;
+            input().setFocus(shared_from_this());
+            report({TouchPhase::Began, false, ""});
+            return true;
+        case TouchPhase::Moved: {
+            if (!tracking_) return true;
+            double dx = e.x - e.xStart, dy = e.y - e.yStart;
+            if (!dragging_ && std::hypot(horizontalScrollDisabled ? 0 : dx, verticalScrollDisabled ? 0 : dy) >= dragThreshold)
+                dragging_ = true;
+            report({TouchPhase::Moved, false, ""});
+            if (!dragging_) return true;
+            if (!horizontalScrollDisabled) {
+                double want = startScrollX_ - dx;
+                double maxX = maxScrollX();
+                double got = std::clamp(want, 0.0, maxX);
+                content_->x = -got;
+                bool limit = want != got;
+                if (limit && !atLimitX_) report({TouchPhase::Moved, true, want > got ? "left" : "right"});
+                atLimitX_ = limit;
+            }
+            if (!verticalScrollDisabled) {
+                double want = startScrollY_ - dy;
+                double maxY = maxScrollY();
+                double got = std::clamp(want, 0.0, maxY);
+                content_->y = -got;
+                bool limit = want != got;
+                if (limit && !atLimitY_) report({TouchPhase::Moved, true, want > got ? "up" : "down"});
+                atLimitY_ = limit;
+            }
+            return true;
+        }
+        case TouchPhase::Ended:
+        case TouchPhase::Cancelled:
+            if (tracking_ && input().focus() == this) input().setFocus(nullptr);
+            tracking_ = dragging_ = false;
+            report({e.phase, false, ""});
+            return true;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,104 @@
+#include "engine/store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/console.h"
+
+namespace eng {
+
+bool TableStore::validName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '\0') return false;
+    return true;
+}
+
+namespace {
+
+bool writeAll(int fd, const std::string& data) {
+    size_t off = 0;
+    while (off < data.size()) {
+        ssize_t n = ::write(fd, data.data() + off, data.size() - off);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        off += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TableStore::save(const nlohmann::json& table, const std::string& name) {
+    if (!validName(name)) {
+        print("TABLE STORE: refused to write an invalid file name");
+        return false;
+    }
+    if (blocked_.count(name)) {
+        print("TABLE STORE: not writing " + name + ": the unreadable file there could not be moved aside");
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir_, ec);
+    auto target = dir_ / name;
+    auto tmp = dir_ / ("." + name + ".tmp");
+    std::string data = table.dump(1) + "\n";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    bool ok = fd >= 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    int err = errno;
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        std::filesystem::remove(tmp, ec);
+        print("TABLE STORE: could not write " + name + ": " + std::strerror(err));
+        return false;
+    }
+    // The rename is durable only once the folder itself is synced.
+    int dfd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+std::optional<nlohmann::json> TableStore::load(const std::string& name) {
+    if (!validName(name)) return std::nullopt;
+    auto target = dir_ / name;
+    std::error_code ec;
+    if (!std::filesystem::exists(target, ec)) return std::nullopt;
+    std::ifstream in(target, std::ios::binary);
+    if (!in) {
+        blocked_.insert(name);
+        print("TABLE STORE: " + name + " exists but cannot be opened; it will not be written over");
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    in.close();
+    auto parsed = nlohmann::json::parse(ss.str(), nullptr, false);
+    if (!parsed.is_discarded()) return parsed;
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto aside = dir_ / (name + ".bad-" + std::to_string(stamp));
+    for (int i = 1; std::filesystem::exists(aside); ++i) aside = dir_ / (name + ".bad-" + std::to_string(stamp) + "-" + std::to_string(i));
+    std::filesystem::rename(target, aside, ec);
+    if (ec) {
+        blocked_.insert(name);
+        print("TABLE STORE: " + name + " cannot be read and could not be moved aside: " + ec.message());
+    }
+    else print("TABLE STORE: " + name + " cannot be read; moved aside as " + aside.filename().string());
+    return std::nullopt;
+}
+
+}  // namespace eng

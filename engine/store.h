@@ -1,0 +1,35 @@
+#pragma once
+// Tables kept as JSON files in the user's data folder.
+//
+// Writes are atomic (a temporary file in the same folder, flushed, synced and renamed over the old
+// one), so a crash mid-write leaves either the old file or the new one. A file that exists but
+// cannot be parsed is moved aside under a ".bad-<time>" name and read as missing: no save is ever
+// silently overwritten.
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace eng {
+
+class TableStore {
+public:
+    explicit TableStore(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    const std::filesystem::path& dir() const { return dir_; }
+
+    // True when the whole table reached the disk. Failures are also printed on the console.
+    bool save(const nlohmann::json& table, const std::string& name);
+    std::optional<nlohmann::json> load(const std::string& name);
+
+    // A plain file name: no folders, no "..", nothing that could point outside the data folder.
+    static bool validName(const std::string& name);
+
+private:
+    std::filesystem::path dir_;
+    // Unreadable files that could not be moved aside: never written over.
+    std::set<std::string> blocked_;
+};
+
+}  // namespace eng

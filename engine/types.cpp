@@ -1,0 +1,15 @@
+#include "engine/types.h"
+
+namespace eng {
+
+const char* phaseName(TouchPhase p) {
+    switch (p) {
+        case TouchPhase::Began: return "began";
+        case TouchPhase::Moved: return "moved";
+        case TouchPhase::Ended: return "ended";
+        case TouchPhase::Cancelled: return "cancelled";
+    }
+    return "?";
+}
+
+}  // namespace eng

@@ -1,0 +1,4 @@
+#include "app/app.h"
+#include "engine/runner.h"
+
+int main(int argc, char** argv) { return eng::runMain(argc, argv, tarnvik::hooks()); }
