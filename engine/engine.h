@@ -83,8 +83,13 @@ public:
     const std::vector<std::shared_ptr<DocumentView>>& documents() const { return docs_; }
 
     // Native services.
-    void requestQuit() { quit_ = true; }
+    // Ends the run after the current frame; a non-zero code reports a failure to the shell.
+    void requestQuit(int code = 0) {
+        quit_ = true;
+        if (code != 0) exitCode_ = code;
+    }
     bool quitRequested() const { return quit_; }
+    int exitCode() const { return exitCode_; }
     void setFullScreen(bool on);
     void setStatusBarHidden(bool) {}  // desktop windows have no status bar
     void setBackground(Color c);
@@ -123,6 +128,7 @@ private:
     std::vector<std::shared_ptr<DocumentView>> docs_;
     ListenerId nextFrameId_ = 1;
     bool quit_ = false;
+    int exitCode_ = 0;
     int64_t frames_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;

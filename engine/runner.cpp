@@ -192,6 +192,7 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
     cfg.contentWidth = area.x;
     cfg.contentHeight = area.y;
 
+    int code = 0;
     {
         Engine e(cfg);
         e.random().fixedSeed = opts->seed;
@@ -229,9 +230,10 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
                 if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
             }
         }
+        code = e.exitCode();
     }
     SDL_Quit();
-    return 0;
+    return code;
 }
 
 }  // namespace eng

@@ -1,0 +1,52 @@
+#pragma once
+// The shared records: the save record `dane` (baza_danych.json), the settings record
+// `ustawienia` (ustawienia.json) and the language table. One instance each for the whole run,
+// changed in place, so every holder sees every change at once.
+#include <array>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace tarnvik {
+
+inline constexpr int kListEntries = 999;  // entries 1 to 999 of `poziom_` and `ruchy_`
+inline constexpr const char* kSaveFile = "baza_danych.json";
+inline constexpr const char* kSettingsFile = "ustawienia.json";
+
+struct SaveRecord {
+    // Indexed by level number, entries 1 to 999; index 0 is unused (the tutorial saves nothing).
+    std::array<long long, kListEntries + 1> poziom_{};  // completion flags: 1 = completed
+    std::array<long long, kListEntries + 1> ruchy_{};   // best move counts: 0 = never won
+    long long poziom_dzwieku = 1;                        // 1 sound on, 0 off
+    std::string wybrany_jezyk = "jezyk_en";
+    long long sklep_typ_rur = 1;                         // pipe skin 1 to 3
+    long long sklep_typ_tla = 1;                         // background skin
+
+    // The six members, the lists as arrays in entry order (first element = entry 1).
+    nlohmann::json toJson() const;
+};
+
+// The save record and the settings record (the latter starts empty: it has no defaults).
+SaveRecord& dane();
+nlohmann::json& ustawienia();
+
+// Start-up: the save record's defaults; the settings record emptied.
+void setSaveDefaults();
+void clearSettings();
+
+// Load and merge (run once by the start sequence): reads baza_danych.json, merges what is sound
+// into the save record and writes it back whole. Every field is checked: a missing or mistyped
+// field or list entry keeps its default.
+void loadAndMergeSave();
+
+// Writes the whole save record to baza_danych.json; false (and a console line) when it failed.
+bool saveDane();
+
+// The language table named by `wybrany_jezyk`, chosen from the fixed set of known tables.
+using LanguageTable = std::map<std::string, std::string>;
+const LanguageTable& languageTable(const std::string& name);
+const LanguageTable& obtainLanguage();  // by the save record's `wybrany_jezyk`
+bool knownLanguage(const std::string& name);
+
+}  // namespace tarnvik

@@ -1,0 +1,7 @@
+#include "menus/register.h"
+
+namespace tarnvik {
+
+void registerMenuScenes(eng::SceneManager&) {}
+
+}  // namespace tarnvik

@@ -1,0 +1,52 @@
+#pragma once
+// Boots the whole game headless for a test: a fresh data folder (optionally with a settings file
+// and a save file), the real start-up, a fixed clock.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app.h"
+#include "engine/testing.h"
+
+namespace tarnvik::test {
+
+// A settings file that has accepted the current terms, so start-up skips the consent gate.
+inline const char* kAcceptedSettings = R"({"pierwsze_uruchomienie": false, "zaakceptowano_regulamin": true, "regulamin_wersja": "4"})";
+
+struct GameOptions {
+    std::optional<std::string> settings = std::string(kAcceptedSettings);  // nullopt: no settings file
+    std::optional<std::string> save;                                      // contents of baza_danych.json
+    std::string scene;      // once start-up has shown its first scene, change to it (100 ms fade)
+    int pixelWidth = 1920, pixelHeight = 1080;
+    uint64_t seed = 1;
+    bool echo = false;
+};
+
+class Game {
+public:
+    explicit Game(GameOptions o = {}) {
+        if (o.settings) data.write("ustawienia.json", *o.settings);
+        if (o.save) data.write("baza_danych.json", *o.save);
+        eng::Harness::Options ho;
+        ho.pixelWidth = o.pixelWidth;
+        ho.pixelHeight = o.pixelHeight;
+        ho.dataDir = data.path();
+        ho.seed = o.seed;
+        ho.echo = o.echo;
+        h = std::make_unique<eng::Harness>(ho, hooks());
+        eng::RunOptions run;
+        run.scene = o.scene;
+        run.seed = o.seed;
+        h->boot(run);
+    }
+    // Steps until `name` is the current scene and no change is under way.
+    bool settle(const std::string& name, double maxMs = 10000) {
+        return h->stepUntil([&] { return h->scene() == name && !h->engine().scenes().transitioning(); }, maxMs);
+    }
+    eng::Engine& engine() { return h->engine(); }
+
+    eng::TempDir data;
+    std::unique_ptr<eng::Harness> h;
+};
+
+}  // namespace tarnvik::test
