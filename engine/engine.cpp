@@ -79,30 +79,26 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     scale_ = std::min(cfg_.pixelWidth / W(), cfg_.pixelHeight / H());
     double offX = (cfg_.pixelWidth - W() * scale_) / 2, offY = (cfg_.pixelHeight - H() * scale_) / 2;
 
-    if (cfg_.headless) {
-        target_ = SDL_CreateRGBSurfaceWithFormat(0, cfg_.pixelWidth, cfg_.pixelHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        sdlRenderer_ = SDL_CreateSoftwareRenderer(target_);
-    } else {
+    int outW = cfg_.pixelWidth, outH = cfg_.pixelHeight;
+    if (!cfg_.headless) {
         Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
         if (cfg_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         window_ = SDL_CreateWindow(cfg_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg_.pixelWidth, cfg_.pixelHeight, flags);
         if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (window_ && !sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (window_ && cfg_.fullScreen) {
-            int w = 0, h = 0;
-            SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-            scale_ = std::min(w / W(), h / H());
-            offX = (w - W() * scale_) / 2;
-            offY = (h - H() * scale_) / 2;
+        if (sdlRenderer_) {
+            SDL_GetRendererOutputSize(sdlRenderer_, &outW, &outH);
+            screen_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outW, outH);
+        } else {
+            print(std::string("WARNING: no window: ") + SDL_GetError());
         }
+        scale_ = std::min(outW / W(), outH / H());
+        offX = (outW - W() * scale_) / 2;
+        offY = (outH - H() * scale_) / 2;
     }
     resources().setPixelsPerUnit(scale_);
-    if (sdlRenderer_) {
-        renderer_ = std::make_unique<Renderer>(sdlRenderer_);
-        renderer_->setView(scale_, offX, offY);
-    } else {
-        print(std::string("WARNING: no renderer: ") + SDL_GetError());
-    }
+    renderer_ = std::make_unique<Renderer>(outW, outH);
+    renderer_->setView(scale_, offX, offY);
 }
 
 Engine::~Engine() {
@@ -115,8 +111,8 @@ Engine::~Engine() {
     stage_.reset();
     audio_.reset();
     renderer_.reset();
+    if (screen_) SDL_DestroyTexture(screen_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
-    if (target_) SDL_FreeSurface(target_);
     if (window_) SDL_DestroyWindow(window_);
     resources().clear();
     currentEngine = previous_;
@@ -188,26 +184,21 @@ void Engine::render() {
 }
 
 void Engine::present() {
-    if (sdlRenderer_ && window_) SDL_RenderPresent(sdlRenderer_);
+    if (!sdlRenderer_ || !screen_ || !renderer_) return;
+    SDL_Surface* s = renderer_->surface();
+    SDL_UpdateTexture(screen_, nullptr, s->pixels, s->pitch);
+    SDL_RenderCopy(sdlRenderer_, screen_, nullptr, nullptr);
+    SDL_RenderPresent(sdlRenderer_);
 }
 
 bool Engine::saveFrame(const std::filesystem::path& png) {
-    if (!sdlRenderer_) return false;
+    if (!renderer_) return false;
     render();
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!shot) return false;
-    bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-    if (ok) {
-        std::error_code ec;
-        if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
-        ok = IMG_SavePNG(shot, png.string().c_str()) == 0;
-    }
-    SDL_FreeSurface(shot);
-    return ok;
+    std::error_code ec;
+    if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
+    return IMG_SavePNG(renderer_->surface(), png.string().c_str()) == 0;
 }
 
-size_t Engine::textureBytes() const { return renderer_ ? renderer_->textureBytes() : 0; }
+size_t Engine::textureBytes() const { return renderer_ ? renderer_->pictureBytes() : 0; }
 
 }  // namespace eng

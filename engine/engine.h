@@ -26,6 +26,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace eng {
 
@@ -132,7 +133,7 @@ private:
     int64_t frames_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
-    SDL_Surface* target_ = nullptr;
+    SDL_Texture* screen_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     Engine* previous_ = nullptr;
 };

@@ -1,16 +1,19 @@
 #pragma once
-// Draws the display list with SDL's renderer. Content units map to pixels with one uniform scale.
+// Draws the display list into our own frame buffer (see raster.h). Content units map to pixels
+// with one uniform scale. Document views draw through an SDL software renderer on the same buffer.
 #include <cstddef>
-#include <list>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/raster.h"
+#include "engine/render_commands.h"
 
 struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Surface;
 
 namespace eng {
@@ -19,8 +22,10 @@ class DocumentView;
 
 class Renderer {
 public:
-    explicit Renderer(SDL_Renderer* r);
+    Renderer(int pixelWidth, int pixelHeight);
     ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     // px = content * scale + offset
     void setView(double scale, double offX, double offY);
@@ -28,38 +33,57 @@ public:
     void setBackground(Color c) { background_ = c; }
 
     void draw(const std::vector<Group*>& below, const std::vector<DocumentView*>& docs, const std::vector<Group*>& above);
-    SDL_Renderer* sdl() const { return r_; }
 
-    // Bytes held in textures (decoded pictures and texts).
-    size_t textureBytes() const { return textureBytes_; }
-    size_t texturesDecoded() const { return textures_.size(); }
+    // The frame drawn last, as an ARGB surface (opaque).
+    SDL_Surface* surface() const { return surface_; }
+    // Bytes held by decoded pictures, resampled copies and texts.
+    size_t pictureBytes() const;
+    size_t picturesDecoded() const { return sources_.size(); }
 
 private:
-    struct Tex {
-        SDL_Texture* tex = nullptr;
-        SDL_Surface* src = nullptr;  // owned by Resources
-        int w = 0, h = 0;
+    struct Source {
+        raster::Picture pic;
+        bool ok = false;
     };
-    Tex* texture(const std::string& baseName);
-    SDL_Texture* brightened(Tex& t, const std::string& key, double factor);
-    void drawObject(Object& o, const Affine& m, double alpha);
-    void drawImage(class Image& img, const Affine& m, double alpha);
-    void drawText(class Text& t, const Affine& m, double alpha);
-    void drawRect(class RectShape& r, const Affine& m, double alpha);
-    void drawCircle(class Circle& c, const Affine& m, double alpha);
-    void drawTexture(SDL_Texture* tex, const Rect& box, const Affine& m, double alpha, double factor, Color tint);
+    using Key = std::tuple<const raster::Picture*, int, int, int, bool, bool>;
+    struct Scaled {
+        raster::Picture pic;
+        int64_t lastUse = 0;
+    };
+    const raster::Picture* source(const std::string& baseName);
+    const raster::Picture& scaled(const raster::Picture& src, int w, int h, int turns, bool mx, bool my);
+    void trimCache();
+    // Walking the display list records drawing commands; the commands are then played band by band.
+    void record(Object& o, const Affine& m, double alpha);
+    void recordPicture(Object& o, const raster::Picture& pic, const Rect& box, const Affine& m, const raster::Tint& tint);
+    void recordRect(RectShape& r, const Affine& m, double alpha);
+    void recordCircle(Circle& c, const Affine& m, double alpha);
+    void recordText(Text& t, const Affine& m, double alpha);
     bool pushClip(const Rect& local, const Affine& m);
     void popClip();
+    void play();
+    void emit(Command c, double x0, double y0, double x1, double y1);
+    void emitBlit(const raster::Picture& pic, int x, int y, const raster::Tint& tint);
+    void emitTransformed(const raster::Picture& pic, const raster::Xform& m, const raster::Tint& tint);
+    void emitRect(double x0, double y0, double x1, double y1, const float top[4], const float bottom[4]);
+    void emitConvex(const Point p[4], const float top[4], const float bottom[4], double gy0, double gy1);
+    void emitRing(double cx, double cy, double r0, double r1, const float rgba[4]);
 
-    SDL_Renderer* r_;
+    std::vector<uint32_t> pixels_;
+    raster::Frame frame_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* docRenderer_ = nullptr;
     double scale_ = 1, offX_ = 0, offY_ = 0;
     Affine view_;
     Color background_{0, 0, 0, 1};
-    std::map<std::string, Tex> textures_;
-    // Brightened copies for positive exposure, least recently used dropped first.
-    std::list<std::pair<std::string, SDL_Texture*>> bright_;
-    std::vector<struct ClipRect> clips_;
-    size_t textureBytes_ = 0;
+    std::map<std::string, Source> sources_;
+    std::map<Key, Scaled> scaled_;
+    size_t scaledBytes_ = 0;
+    std::vector<raster::IRect> clips_;
+    raster::IRect clip_;
+    CommandList commands_;
+    BandPlayer player_;
+    int64_t frameNo_ = 0;
 };
 
 }  // namespace eng
