@@ -37,6 +37,18 @@ Affine Affine::inverse() const {
     return r;
 }
 
+Rect Affine::boundsOf(const Rect& r) const {
+    Point p[4] = {apply(r.x, r.y), apply(r.right(), r.y), apply(r.x, r.bottom()), apply(r.right(), r.bottom())};
+    double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 Affine Affine::local(double x, double y, double rotationDeg, double sx, double sy) {
     double rad = rotationDeg * kPi / 180.0;
     double cs = std::cos(rad), sn = std::sin(rad);
@@ -105,23 +117,7 @@ Affine Object::contentTransform() const {
     return m;
 }
 
-Rect Object::contentBounds() const {
-    Rect box = localBox();
-    if (kind_ == Kind::Group || kind_ == Kind::ScrollView) {
-        // localBox of a group is its children's bounds, already in its coordinates (after shift).
-    }
-    Affine m = contentTransform();
-    Point p[4] = {m.apply(box.x, box.y), m.apply(box.right(), box.y), m.apply(box.x, box.bottom()),
-                  m.apply(box.right(), box.bottom())};
-    double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (auto& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
+Rect Object::contentBounds() const { return contentTransform().boundsOf(localBox()); }
 
 Point Object::contentToLocal(double cx, double cy) const { return contentTransform().inverse().apply(cx, cy); }
 
@@ -237,20 +233,18 @@ Rect Group::childBounds() const {
     bool any = false;
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (auto& ch : children_) {
-        Rect b = ch->localBox();
-        Affine m = Affine::local(ch->x, ch->y, ch->rotation, ch->xScale, ch->yScale);
-        Point p[4] = {m.apply(b.x, b.y), m.apply(b.right(), b.y), m.apply(b.x, b.bottom()), m.apply(b.right(), b.bottom())};
-        for (auto& q : p) {
-            if (!any) {
-                x0 = x1 = q.x;
-                y0 = y1 = q.y;
-                any = true;
-            }
-            x0 = std::min(x0, q.x);
-            x1 = std::max(x1, q.x);
-            y0 = std::min(y0, q.y);
-            y1 = std::max(y1, q.y);
+        Rect b = Affine::local(ch->x, ch->y, ch->rotation, ch->xScale, ch->yScale).boundsOf(ch->localBox());
+        if (!any) {
+            x0 = b.x;
+            y0 = b.y;
+            x1 = b.right();
+            y1 = b.bottom();
+            any = true;
         }
+        x0 = std::min(x0, b.x);
+        y0 = std::min(y0, b.y);
+        x1 = std::max(x1, b.right());
+        y1 = std::max(y1, b.bottom());
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }

@@ -31,6 +31,8 @@ struct Affine {
     Point apply(double x, double y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
     Affine operator*(const Affine& o) const;
     Affine inverse() const;
+    // The axis-aligned box around a transformed rectangle.
+    Rect boundsOf(const Rect& r) const;
     static Affine local(double x, double y, double rotationDeg, double sx, double sy);
 };
 

@@ -180,16 +180,9 @@ void Renderer::play() {
 }
 
 bool Renderer::pushClip(const Rect& local, const Affine& m) {
-    Point p[4] = {m.apply(local.x, local.y), m.apply(local.right(), local.y), m.apply(local.x, local.bottom()), m.apply(local.right(), local.bottom())};
-    double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-    for (auto& q : p) {
-        x0 = std::min(x0, q.x);
-        x1 = std::max(x1, q.x);
-        y0 = std::min(y0, q.y);
-        y1 = std::max(y1, q.y);
-    }
+    Rect b = m.boundsOf(local);
     auto r = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
-    raster::IRect c{r(x0), r(y0), r(x1), r(y1)};
+    raster::IRect c{r(b.x), r(b.y), r(b.right()), r(b.bottom())};
     c = c.intersect(clip_);
     clips_.push_back(clip_);
     clip_ = c;
