@@ -371,7 +371,8 @@ TEST_F(DocumentViewTest, WritesASamplePicture) {
     SDL_SetSurfaceBlendMode(scrolled.surface, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(canvas.surface, nullptr, both, nullptr);
     SDL_BlitSurface(scrolled.surface, nullptr, both, &lower);
-    EXPECT_EQ(IMG_SavePNG(both, "document_view_sample.png"), 0) << IMG_GetError();
+    std::filesystem::create_directories(std::string(TARNVIK_BINARY_DIR) + "/shots");
+    EXPECT_EQ(IMG_SavePNG(both, (std::string(TARNVIK_BINARY_DIR) + "/shots/document_view_sample.png").c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(both);
 }
 
