@@ -51,11 +51,11 @@ std::string Resources::withSuffix(const std::string& base, const std::string& su
 
 std::string Resources::variantName(const std::string& base) const {
     std::error_code ec;
-    if (ppu_ >= 2.1) {
+    if (ppu_ >= variant4x_) {
         auto n = withSuffix(base, "@4x");
         if (std::filesystem::exists(path(n), ec)) return n;
     }
-    if (ppu_ >= 1.1) {
+    if (ppu_ >= variant2x_) {
         auto n = withSuffix(base, "@2x");
         if (std::filesystem::exists(path(n), ec)) return n;
     }

@@ -23,6 +23,11 @@ public:
 
     // Pixels per content unit decide which image variant is drawn: "@4x" from 2.1, "@2x" from 1.1.
     void setPixelsPerUnit(double ppu) { ppu_ = ppu; }
+    // From how many pixels per unit the "@2x" and "@4x" files are drawn.
+    void setVariantThresholds(double x2, double x4) {
+        variant2x_ = x2;
+        variant4x_ = x4;
+    }
     double pixelsPerUnit() const { return ppu_; }
     // The variant's name for a base name at the current density, falling back step by step to the
     // base file when a variant does not exist.
@@ -44,6 +49,7 @@ public:
 private:
     std::filesystem::path root_;
     double ppu_ = 1;
+    double variant2x_ = 1.1, variant4x_ = 2.1;
     struct Impl;
     Impl* impl_;
 };

@@ -1,7 +1,61 @@
 #include "level/register.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <regex>
+
+#include "engine/console.h"
+#include "engine/resources.h"
+#include "level/layout.h"
+#include "level/level_scene.h"
+
 namespace tarnvik {
 
-bool registerLevelScenes(eng::SceneManager&) { return true; }
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every layout file, checked; nothing is registered unless all of them pass.
+bool loadAll(std::map<int, std::shared_ptr<const LevelLayout>>& out) {
+    const fs::path dir = eng::resources().path("levels");
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        eng::print("levels/: the folder of level layouts is missing");
+        return false;
+    }
+    std::vector<fs::path> files;
+    for (auto& e : fs::directory_iterator(dir, ec))
+        if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    static const std::regex pattern("gra_(0|[1-9][0-9]*)\\.json");
+    for (auto& f : files) {
+        const std::string name = f.filename().string();
+        const std::string shown = "levels/" + name;
+        if (!std::regex_match(name, pattern)) {
+            eng::print(shown + ": (file): the name is not gra_<number>.json");
+            return false;
+        }
+        auto r = loadLayoutFile(f, shown);
+        if (!r.layout) {
+            eng::print(r.error);
+            return false;
+        }
+        out[r.layout->number] = std::make_shared<const LevelLayout>(std::move(*r.layout));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool registerLevelScenes(eng::SceneManager& scenes) {
+    std::map<int, std::shared_ptr<const LevelLayout>> layouts;
+    if (!loadAll(layouts)) return false;
+    for (auto& [n, layout] : layouts) {
+        auto l = layout;
+        scenes.registerScene(l->sceneName(), [l] { return std::make_unique<LevelScene>(l); });
+    }
+    return true;
+}
 
 }  // namespace tarnvik

@@ -1,0 +1,123 @@
+#include "level/level_scene.h"
+
+#include "app/level_table.h"
+#include "app/records.h"
+#include "engine/engine.h"
+
+namespace tarnvik {
+
+namespace {
+
+constexpr const char* kFont = "Bungee-Regular.ttf";
+
+std::shared_ptr<eng::Text> titleCopy(eng::Group& view, const std::string& text, double x, double y, eng::Color c, double alpha) {
+    auto t = eng::newText(view, text, x, y, kFont, 48);
+    t->anchorX = 0;
+    t->color = c;
+    t->alpha = alpha;
+    return t;
+}
+
+double timeLimit(const LevelLayout& l) {
+    if (l.flags.timeSourceMs) return *l.flags.timeSourceMs;
+    return dane_flash().dane[static_cast<size_t>(l.number)].time_limit_ms;
+}
+
+}  // namespace
+
+LevelScene::LevelScene(std::shared_ptr<const LevelLayout> layout) {
+    module_.layout = std::move(layout);
+    module_.W = eng::engine().W();
+    module_.H = eng::engine().H();
+    module_.cx = module_.W / 2;
+    module_.cy = module_.H / 2;
+}
+
+void LevelScene::create(eng::Group& view, const eng::Params&) {
+    // The shared tables are reached by name; the language table is loaded, never read.
+    (void)obtainLanguage();
+    state_ = std::make_unique<LevelState>(module_, std::static_pointer_cast<eng::Group>(view.shared_from_this()));
+    LevelState& s = *state_;
+    const LevelLayout& l = s.layout;
+    const double W = s.W(), cx = s.cx(), cy = s.cy();
+    s.skin = dane().sklep_typ_rur;
+
+    // 1-3: lock, number, the first five sounds, the scene parameters.
+    s.lock.set();
+    s.number = l.number;
+    s.title = l.title;
+    s.sounds.loadFirst();
+    s.params.poziom = eng::scenes().currentName();
+    s.params.ops_obecny_poziom = s.number;
+
+    // 4-11: background, board group, bar, title, counter panel, time needle, wheels, pause button.
+    s.background = eng::newImage(view, "zasoby/tlo_gra_" + std::to_string(dane().sklep_typ_tla) + ".jpg", W, 0.8 * W, cx, cy);
+    s.background->setExposureEffect(0.001);
+    s.background->name = "background";
+    s.board.makeGroup(view);
+    s.bar = eng::newImage(view, "zasoby/bar.png", W, 50, cx, 25);
+    s.bar->name = "bar";
+    s.titlePale = titleCopy(view, s.title, cx - 100, 25, {1, 1, 1, 1}, 0.25);
+    s.titlePale->name = "title_pale";
+    s.titleDark = titleCopy(view, s.title, cx - 102, 23, {0.1f, 0.1f, 0.1f, 1}, 0.8);
+    s.titleDark->name = "title_dark";
+    s.counterPanel = eng::newImage(view, "zasoby/licznik.png", 200, 50, 0, 0);
+    s.counterPanel->anchorX = s.counterPanel->anchorY = 0;
+    s.counterPanel->name = "counter_panel";
+    s.time.needle = eng::newImage(view, "zasoby/licznik_wskazowka.png", 35, 35, 29, 25);
+    s.time.needle->name = "time_needle";
+    s.moves.build(view);
+    s.pauseButton = eng::newImage(view, "zasoby/pauza.png", 50, 50, W - 25, 25);
+    s.pauseButton->name = "pause_button";
+
+    // 12-15: board, pipe network, frame and shades, centring.
+    s.board.buildTiles(l, s.skin);
+    s.network.build(*s.board.group, l, s.skin);
+    s.board.buildFrameAndShades(l, cy);
+    s.board.centre(cx, cy);
+
+    // 16: board drag.
+    s.drag.setUp(s.board.group);
+
+    // 17-19: panels, then the pause handler.
+    s.panels.buildFailed(s);
+    s.panels.buildComplete(s);
+    s.panels.buildPaused(s);
+    s.panels.attachPauseHandler(s);
+
+    // 20-22: valve blink, checks, tile taps.
+    s.turning.startBlinkTimer(s);
+    s.turning.attachTileTaps(s);
+
+    // 23-25: the last two sounds, puff pool (empty in a fresh state), water overlay.
+    s.sounds.loadLast();
+    s.water = eng::newImage(view, "zasoby/woda_2.png", W, s.H(), cx, cy - 100);
+    s.water->alpha = 0;
+    s.water->name = "water";
+
+    // 26-29: valve tap, loss made ready, time counter, unlock.
+    s.turning.attachValveTap(s);
+    LevelState* st = &s;
+    s.time.start(timeLimit(l), [st] { st->loss.start(*st); });
+    s.lock.clear();
+}
+
+void LevelScene::hide(eng::Phase phase) {
+    if (phase != eng::Phase::Will) return;
+    for (int ch = 2; ch <= eng::kChannels; ++ch) eng::audio().stop(ch);
+    if (state_) state_->sounds.releaseAll();
+    eng::anims().cancelAll();
+    module_.timers.cancelAll();
+}
+
+void LevelScene::destroy() { module_.timers.clear(); }
+
+void LevelState::startWin() { win.start(*this); }
+
+void LevelState::onValveBlink() {}
+
+void LevelState::onWinStart() {}
+
+void LevelState::onLossStart() {}
+
+}  // namespace tarnvik

@@ -1,0 +1,50 @@
+#pragma once
+// The pipe network drawn around the board: the feed run, the outlet run and any extra runs, each a
+// group inside the board group. Drawing only; three pieces carry fixed keys because the scene acts
+// on them.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/display.h"
+#include "level/layout.h"
+
+namespace tarnvik {
+
+inline constexpr int kNeedleKey = 1000;
+inline constexpr int kValveKey = 1001;
+inline constexpr int kBurstPipeKey = 1002;
+inline constexpr int kNoKey = -1;
+
+struct PlannedPiece {
+    NetworkPiece piece;
+    int fixedKey = kNoKey;  // 1000, 1001, 1002 or none
+};
+
+// The standard runs as tabled, in their standard order.
+const std::vector<PlannedPiece>& standardRun(RunId run);
+// A standard run with the record's changes of that run applied.
+std::vector<PlannedPiece> planRun(RunId run, const std::vector<NetworkChange>& changes);
+double pieceSize(const std::string& piece);
+
+struct Network {
+    std::map<int, std::shared_ptr<eng::Image>> table;  // by network key
+    eng::GroupPtr feed, outlet;
+    std::vector<eng::GroupPtr> extra;
+
+    // Builds every run into `board` with pictures of pipe skin `skin`.
+    void build(eng::Group& board, const LevelLayout& layout, long long skin);
+
+    std::shared_ptr<eng::Image> valve() const { return at(kValveKey); }
+    std::shared_ptr<eng::Image> needle() const { return at(kNeedleKey); }
+    std::shared_ptr<eng::Image> burstPipe() const { return at(kBurstPipeKey); }
+
+private:
+    std::shared_ptr<eng::Image> at(int key) const;
+    eng::GroupPtr makeRun(eng::Group& board, const std::vector<PlannedPiece>& pieces, double dx, double dy, long long skin,
+                          int& nextKey, const std::string& name);
+};
+
+std::string pipePicture(long long skin, const std::string& piece);
+
+}  // namespace tarnvik

@@ -1,0 +1,153 @@
+#include "level/panels.h"
+
+#include <functional>
+
+#include "app/advert_break_scene.h"
+#include "app/chapters.h"
+#include "app/level_table.h"
+#include "app/restart_scene.h"
+#include "engine/engine.h"
+#include "level/state.h"
+
+namespace tarnvik {
+
+namespace {
+
+// A leaving button acts only when no scene change is under way: a second release, or a release
+// during the level's own entry, must neither start a second change nor cancel the animations of
+// the scene that is coming in.
+void leaving(const std::function<void()>& act) {
+    if (eng::scenes().transitioning()) return;
+    act();
+}
+
+void click(LevelState& s) { eng::audio().play(s.sounds.click, {kClickChannel, 0}); }
+
+void stopTheBoard(LevelState& s) {
+    s.drag.remove();
+    eng::input().setFocus(nullptr);
+}
+
+Panel build(LevelState& s, PanelLook look) {
+    Panel p = buildPanel(*s.view, s.W(), s.H(), look);
+    p.group->isVisible = false;
+    return p;
+}
+
+}  // namespace
+
+int ownChapter(int level) { return chapterOf(level); }
+
+std::string nextLevelTarget(const LevelState& s) {
+    if (s.layout.flags.nextTarget) return *s.layout.flags.nextTarget;
+    return levelSceneName(s.number + 1);
+}
+
+void Panels::buildFailed(LevelState& s) {
+    const double cx = s.cx(), cy = s.cy();
+    failed = build(s, {"panel_failed", "zasoby/UI_przegrana_tlo.png", "FAILED", 90, {cx, cy - 40}, {cx - 1, cy - 41},
+                       {{"zasoby/UI_ikona_menu.png", cx - 145, "failed_menu"}, {"zasoby/UI_ikona_powtorz.png", cx + 165, "failed_retry"}}});
+    LevelState* st = &s;
+    const int chapter = s.layout.flags.failedMenuChapter.value_or(ownChapter(s.number));
+    addPressLook(failed.buttons[0], [st, chapter] { st->panels.menu(*st, chapter); });
+    addPressLook(failed.buttons[1], [st] { st->panels.retry(*st); });
+}
+
+void Panels::buildComplete(LevelState& s) {
+    const double cx = s.cx(), cy = s.cy();
+    complete = build(s, {"panel_complete", "zasoby/UI_wygrana_tlo.png", "COMPLETE!", 66, {cx, cy - 130}, {cx + 1, cy - 129},
+                         {{"zasoby/UI_ikona_dalej.png", cx + 165, "complete_next"},
+                          {"zasoby/UI_ikona_menu.png", cx - 150, "complete_menu"},
+                          {"zasoby/UI_ikona_powtorz.png", cx + 10, "complete_retry"}}});
+    starBack = eng::newImage(*complete.group, "zasoby/gwiazdki_duze_tyl.png", 100, 70, cx, cy - 46);
+    starBack->xScale = starBack->yScale = 3;
+    starBack->alpha = 0.8;
+    starBack->setExposureEffect(-100);
+    starBack->name = "stars_back";
+    stars = eng::newImage(*complete.group, "zasoby/gwiazdki_duze_3.png", 100, 70, cx + 2, cy - 45);
+    stars->xScale = stars->yScale = 3;
+    stars->name = "stars";
+    LevelState* st = &s;
+    addPressLook(complete.buttons[0], [st] { st->panels.nextLevel(*st); });
+    addPressLook(complete.buttons[1], [st] { st->panels.menu(*st, ownChapter(st->number)); });
+    addPressLook(complete.buttons[2], [st] { st->panels.retry(*st); });
+}
+
+void Panels::buildPaused(LevelState& s) {
+    const double cx = s.cx(), cy = s.cy();
+    paused = build(s, {"panel_paused", "zasoby/UI_pauza_tlo.png", "PAUSED", 100, {cx, cy - 40}, {cx - 1, cy - 41},
+                       {{"zasoby/UI_ikona_graj.png", cx + 10, "paused_resume"},
+                        {"zasoby/UI_ikona_powtorz.png", cx + 165, "paused_retry"},
+                        {"zasoby/UI_ikona_menu.png", cx - 150, "paused_menu"}}});
+    LevelState* st = &s;
+    addPressLook(paused.buttons[0], [st] { st->panels.resume(*st); });
+    addPressLook(paused.buttons[1], [st] { st->panels.retry(*st); });
+    addPressLook(paused.buttons[2], [st] { st->panels.menu(*st, ownChapter(st->number)); });
+}
+
+void Panels::attachPauseHandler(LevelState& s) {
+    LevelState* st = &s;
+    pauseHandler = s.pauseButton->addTouchListener([st](const eng::TouchEvent& e) {
+        if (e.phase == eng::TouchPhase::Ended) st->panels.pause(*st);
+        return true;
+    });
+}
+
+void Panels::removePauseHandler(LevelState& s) {
+    if (pauseHandler == 0) return;
+    s.pauseButton->removeTouchListener(pauseHandler);
+    pauseHandler = 0;
+}
+
+void Panels::showFailed(LevelState& s) {
+    failed.group->isVisible = true;
+    stopTheBoard(s);
+    eng::anims().cancelAll();
+}
+
+void Panels::pause(LevelState& s) {
+    click(s);
+    paused.group->isVisible = true;
+    s.lock.set();
+    stopTheBoard(s);
+    s.time.pause();
+}
+
+void Panels::resume(LevelState& s) {
+    click(s);
+    paused.group->isVisible = false;
+    s.drag.add();
+    s.time.resume();
+    s.lock.clearAfter(kResumeUnlockMs, s.view);
+}
+
+void Panels::retry(LevelState& s) {
+    leaving([&s] {
+        click(s);
+        stopTheBoard(s);
+        eng::anims().cancelAll();
+        eng::scenes().gotoScene(kRestartScene, s.params.effect, s.params.ms, s.params.json());
+    });
+}
+
+void Panels::menu(LevelState& s, int chapter) {
+    leaving([&s, chapter] {
+        click(s);
+        stopTheBoard(s);
+        eng::anims().cancelAll();
+        eng::scenes().gotoScene(chapterSceneName(chapter), eng::Effect::SlideLeft, 1000);
+    });
+}
+
+void Panels::nextLevel(LevelState& s) {
+    leaving([&s] {
+        click(s);
+        stopTheBoard(s);
+        if (dane_flash().dane[static_cast<size_t>(s.number)].advert_flag == "TAK")
+            eng::scenes().gotoScene(kAdvertBreakScene, s.params.effect, s.params.ms, s.params.json());
+        else
+            eng::scenes().gotoScene(nextLevelTarget(s), eng::Effect::SlideLeft, 1000);
+    });
+}
+
+}  // namespace tarnvik

@@ -1,0 +1,29 @@
+#pragma once
+// The information screen `menu_info`: the read-me and the privacy policy in a web view, chosen
+// by two tabs in the title bar; the privacy policy on entry.
+#include <memory>
+#include <string>
+
+#include "engine/audio.h"
+#include "engine/display.h"
+#include "engine/scenes.h"
+
+namespace tarnvik {
+
+class InfoScreen : public eng::Scene {
+public:
+    InfoScreen();
+    void create(eng::Group& view, const eng::Params& params) override;
+    void show(eng::Phase phase, const eng::Params& params) override;
+    void hide(eng::Phase phase) override;
+    void destroy() override;
+
+private:
+    void choose(bool readme);
+
+    std::string przeczytaj_to_dok, polityka_prywatnosci_dok;
+    eng::SoundHandle click_;
+    std::weak_ptr<eng::Text> readmeDark_, privacyDark_, policyDark_;
+};
+
+}  // namespace tarnvik

@@ -1,0 +1,36 @@
+#pragma once
+// The start screen `menu_ekran_start`: the hub of the menus. Its spinning valve opens the
+// level-select screen of the furthest chapter reached, its icons open the information screen and
+// the store and turn the sound on and off; it starts the background noise loop and is the one
+// place that applies the saved sound setting to the master volume.
+#include <memory>
+#include <string>
+
+#include "engine/animation.h"
+#include "engine/audio.h"
+#include "engine/display.h"
+#include "engine/scenes.h"
+
+namespace tarnvik {
+
+class StartScreen : public eng::Scene {
+public:
+    StartScreen();
+    void create(eng::Group& view, const eng::Params& params) override;
+    void destroy() override;
+
+    // The level-select screen of the highest chapter c whose level 15(c-1) is completed.
+    static std::string chapterPick();
+
+private:
+    void onValveTap();
+    void onSoundTap();
+
+    std::string target_;
+    bool valveGuard_ = false;
+    eng::SoundHandle valveClick_, click_, noise_;
+    std::weak_ptr<eng::Image> valve_, soundIcon_;
+    eng::AnimHandle soundFlash_;
+};
+
+}  // namespace tarnvik

@@ -1,0 +1,76 @@
+#pragma once
+// Helpers shared by the start-up and scene-flow tests.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "engine/engine.h"
+#include "engine/testing.h"
+
+namespace apptest {
+
+// Boots the real game on an existing data folder (a second launch sees what the first wrote).
+inline std::unique_ptr<eng::Harness> launch(const std::filesystem::path& dataDir, eng::RunOptions run = {}) {
+    eng::Harness::Options o;
+    o.dataDir = dataDir;
+    auto h = std::make_unique<eng::Harness>(o, tarnvik::hooks());
+    h->boot(run);
+    return h;
+}
+
+inline long count(const std::vector<std::string>& lines, const std::string& line) {
+    return std::count(lines.begin(), lines.end(), line);
+}
+
+// The console lines printed from index `from` on.
+inline std::vector<std::string> linesFrom(const eng::Harness& h, size_t from) {
+    auto& l = h.console();
+    return std::vector<std::string>(l.begin() + static_cast<long>(std::min(from, l.size())), l.end());
+}
+
+// A scene standing in for a level or a menu in a bare engine: it counts how often its factory
+// made it and how often create ran on each instance (its module state).
+struct CountingScene : eng::Scene {
+    int creates = 0;
+    eng::Params lastParams;
+    void create(eng::Group& view, const eng::Params& p) override {
+        ++creates;
+        lastParams = p;
+        eng::newRect(view, 10, 10, 10, 10)->name = "probe_" + sceneName();
+    }
+};
+
+struct SceneCounts {
+    std::map<std::string, int> made;
+    std::map<std::string, CountingScene*> latest;
+};
+
+inline void registerCounting(eng::SceneManager& s, const std::string& name, SceneCounts& c) {
+    s.registerScene(name, [name, &c] {
+        auto sc = std::make_unique<CountingScene>();
+        ++c.made[name];
+        c.latest[name] = sc.get();
+        return sc;
+    });
+}
+
+// A bare engine on a 640 x 360 content area.
+inline eng::Harness::Options bareOptions() {
+    eng::Harness::Options o;
+    o.contentWidth = 640;
+    o.contentHeight = 360;
+    return o;
+}
+
+inline bool settle(eng::Harness& h, const std::string& name, double maxMs = 10000) {
+    return h.stepUntil([&] { return h.scene() == name && !h.engine().scenes().transitioning(); }, maxMs);
+}
+
+}  // namespace apptest

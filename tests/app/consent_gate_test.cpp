@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/records.h"
+#include "app/web_view.h"
+#include "app_support.h"
+#include "engine/document/document_view.h"
+#include "support/game.h"
+
+using nlohmann::json;
+using tarnvik::test::Game;
+
+namespace {
+
+// Content area of the default 1920 x 1080 headless screen.
+constexpr double W = 640, H = 360, cx = W / 2, cy = H / 2;
+constexpr double agreeX = cx + 90, cancelX = cx - 90, buttonY = H - 25;
+
+eng::Object* gate(eng::Harness& h) { return h.find("consent_gate"); }
+bool gateShown(eng::Harness& h) { return gate(h) && gate(h)->effectivelyVisible(); }
+
+tarnvik::test::GameOptions withSettings(std::optional<std::string> settings) {
+    tarnvik::test::GameOptions o;
+    o.settings = std::move(settings);
+    return o;
+}
+
+const json kAccepted = {{"pierwsze_uruchomienie", false}, {"zaakceptowano_regulamin", true}, {"regulamin_wersja", "4"}};
+
+TEST(ConsentGate, FirstLaunchShowsTheGateAndAgreeStartsTheGame) {
+    eng::TempDir data;
+    {
+        auto h = apptest::launch(data.path());
+        h->step(3);
+        ASSERT_TRUE(gateShown(*h));
+        EXPECT_EQ(&h->engine().overlayLayer(), gate(*h)->parent());
+        // Nothing of the game has started behind the gate.
+        EXPECT_EQ("", h->scene());
+        EXPECT_FALSE(h->engine().ads().initialised());
+        EXPECT_TRUE(data.files().empty());
+        // The consent document lies over the panel.
+        ASSERT_EQ(1u, h->engine().documents().size());
+        auto doc = h->engine().documents()[0];
+        EXPECT_TRUE(doc->visible());
+        EXPECT_DOUBLE_EQ(cx - 0.4 * W, doc->rect().x);
+        EXPECT_DOUBLE_EQ(cy - 0.275 * H, doc->rect().y);
+        EXPECT_DOUBLE_EQ(0.8 * W, doc->rect().w);
+        EXPECT_DOUBLE_EQ(0.55 * H, doc->rect().h);
+        EXPECT_NE(std::string::npos, doc->path().find("privacy_policy.html"));
+        EXPECT_EQ(doc, tarnvik::webView());
+        auto shots = std::filesystem::path(TARNVIK_BINARY_DIR) / "test-shots";
+        EXPECT_TRUE(h->shot(shots / "consent_gate.png"));
+
+        h->tap(agreeX, buttonY);
+        EXPECT_FALSE(gateShown(*h));
+        EXPECT_FALSE(doc->visible());
+        EXPECT_EQ(doc, tarnvik::webView()) << "the hidden view stays referred to";
+        EXPECT_EQ(kAccepted, json::parse(data.read("ustawienia.json")));
+        EXPECT_TRUE(data.exists("baza_danych.json"));
+        EXPECT_EQ(6u, json::parse(data.read("baza_danych.json")).size());
+        EXPECT_TRUE(h->consoleHas("BRAK DANYCH TWORZE NOWE"));
+        EXPECT_TRUE(h->engine().ads().initialised());
+
+        // The start screen cross-fades in over 3000 ms.
+        auto& scenes = h->engine().scenes();
+        EXPECT_EQ("menu_ekran_start", h->scene());
+        ASSERT_TRUE(scenes.loaded("menu_ekran_start"));
+        eng::Group* view = scenes.loaded("menu_ekran_start")->view();
+        ASSERT_TRUE(view);
+        h->stepMs(1500);
+        EXPECT_NEAR(0.5, view->alpha, 0.02);
+        h->stepMs(1400);
+        EXPECT_TRUE(scenes.transitioning());
+        EXPECT_LT(view->alpha, 1);
+        h->stepMs(100 + 1000.0 / 60);
+        EXPECT_FALSE(scenes.transitioning());
+        EXPECT_EQ(1, view->alpha);
+        // Touches no longer reach the hidden gate.
+        h->tap(cancelX, buttonY);
+        EXPECT_FALSE(h->engine().quitRequested());
+    }
+    // The next launch with the same folder goes straight to the start screen.
+    auto h = apptest::launch(data.path());
+    EXPECT_EQ(nullptr, gate(*h)) << "the gate is removed, never shown";
+    EXPECT_TRUE(h->engine().documents().empty());
+    EXPECT_EQ(nullptr, tarnvik::webView());
+    EXPECT_EQ("menu_ekran_start", h->scene());
+    EXPECT_FALSE(h->consoleHas("BRAK DANYCH TWORZE NOWE"));
+    EXPECT_TRUE(h->consoleHas("DANE SA WCZYTUJE..."));
+    EXPECT_TRUE(apptest::settle(*h, "menu_ekran_start"));
+}
+
+TEST(ConsentGate, OnlyTheCurrentVersionRecordedAsAcceptedPassesTheGate) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> settings;
+        bool passes;
+    } cases[] = {
+        {"no settings file", std::nullopt, false},
+        {"version 4 accepted", R"({"pierwsze_uruchomienie": false, "zaakceptowano_regulamin": true, "regulamin_wersja": "4"})", true},
+        {"only the two fields that count", R"({"zaakceptowano_regulamin": true, "regulamin_wersja": "4"})", true},
+        {"version 3 accepted", R"({"zaakceptowano_regulamin": true, "regulamin_wersja": "3"})", false},
+        {"version 4 not accepted", R"({"zaakceptowano_regulamin": false, "regulamin_wersja": "4"})", false},
+        {"acceptance missing", R"({"pierwsze_uruchomienie": false, "regulamin_wersja": "4"})", false},
+        {"version as the number 4", R"({"zaakceptowano_regulamin": true, "regulamin_wersja": 4})", false},
+        {"acceptance as the text true", R"({"zaakceptowano_regulamin": "true", "regulamin_wersja": "4"})", false},
+        {"acceptance as 1", R"({"zaakceptowano_regulamin": 1, "regulamin_wersja": "4"})", false},
+        {"not an object", R"(["4", true])", false},
+        {"unparseable", "{\"zaakceptowano_regulamin\": true, \"regulamin_wersja\": \"4\"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Game g(withSettings(c.settings));
+        g.h->step();
+        EXPECT_EQ(c.passes, !gateShown(*g.h));
+        EXPECT_EQ(c.passes ? "menu_ekran_start" : "", g.h->scene());
+        EXPECT_EQ(c.passes, g.data.exists("baza_danych.json"));
+        if (c.passes) continue;
+        // Agree writes the current version, whatever the file held.
+        g.h->tap(agreeX, buttonY);
+        EXPECT_EQ(kAccepted, json::parse(g.data.read("ustawienia.json")));
+        EXPECT_EQ("menu_ekran_start", g.h->scene());
+    }
+}
+
+TEST(ConsentGate, UnparseableSettingsFileIsKeptAside) {
+    const std::string broken = "{\"regulamin_wersja\": \"4\", ";
+    Game g(withSettings(broken));
+    ASSERT_TRUE(gateShown(*g.h));
+    std::string aside;
+    for (auto& f : g.data.files())
+        if (f.rfind("ustawienia.json.bad-", 0) == 0) aside = f;
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(broken, g.data.read(aside));
+}
+
+TEST(ConsentGate, ButtonsActWhereTheTouchEnds) {
+    Game g(withSettings(std::nullopt));
+    auto& h = *g.h;
+    auto* cancel = static_cast<eng::RectShape*>(h.find("consent_cancel"));
+    auto* agree = static_cast<eng::RectShape*>(h.find("consent_agree"));
+    ASSERT_TRUE(cancel && agree);
+
+    // Pressed: dimmed; moved: back to full.
+    h.touch(eng::TouchPhase::Began, cancelX, buttonY);
+    EXPECT_DOUBLE_EQ(0.5, cancel->alpha);
+    h.touch(eng::TouchPhase::Moved, cancelX + 5, buttonY);
+    EXPECT_DOUBLE_EQ(1, cancel->alpha);
+    // Slides off and lifts beside the button: nothing happens.
+    h.touch(eng::TouchPhase::Moved, cx, buttonY - 60);
+    h.touch(eng::TouchPhase::Ended, cx, buttonY - 60);
+    EXPECT_FALSE(h.engine().quitRequested());
+    EXPECT_TRUE(gateShown(h));
+
+    // A cancelled touch does nothing either.
+    h.touch(eng::TouchPhase::Began, agreeX, buttonY);
+    EXPECT_DOUBLE_EQ(0.5, agree->alpha);
+    h.touch(eng::TouchPhase::Cancelled, agreeX, buttonY);
+    EXPECT_DOUBLE_EQ(1, agree->alpha);
+    EXPECT_TRUE(gateShown(h));
+    EXPECT_FALSE(g.data.exists("ustawienia.json"));
+
+    // Begins on Cancel and lifts over Agree: the terms are accepted.
+    h.touch(eng::TouchPhase::Began, cancelX, buttonY);
+    h.touch(eng::TouchPhase::Moved, agreeX, buttonY);
+    h.touch(eng::TouchPhase::Ended, agreeX, buttonY);
+    EXPECT_FALSE(h.engine().quitRequested());
+    EXPECT_FALSE(gateShown(h));
+    EXPECT_EQ(kAccepted, json::parse(g.data.read("ustawienia.json")));
+    EXPECT_EQ("menu_ekran_start", h.scene());
+    EXPECT_EQ(1, apptest::count(h.console(), "DANE SA WCZYTUJE...")) << "the start sequence runs once";
+}
+
+TEST(ConsentGate, CancelQuitsWritingNothing) {
+    Game g(withSettings(std::nullopt));
+    g.h->tap(cancelX, buttonY);
+    EXPECT_TRUE(g.h->engine().quitRequested());
+    EXPECT_EQ(0, g.h->engine().exitCode());
+    EXPECT_TRUE(g.data.files().empty());
+    EXPECT_EQ("", g.h->scene());
+}
+
+int runGame(const std::filesystem::path& data, const std::filesystem::path& script) {
+    std::string cmd = std::string("\"") + TARNVIK_GAME_BIN + "\" --headless --data-dir \"" + data.string() +
+                      "\" --script \"" + script.string() + "\" > /dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ConsentGate, CancelEndsTheGameProcessWithCodeZero) {
+    eng::TempDir work, data;
+    auto marker = work.path() / "after_cancel.png";
+    auto script = work.path() / "cancel.txt";
+    {
+        std::ofstream s(script);
+        s << "wait 300\ntap " << cancelX << " " << buttonY << "\nwait 500\nshot " << marker.string() << "\n";
+    }
+    EXPECT_EQ(0, runGame(data.path(), script));
+    EXPECT_FALSE(std::filesystem::exists(marker)) << "the run must end at Cancel, not at the script's end";
+    EXPECT_TRUE(data.files().empty()) << "Cancel writes nothing";
+
+    // The same script without the tap runs to its end (so the marker proves the quit).
+    {
+        std::ofstream s(script);
+        s << "wait 300\nwait 500\nshot " << marker.string() << "\n";
+    }
+    EXPECT_EQ(0, runGame(data.path(), script));
+    EXPECT_TRUE(std::filesystem::exists(marker));
+    EXPECT_TRUE(data.files().empty()) << "the gate alone writes nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConsentGate, AgreeWhoseWriteFailsStartsTheGameAndAsksAgainNextLaunch) {
+    eng::TempDir data;
+    std::filesystem::create_directory(data.path() / ".ustawienia.json.tmp");
+    {
+        auto h = apptest::launch(data.path());
+        h->tap(agreeX, buttonY);
+        EXPECT_TRUE(std::any_of(h->console().begin(), h->console().end(),
+                                [](const std::string& l) { return l.rfind("TABLE STORE: could not write ustawienia.json", 0) == 0; }));
+        EXPECT_FALSE(data.exists("ustawienia.json"));
+        EXPECT_EQ("menu_ekran_start", h->scene());
+        EXPECT_TRUE(data.exists("baza_danych.json"));
+    }
+    auto h = apptest::launch(data.path());
+    h->step();
+    EXPECT_TRUE(gateShown(*h));
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#pragma once
+// A bare engine (640 x 360 content units, fixed clock) with the level table and save defaults,
+// on which tests register level scenes from layouts they write themselves or from the real
+// layout files, and enter them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/level_table.h"
+#include "app/records.h"
+#include "engine/testing.h"
+#include "level/layout.h"
+#include "level/level_scene.h"
+#include "level/register.h"
+
+namespace tarnvik::test {
+
+using nlohmann::json;
+
+// A valid record: every tile a straight `i` at 0, right at 0 and 180.
+inline json plainLayout(int number, int rows, int cols) {
+    json tiles = json::array(), acc = json::array();
+    for (int i = 0; i < rows * cols; ++i) {
+        tiles.push_back({{"piece", "i"}, {"rotation", 0}});
+        acc.push_back({0, 0, 180, 180});
+    }
+    return {{"number", number},
+            {"title", number == 0 ? "TUTORIAL" : "LEVEL " + std::to_string(number)},
+            {"rows", rows},
+            {"cols", cols},
+            {"tiles", tiles},
+            {"accepted", acc},
+            {"feed_offset", {0, 0}},
+            {"outlet_offset", {80 * cols - 320, 80 * rows - 160}},
+            {"network_changes", json::array()},
+            {"extra_runs", json::array()},
+            {"flags", json::object()}};
+}
+
+// Per tile, the fewest taps that bring it from its start rotation to one of its accepted values
+// (-1 when none can be reached).
+inline std::vector<int> tapsToSolve(const LevelLayout& l) {
+    std::vector<int> out;
+    for (int i = 0; i < l.tileCount(); ++i) {
+        const int start = l.tiles[static_cast<size_t>(i)] ? l.tiles[static_cast<size_t>(i)]->rotation : 0;
+        int need = -1;
+        for (int k = 0; k < 4 && need < 0; ++k)
+            for (int a : l.accepted[static_cast<size_t>(i)])
+                if ((start + 90 * k) % 360 == a) need = k;
+        out.push_back(need);
+    }
+    return out;
+}
+
+// A board of crosses, right at every rotation: any number of moves can be made before a win.
+inline json crossLayout(int number) {
+    json j = plainLayout(number, 2, 2);
+    for (auto& t : j["tiles"]) t = {{"piece", "h"}, {"rotation", 0}};
+    for (auto& a : j["accepted"]) a = {0, 90, 180, 270};
+    return j;
+}
+
+// A scene that only records that it was entered: stands in for the scenes a level changes to.
+struct StubScene : eng::Scene {
+    void create(eng::Group&, const eng::Params& p) override { params = p; }
+    eng::Params params;
+};
+
+class LevelHarness {
+public:
+    explicit LevelHarness(double w = 640, double h = 360) : h_(opts(w, h)) {
+        fillLevelTable();
+        setSaveDefaults();
+    }
+    static eng::Harness::Options opts(double w, double h) {
+        eng::Harness::Options o;
+        o.contentWidth = w;
+        o.contentHeight = h;
+        return o;
+    }
+
+    eng::Harness& h() { return h_; }
+    eng::Engine& e() { return h_.engine(); }
+    eng::SceneManager& scenes() { return e().scenes(); }
+
+    // Registers a scene for a layout given as JSON; fails the test when it breaks a rule.
+    void add(const json& layout) {
+        auto r = parseLayout(layout, "test layout");
+        ASSERT_TRUE(r.layout) << r.error;
+        auto l = std::make_shared<const LevelLayout>(*r.layout);
+        scenes().registerScene(l->sceneName(), [l] { return std::make_unique<LevelScene>(l); });
+    }
+    void stub(const std::string& name) {
+        if (!scenes().registered(name)) scenes().registerScene(name, [] { return std::make_unique<StubScene>(); });
+    }
+    // The scenes a level changes to, as stand-ins.
+    void stubTargets() {
+        stub("gra_menu_przejsciowe");
+        stub("gra_menu_reklama");
+        for (int c = 1; c <= 8; ++c) stub("menu_wybierz_poziom_" + std::to_string(c));
+    }
+
+    // Enters a scene at once (no transition) and steps one frame.
+    LevelState& enter(const std::string& name) {
+        EXPECT_TRUE(scenes().gotoScene(name));
+        h_.step();
+        enteredAt_ = e().clock().now();
+        return state(name);
+    }
+    // Steps until `ms` have passed since the frame in which the latest enter() created its scene.
+    void stepTo(double ms) {
+        while (e().clock().now() < enteredAt_ + eng::msToTicks(ms)) h_.step();
+    }
+    double msSinceEnter() { return eng::ticksToMs(e().clock().now() - enteredAt_); }
+    LevelScene* scene(const std::string& name) { return dynamic_cast<LevelScene*>(scenes().loaded(name)); }
+    LevelState& state(const std::string& name) {
+        auto* s = scene(name);
+        if (!s || !s->state()) throw std::runtime_error("no level scene " + name);
+        return *s->state();
+    }
+
+    eng::Point centreOf(const eng::Object& o) const {
+        auto b = o.contentBounds();
+        return {b.x + b.w / 2, b.y + b.h / 2};
+    }
+    void tapObject(const eng::Object& o) {
+        auto c = centreOf(o);
+        h_.tap(c.x, c.y);
+    }
+    size_t plays(const std::string& file) {
+        size_t n = 0;
+        for (auto& p : h_.engine().audio().history())
+            if (p.file == file) ++n;
+        return n;
+    }
+    // Taps every tile of the scene's board the fewest times that solve it, each turn let end.
+    void solve(LevelState& s) {
+        auto taps = tapsToSolve(s.layout);
+        for (size_t i = 0; i < taps.size(); ++i)
+            for (int k = 0; k < taps[i]; ++k) {
+                tapObject(*s.board.tiles[i]);
+                h_.stepMs(300);
+            }
+    }
+    // Makes `n` moves on tile `i` (a cross keeps the board as right as it was).
+    void moves(LevelState& s, int n, size_t i = 0) {
+        for (int k = 0; k < n; ++k) {
+            tapObject(*s.board.tiles[i]);
+            h_.stepMs(300);
+        }
+    }
+    std::vector<std::string> consoleFrom(size_t first) const {
+        auto& c = h_.console();
+        return {c.begin() + static_cast<long>(std::min(first, c.size())), c.end()};
+    }
+
+private:
+    eng::Harness h_;
+    eng::Ticks enteredAt_ = 0;
+};
+
+}  // namespace tarnvik::test

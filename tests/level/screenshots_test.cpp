@@ -1,0 +1,69 @@
+// Pictures of the level scene for a person to look at, written to <build>/shots/.
+#include <filesystem>
+
+#include "level_fixture.h"
+#include "support/game.h"
+
+namespace tarnvik::test {
+namespace {
+
+std::filesystem::path shotPath(const std::string& name) {
+    auto dir = std::filesystem::path(TARNVIK_BINARY_DIR) / "shots";
+    std::filesystem::create_directories(dir);
+    return dir / name;
+}
+
+// The real game on level 1; no advert ever loads, so nothing covers the scene.
+class LevelOneShots : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameOptions o;
+        o.scene = "gra_1";
+        g = std::make_unique<Game>(o);
+        g->engine().ads().script.loadSucceeds = false;
+        ASSERT_TRUE(g->settle("gra_1"));
+        s = dynamic_cast<LevelScene*>(g->engine().scenes().loaded("gra_1"))->state();
+    }
+    void shot(const std::string& name) {
+        auto p = shotPath(name);
+        ASSERT_TRUE(g->h->shot(p));
+        EXPECT_GT(std::filesystem::file_size(p), 10000u);
+    }
+    void tap(const eng::Object& o) {
+        auto b = o.contentBounds();
+        g->h->tap(b.x + b.w / 2, b.y + b.h / 2);
+    }
+    std::unique_ptr<Game> g;
+    LevelState* s = nullptr;
+};
+
+TEST_F(LevelOneShots, AtItsStart) { shot("level_01_start.png"); }
+
+TEST_F(LevelOneShots, CompleteWithThreeStars) {
+    auto taps = tapsToSolve(s->layout);
+    for (size_t i = 0; i < taps.size(); ++i)
+        for (int k = 0; k < taps[i]; ++k) {
+            tap(*s->board.tiles[i]);
+            g->h->stepMs(300);
+        }
+    tap(*s->network.valve());
+    g->h->stepMs(5000 + 2100);
+    ASSERT_TRUE(s->panels.complete.group->isVisible);
+    EXPECT_EQ(3, s->win.stars);
+    shot("level_01_complete.png");
+}
+
+TEST_F(LevelOneShots, FailedAfterTheFlood) {
+    g->h->stepMs(80000 + 8000);
+    ASSERT_TRUE(s->panels.failed.group->isVisible);
+    shot("level_01_failed.png");
+}
+
+TEST_F(LevelOneShots, Paused) {
+    tap(*s->pauseButton);
+    ASSERT_TRUE(s->panels.paused.group->isVisible);
+    shot("level_01_paused.png");
+}
+
+}  // namespace
+}  // namespace tarnvik::test
