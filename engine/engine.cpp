@@ -141,6 +141,15 @@ std::shared_ptr<DocumentView> Engine::openDocument(const std::string& resource, 
     return shared;
 }
 
+std::shared_ptr<DocumentView> Engine::openEmptyDocument(Rect rect) {
+    DocumentStyle style;
+    auto doc = DocumentView::empty(rect, style);
+    if (!doc) return nullptr;
+    std::shared_ptr<DocumentView> shared(std::move(doc));
+    docs_.push_back(shared);
+    return shared;
+}
+
 void Engine::removeDocument(const std::shared_ptr<DocumentView>& doc) {
     // A view that game code still holds must not keep textures of a renderer that may go first.
     if (doc) doc->releaseTextures();

@@ -80,6 +80,8 @@ public:
 
     // Document views lie above every display object; the engine draws them and feeds them touches.
     std::shared_ptr<DocumentView> openDocument(const std::string& resource, Rect rect, std::string* error = nullptr);
+    // A view that shows nothing until a document is loaded into it.
+    std::shared_ptr<DocumentView> openEmptyDocument(Rect rect);
     void removeDocument(const std::shared_ptr<DocumentView>& doc);
     const std::vector<std::shared_ptr<DocumentView>>& documents() const { return docs_; }
 

@@ -43,11 +43,8 @@ void InfoScreen::create(eng::Group& view, const eng::Params&) {
     polityka_prywatnosci_dok = "privacy_policy.html";
 
     eng::Rect rect{cx() - 0.4 * W(), cy() - 0.275 * H(), 0.8 * W(), 0.55 * H()};
-    // The engine makes a view only from a document; it stays hidden, showing nothing, until the
-    // screen has come in and asks for its first document.
-    auto doc = eng::engine().openDocument(polityka_prywatnosci_dok, rect);
-    if (doc) doc->setVisible(false);
-    setWebView(doc);
+    // Empty until the screen has come in and asks for its first document.
+    setWebView(eng::engine().openEmptyDocument(rect));
 
     borderColumn(view);
     titleBar(view);
@@ -92,7 +89,6 @@ void InfoScreen::choose(bool readme) {
 void InfoScreen::show(eng::Phase phase, const eng::Params&) {
     if (phase != eng::Phase::Did) return;
     request(polityka_prywatnosci_dok);
-    if (auto v = webView()) v->setVisible(true);
 }
 
 void InfoScreen::hide(eng::Phase phase) {

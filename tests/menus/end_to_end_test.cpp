@@ -27,6 +27,18 @@ void closeAdvert(eng::Harness& h) {
     if (h.find("advert_interstitial")) tapCentre(h, "advert_close");
 }
 
+// The tutorial's four notes, each tapped away once it listens.
+void dismissNotes(Game& g) {
+    for (int k = 1; k <= 4; ++k) {
+        std::string name = "tutorial_overlay_" + std::to_string(k);
+        ASSERT_TRUE(g.h->stepUntil([&] {
+            auto* o = g.h->find(name);
+            return o && o->effectivelyVisible() && o->hasTapListeners();
+        }, 3000)) << name;
+        g.h->tap(g.engine().W() / 2, g.engine().H() / 2);
+    }
+}
+
 // Turns every tile into one of its accepted rotations and opens the valve; the moves it took.
 int solve(Game& g) {
     auto* scene = dynamic_cast<tarnvik::LevelScene*>(g.engine().scenes().currentScene());
@@ -81,8 +93,8 @@ TEST(EndToEnd, FirstRunThroughTheTutorialAndLevelOne) {
 
     tapCentre(*g.h, "junction_1");
     ASSERT_TRUE(g.settle("gra_0"));
-    g.h->stepMs(500);
     closeAdvert(*g.h);
+    dismissNotes(g);
     solve(g);
     ASSERT_TRUE(waitForComplete(g));
     tapCentre(*g.h, "complete_next");

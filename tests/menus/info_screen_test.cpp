@@ -19,9 +19,9 @@ TEST(InfoScreen, PrivacyOnEntryTabsSwapAndTheViewGoesAtHide) {
     rig.h().step();
     auto view = tarnvik::webView();
     ASSERT_TRUE(view);
-    EXPECT_FALSE(view->visible());  // nothing shows while the screen comes in
+    EXPECT_EQ("", view->path()) << "the view is empty while the screen comes in";
+    EXPECT_TRUE(view->layout().lines.empty());
     EXPECT_TRUE(rig.settle("menu_info"));
-    EXPECT_TRUE(view->visible());
     EXPECT_EQ("privacy_policy.html", shown());
     eng::Rect r = view->rect();
     EXPECT_DOUBLE_EQ(0.8 * 640, r.w);
