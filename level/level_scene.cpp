@@ -31,11 +31,11 @@ LevelScene::LevelScene(std::shared_ptr<const LevelLayout> layout) {
     module_.H = eng::engine().H();
     module_.cx = module_.W / 2;
     module_.cy = module_.H / 2;
+    // The shared tables are reached by name; the language table is loaded, never read.
+    (void)obtainLanguage();
 }
 
 void LevelScene::create(eng::Group& view, const eng::Params&) {
-    // The shared tables are reached by name; the language table is loaded, never read.
-    (void)obtainLanguage();
     state_ = std::make_unique<LevelState>(module_, std::static_pointer_cast<eng::Group>(view.shared_from_this()));
     LevelState& s = *state_;
     const LevelLayout& l = s.layout;
@@ -69,21 +69,23 @@ void LevelScene::create(eng::Group& view, const eng::Params&) {
     s.moves.build(view);
     s.pauseButton = eng::newImage(view, "zasoby/pauza.png", 50, 50, W - 25, 25);
     s.pauseButton->name = "pause_button";
+    if (s.isTutorial()) s.tutorial.buildOverlays(s);
 
     // 12-15: board, pipe network, frame and shades, centring.
     s.board.buildTiles(l, s.skin);
     s.network.build(*s.board.group, l, s.skin);
     s.board.buildFrameAndShades(l, cy);
+    if (s.isTutorial()) s.tutorial.buildHand(s);
     s.board.centre(cx, cy);
 
     // 16: board drag.
     s.drag.setUp(s.board.group);
 
-    // 17-19: panels, then the pause handler.
+    // 17-19: panels, then the pause handler (the tutorial's comes with its last overlay).
     s.panels.buildFailed(s);
     s.panels.buildComplete(s);
     s.panels.buildPaused(s);
-    s.panels.attachPauseHandler(s);
+    if (!s.isTutorial()) s.panels.attachPauseHandler(s);
 
     // 20-22: valve blink, checks, tile taps.
     s.turning.startBlinkTimer(s);
@@ -99,7 +101,8 @@ void LevelScene::create(eng::Group& view, const eng::Params&) {
     s.turning.attachValveTap(s);
     LevelState* st = &s;
     s.time.start(timeLimit(l), [st] { st->loss.start(*st); });
-    s.lock.clear();
+    if (s.isTutorial()) s.tutorial.finishCreate(s);
+    else s.lock.clear();
 }
 
 void LevelScene::hide(eng::Phase phase) {
@@ -114,10 +117,16 @@ void LevelScene::destroy() { module_.timers.clear(); }
 
 void LevelState::startWin() { win.start(*this); }
 
-void LevelState::onValveBlink() {}
+void LevelState::onValveBlink() {
+    if (isTutorial()) tutorial.valveBlinked(*this);
+}
 
-void LevelState::onWinStart() {}
+void LevelState::onWinStart() {
+    if (isTutorial()) tutorial.winStarted();
+}
 
-void LevelState::onLossStart() {}
+void LevelState::onLossStart() {
+    if (isTutorial()) tutorial.lossStarted(*this);
+}
 
 }  // namespace tarnvik

@@ -8,10 +8,10 @@ namespace tarnvik {
 
 namespace {
 
-struct WheelSpec {
+struct WheelPlace {
     double x, lineWidth, maskX;
 };
-constexpr WheelSpec kWheels[4] = {{76, 30, 75}, {110, 30, 110}, {145, 30, 145}, {180, 32, 179}};
+constexpr WheelPlace kWheels[4] = {{76, 30, 75}, {110, 30, 110}, {145, 30, 145}, {180, 32, 179}};
 constexpr const char* kDigits[11] = {"0", "9", "8", "7", "6", "5", "4", "3", "2", "1", "0"};
 constexpr double kRollMs = 260;
 
@@ -36,7 +36,7 @@ void MoveCounter::build(eng::Group& view) {
     for (size_t w = 0; w < 4; ++w) {
         auto g = eng::newGroup(view);
         g->name = names[w];
-        const WheelSpec& s = kWheels[w];
+        const WheelPlace& s = kWheels[w];
         for (int d = 0; d < 11; ++d) eng::newText(*g, kDigits[d], s.x, 10 + 40.0 * d, "Bungee-Regular.ttf", 40);
         for (int k = 0; k < 10; ++k) eng::newImage(*g, "zasoby/linia_licznik.png", s.lineWidth, 2, s.x, 390 - 40.0 * k);
         g->x = 0;

@@ -18,6 +18,7 @@
 #include "level/time_counter.h"
 #include "level/timer_list.h"
 #include "level/turning.h"
+#include "level/tutorial.h"
 #include "level/win.h"
 
 namespace tarnvik {
@@ -64,12 +65,14 @@ struct LevelState {
     Panels panels;
     Loss loss;
     Win win;
+    Tutorial tutorial;  // built only when the layout's `tutorial` flag is on
 
     double W() const { return module.W; }
     double H() const { return module.H; }
     double cx() const { return module.cx; }
     double cy() const { return module.cy; }
     TimerList& timerList() { return module.timers; }
+    bool isTutorial() const { return layout.flags.tutorial; }
 
     // Hand-over from the valve check.
     void startWin();

@@ -65,5 +65,39 @@ TEST_F(LevelOneShots, Paused) {
     shot("level_01_paused.png");
 }
 
+TEST(Screenshots, TutorialFirstOverlay) {
+    GameOptions o;
+    o.scene = "gra_0";
+    Game g(o);
+    ASSERT_TRUE(g.settle("gra_0"));
+    g.h->stepMs(1600 + 700);  // the hint hand at the top of its first blink, under the overlay
+    auto p = shotPath("tutorial_overlay_1.png");
+    ASSERT_TRUE(g.h->shot(p));
+    EXPECT_GT(std::filesystem::file_size(p), 10000u);
+}
+
+TEST(Screenshots, LevelEightSolved) {
+    GameOptions o;
+    o.scene = "gra_8";
+    Game g(o);
+    g.engine().ads().script.loadSucceeds = false;
+    ASSERT_TRUE(g.settle("gra_8"));
+    auto* s = dynamic_cast<LevelScene*>(g.engine().scenes().loaded("gra_8"))->state();
+    auto taps = tapsToSolve(s->layout);
+    for (size_t i = 0; i < taps.size(); ++i)
+        for (int k = 0; k < taps[i]; ++k) {
+            auto b = s->board.tiles[i]->contentBounds();
+            g.h->tap(b.x + b.w / 2, b.y + b.h / 2);
+            g.h->stepMs(300);
+        }
+    ASSERT_EQ(s->board.tiles.size(), static_cast<size_t>(tarnvik::Turning::countRight(*s)));
+    // The board dragged right and down so that the valve shows clear of the bar, caught mid-blink.
+    g.h->drag(320, 150, 440, 270, 200);
+    g.h->stepUntil([&] { return s->network.valve()->effect() && s->network.valve()->effect()->exposure > 2; }, 3000);
+    auto p = shotPath("level_08_solved.png");
+    ASSERT_TRUE(g.h->shot(p));
+    EXPECT_GT(std::filesystem::file_size(p), 10000u);
+}
+
 }  // namespace
 }  // namespace tarnvik::test
