@@ -1,6 +1,9 @@
 #include "engine/render_commands.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -18,8 +21,35 @@ void drawCommand(raster::Frame& f, const Command& c) {
     }
 }
 
+namespace {
+
+// The CPUs this process may run on (fewer than the machine's when it is pinned).
+unsigned usableCpus() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::thread::hardware_concurrency();
+}
+
+}  // namespace
+
+bool coversOpaque(const Command& c, const raster::IRect& area) {
+    raster::IRect painted;
+    if (c.type == Command::Type::Blit) {
+        if (!c.pic->opaque || !c.tint.plain()) return false;
+        painted = {c.x, c.y, c.x + c.pic->w, c.y + c.pic->h};
+    } else if (c.type == Command::Type::Rect) {
+        if (c.top[3] < 1 || c.bottom[3] < 1) return false;
+        auto r = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+        painted = {r(std::min(c.v[0], c.v[2])), r(std::min(c.v[1], c.v[3])), r(std::max(c.v[0], c.v[2])), r(std::max(c.v[1], c.v[3]))};
+    } else {
+        return false;
+    }
+    painted = painted.intersect(c.clip);
+    return painted.x0 <= area.x0 && painted.y0 <= area.y0 && painted.x1 >= area.x1 && painted.y1 >= area.y1;
+}
+
 BandPlayer::BandPlayer() {
-    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    unsigned n = std::clamp(usableCpus(), 1u, 8u);
     for (unsigned i = 1; i < n; ++i) threads_.emplace_back([this] { work(); });
 }
 

@@ -33,6 +33,8 @@ using CommandList = std::vector<Command>;
 
 // Draws one command into a frame whose clip has been narrowed to a band.
 void drawCommand(raster::Frame& f, const Command& c);
+// True when the command paints every pixel of `area` opaquely, hiding whatever lies beneath.
+bool coversOpaque(const Command& c, const raster::IRect& area);
 
 class BandPlayer {
 public:

@@ -170,7 +170,12 @@ void Renderer::play() {
     player_.run(bands, [this](int i) {
         raster::IRect band{0, i * kBandRows, frame_.w, std::min(frame_.h, (i + 1) * kBandRows)};
         raster::Frame f = frame_;
-        for (const Command& c : commands_) {
+        // Whatever lies under an opaque command that fills the band is never seen.
+        size_t from = commands_.size();
+        while (from > 0 && !coversOpaque(commands_[from - 1], band)) --from;
+        if (from > 0) --from;
+        for (size_t k = from; k < commands_.size(); ++k) {
+            const Command& c = commands_[k];
             raster::IRect clip = c.clip.intersect(band);
             if (clip.empty() || c.bounds.intersect(clip).empty()) continue;
             f.clip = clip;
