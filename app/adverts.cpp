@@ -44,13 +44,17 @@ void AdvertPacing::frame(const std::string& name) {
     }
 }
 
-void advertListener(const eng::AdEvent& e) {
+void printAdvertEvent(const eng::AdEvent& e) {
     eng::print(e.isError ? "true" : "false");
     eng::print(e.name);
     eng::print(e.provider);
     eng::print(e.response);
     eng::print(e.type);
     eng::print(e.data);
+}
+
+void advertListener(const eng::AdEvent& e) {
+    printAdvertEvent(e);
     if (e.phase == "init") eng::timers().add(kAdvertRetryMs, advertRetryTick, 0);
 }
 

@@ -31,6 +31,8 @@ private:
     Family lastFamily_ = Family::None;
 };
 
+// The six fields of an advert event, one console line each.
+void printAdvertEvent(const eng::AdEvent& e);
 // The listener given to the plug-in: prints the event and starts the retry timer on "init".
 void advertListener(const eng::AdEvent& e);
 // One tick of the retry timer.

@@ -113,6 +113,18 @@ void Harness::touch(TouchPhase p, double x, double y) {
     step();
 }
 
+void Harness::tapObject(const Object& o) {
+    Rect b = o.contentBounds();
+    tap(b.x + b.w / 2, b.y + b.h / 2);
+}
+
+bool Harness::tapNamed(const std::string& name) {
+    Object* o = find(name);
+    if (!o) return false;
+    tapObject(*o);
+    return true;
+}
+
 Object* Harness::find(const std::string& name) { return findByName(engine_->stage(), name); }
 
 std::vector<Object*> Harness::findAll(const std::string& name) { return findAllByName(engine_->stage(), name); }

@@ -56,6 +56,9 @@ public:
     void tap(double x, double y);
     void touch(TouchPhase p, double x, double y);
     void drag(double x1, double y1, double x2, double y2, double ms) { driver_->drag(x1, y1, x2, y2, ms); }
+    // Taps the centre of an object's bounds; tapNamed is false when no object has that name.
+    void tapObject(const Object& o);
+    bool tapNamed(const std::string& name);
 
     Object* find(const std::string& name);
     std::vector<Object*> findAll(const std::string& name);

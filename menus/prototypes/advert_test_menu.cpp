@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "app/adverts.h"
 #include "app/records.h"
 #include "app/settings.h"
 #include "engine/engine.h"
@@ -11,20 +12,11 @@ namespace tarnvik {
 
 namespace {
 
-void printFields(const eng::AdEvent& e) {
-    eng::print(e.isError ? "true" : "false");
-    eng::print(e.name);
-    eng::print(e.provider);
-    eng::print(e.response);
-    eng::print(e.type);
-    eng::print(e.data);
-}
-
 void testAdvertListener(const eng::AdEvent& e) {
-    printFields(e);
+    printAdvertEvent(e);
     if (e.phase == "init") {
         eng::print("SUKCES");
-        printFields(e);
+        printAdvertEvent(e);
     }
 }
 

@@ -127,10 +127,7 @@ public:
         auto b = o.contentBounds();
         return {b.x + b.w / 2, b.y + b.h / 2};
     }
-    void tapObject(const eng::Object& o) {
-        auto c = centreOf(o);
-        h_.tap(c.x, c.y);
-    }
+    void tapObject(const eng::Object& o) { h_.tapObject(o); }
     size_t plays(const std::string& file) {
         size_t n = 0;
         for (auto& p : h_.engine().audio().history())

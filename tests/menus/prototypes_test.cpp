@@ -18,12 +18,7 @@ std::vector<std::string> since(const std::vector<std::string>& l, size_t from) {
     return {l.begin() + static_cast<long>(std::min(from, l.size())), l.end()};
 }
 
-void tapCentre(eng::Harness& h, const std::string& name) {
-    eng::Object* o = h.find(name);
-    ASSERT_TRUE(o) << name;
-    eng::Rect b = o->contentBounds();
-    h.tap(b.x + b.w / 2, b.y + b.h / 2);
-}
+void tapCentre(eng::Harness& h, const std::string& name) { ASSERT_TRUE(h.tapNamed(name)) << name; }
 
 double exposureOf(eng::Harness& h, const std::string& name) {
     eng::Object* o = h.find(name);

@@ -10,12 +10,7 @@ using tarnvik::test::Game;
 
 namespace {
 
-void tapCentre(eng::Harness& h, const std::string& name) {
-    eng::Object* o = h.find(name);
-    ASSERT_TRUE(o) << name;
-    eng::Rect b = o->contentBounds();
-    h.tap(b.x + b.w / 2, b.y + b.h / 2);
-}
+void tapCentre(eng::Harness& h, const std::string& name) { ASSERT_TRUE(h.tapNamed(name)) << name; }
 
 TEST(SoundSetting, SilencesALevelAndSurvivesARestart) {
     std::string saved;
