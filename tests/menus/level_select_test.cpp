@@ -137,7 +137,7 @@ TEST(LevelSelect, ProgressFillsLinksOpensTheNextJunctionAndEmbosses) {
     EXPECT_TRUE(rig.settle("gra_3"));
 }
 
-// Star choice against the screens' own bounds, with the boundaries, on chapters 1 and 4.
+// Star choice against the screens' own bounds, with the boundaries, on chapters 1, 4, 7 and 8.
 TEST(LevelSelect, StarsFromTheScreensOwnBounds) {
     struct Case {
         int chapter, junction;
@@ -149,6 +149,8 @@ TEST(LevelSelect, StarsFromTheScreensOwnBounds) {
         {1, 3, 14, 2},  {1, 15, 28, 3}, {1, 15, 34, 2}, {1, 15, 35, 1}, {4, 1, 36, 3},
         {4, 1, 37, 2},  {4, 1, 44, 2},  {4, 1, 45, 1},  {4, 11, 25, 3}, {4, 11, 26, 2},
         {4, 11, 32, 1}, {4, 15, 45, 3}, {4, 15, 56, 2}, {4, 15, 57, 1}, {4, 2, 0, 3},
+        // Levels 101 and 116 share the pair 93 / 74.
+        {7, 11, 74, 3}, {7, 11, 75, 2}, {8, 11, 74, 3}, {8, 11, 92, 2}, {8, 11, 93, 1},
     };
     MenuRig rig;
     for (const auto& c : cases) {
