@@ -129,12 +129,14 @@ void Animator::update() {
     size_t n = list_.size();
     for (size_t i = 0; i < n; ++i) {
         AnimHandle a = list_[i];
-        if (!a->active() || a->state_ == Animation::State::Paused) continue;
+        if (!a->active()) continue;
+        // Paused ones too: a removed object's animations go, whatever their state.
         auto obj = a->target_.lock();
         if (!obj || obj->removed()) {
             a->state_ = Animation::State::Done;
             continue;
         }
+        if (a->state_ == Animation::State::Paused) continue;
         if (a->state_ == Animation::State::Waiting) {
             if (now < a->begin_) continue;
             begin(*a, a->begin_);
@@ -147,21 +149,31 @@ void Animator::update() {
             continue;
         }
         for (auto& c : a->channels_) set(*obj, a->effect_, c.prop, c.to);
-        ++a->iteration_;
         bool forever = a->opt_.iterations <= 0;
-        if (forever || a->iteration_ < a->opt_.iterations) {
-            Ticks next = a->begin_ + std::max<Ticks>(dur, 1);
-            for (auto& c : a->channels_) set(*obj, a->effect_, c.prop, c.start);
-            a->begin_ = next;
+        // Iterations that ended since the last frame; the next one is shown where it stands now.
+        Ticks step = std::max<Ticks>(dur, 1);
+        Ticks elapsed = now - a->begin_;
+        auto ended = static_cast<int>(std::min<Ticks>(elapsed / step, 1 << 20));
+        if (forever || a->iteration_ + ended < a->opt_.iterations) {
+            a->iteration_ += ended;
+            a->begin_ += step * ended;
+            double e = ease(a->opt_.easing, static_cast<double>(now - a->begin_) / static_cast<double>(step));
+            for (auto& c : a->channels_) set(*obj, a->effect_, c.prop, c.start + (c.to - c.start) * e);
             continue;
         }
+        a->iteration_ = a->opt_.iterations;
         a->state_ = Animation::State::Done;
         if (a->opt_.onComplete) {
             auto done = std::move(a->opt_.onComplete);
             done();
         }
     }
-    std::erase_if(list_, [](auto& a) { return a->state_ == Animation::State::Done; });
+    // A handle game code keeps must not keep alive what the finished animation's completion holds.
+    std::erase_if(list_, [](auto& a) {
+        if (a->state_ != Animation::State::Done) return false;
+        a->opt_.onComplete = nullptr;
+        return true;
+    });
 }
 
 }  // namespace eng

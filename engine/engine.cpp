@@ -65,6 +65,9 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     nativeLayer_ = newGroup(*stage_);
     input_.setRoots({stage_.get()});
     input_.setInterceptor([this](const TouchEvent& e) {
+        // An advert lies above the documents: where it shows, it takes the touch.
+        for (auto& ad : nativeLayer_->children())
+            if (ad->effectivelyVisible() && ad->contentBounds().contains(e.x, e.y)) return false;
         for (auto it = docs_.rbegin(); it != docs_.rend(); ++it) {
             auto keep = *it;
             if (keep->onTouch(e)) return true;
@@ -178,8 +181,15 @@ void Engine::step(const std::vector<TouchEvent>& touches) {
         return !o || o->removed();
     });
     auto listeners = frameListeners_;
-    for (auto& l : listeners)
-        if (hasFrameListener(l.id)) (*l.fn)();
+    for (auto& l : listeners) {
+        if (!hasFrameListener(l.id)) continue;
+        // An owner removed by an earlier listener of this frame takes its listener with it.
+        if (l.bound) {
+            auto o = l.owner.lock();
+            if (!o || o->removed()) continue;
+        }
+        (*l.fn)();
+    }
     scenes_->step();
     if (!cfg_.headless) render();
 }

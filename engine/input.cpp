@@ -38,8 +38,13 @@ namespace {
 
 void collect(Object& o, const Affine& parentM, double px, double py, bool taps, std::vector<ObjectPtr>& out, bool& hitAny) {
     hitAny = false;
-    if (!o.isVisible || o.removed()) return;
+    // Hidden or fully transparent: neither the object nor anything in it takes input, so it
+    // cannot give a touch to the groups around it either.
+    if (!o.isVisible || o.removed() || !(o.alpha > 0)) return;
     Affine m = parentM * Affine::local(o.x, o.y, o.rotation, o.xScale, o.yScale);
+    // Flattened to no area (a scale of 0): it covers no point, and its inverse would map every
+    // point onto its anchor.
+    if (!(std::abs(m.a * m.d - m.b * m.c) > 1e-12)) return;
     bool wants = taps ? o.hasTapListeners() : o.hasTouchListeners();
     if (o.kind() == Kind::Group || o.kind() == Kind::ScrollView) {
         auto& g = static_cast<Group&>(o);
@@ -69,7 +74,6 @@ void collect(Object& o, const Affine& parentM, double px, double py, bool taps, 
         if (wants && hitAny) out.insert(out.begin() + static_cast<long>(at), o.shared_from_this());
         return;
     }
-    if (o.alpha <= 0) return;
     Point lp = m.inverse().apply(px, py);
     if (!o.hitLocal(lp.x, lp.y)) return;
     hitAny = true;
@@ -85,8 +89,6 @@ std::vector<ObjectPtr> Input::hitTest(double x, double y, bool taps) const {
         collect(*r, Affine{}, x, y, taps, out, h);
     }
     std::reverse(out.begin(), out.end());
-    // Fully transparent objects take nothing: drop those whose alpha shows as zero.
-    std::erase_if(out, [](auto& o) { return o->effectiveAlpha() <= 0; });
     return out;
 }
 

@@ -55,17 +55,28 @@ void SceneManager::removeScene(const std::string& name) {
 void SceneManager::drop(const std::string& name) {
     auto it = loaded_.find(name);
     if (it == loaded_.end()) return;
-    Scene* s = it->second.get();
-    if (s->view_) {
-        s->destroy();
-        s->view_->removeSelf();
-        s->view_.reset();
-    }
-    if (showing_ == name) showing_.clear();
+    // A scene may let itself go from its own hide, destroy or touch handler: the object outlives
+    // the call that is running, and a second request finds nothing left to drop.
+    std::unique_ptr<Scene> s = std::move(it->second);
     loaded_.erase(it);
+    if (showing_ == name) showing_.clear();
+    discardView(*s);
+    retired_.push_back(std::move(s));
+}
+
+void SceneManager::discardView(Scene& s) {
+    if (!s.view_ || s.discarding_) return;
+    s.discarding_ = true;
+    s.destroy();
+    if (s.view_) {
+        s.view_->removeSelf();
+        s.view_.reset();
+    }
+    s.discarding_ = false;
 }
 
 void SceneManager::step() {
+    retired_.clear();
     // A show "did" may ask for the next change at once; take it in the same step, a few at most.
     for (int guard = 0; guard < 4; ++guard) {
         if (active_) updateTransition();
@@ -173,12 +184,9 @@ void SceneManager::finish() {
     Scene* old = loaded(from);
     if (old && from != to) {
         old->hide(Phase::Did);
-        // Recycling: the view goes, the scene object and its state stay.
-        if (old->view_ && old->view_ == fromView) {
-            old->destroy();
-            old->view_->removeSelf();
-            old->view_.reset();
-        }
+        // Recycling: the view goes, the scene object and its state stay (unless its hide let it go).
+        old = loaded(from);
+        if (old && old->view_ && old->view_ == fromView) discardView(*old);
     } else if (fromView && !fromView->removed() && from != to) {
         fromView->removeSelf();
     }

@@ -41,6 +41,7 @@ private:
     friend class SceneManager;
     std::string name_;
     std::shared_ptr<Group> view_;
+    bool discarding_ = false;  // its destroy is running
 };
 
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;
@@ -79,6 +80,8 @@ private:
     void updateTransition();
     void finish();
     void drop(const std::string& name);
+    // Runs destroy and removes the view, once, even when destroy asks for it again.
+    void discardView(Scene& s);
 
     const Clock& clock_;
     Group& layer_;
@@ -96,6 +99,8 @@ private:
     std::shared_ptr<Group> fromView_, toView_;
     Params toParams_;
     std::vector<std::string> removals_;
+    // Scenes let go of while one of their own events may still be running; freed at the next step.
+    std::vector<std::unique_ptr<Scene>> retired_;
 };
 
 }  // namespace eng

@@ -47,7 +47,8 @@ void Timers::update() {
     Ticks now = clock_.now();
     std::vector<TimerHandle> due;
     for (auto& t : list_) {
-        if (t->done_ || t->paused_) continue;
+        if (t->done_) continue;
+        // Paused ones too: a removed owner's timers go, whatever their state.
         if (t->bound_) {
             auto o = t->owner_.lock();
             if (!o || o->removed()) {
@@ -55,6 +56,7 @@ void Timers::update() {
                 continue;
             }
         }
+        if (t->paused_) continue;
         if (t->due_ <= now) due.push_back(t);
     }
     std::stable_sort(due.begin(), due.end(), [](auto& a, auto& b) { return a->due_ != b->due_ ? a->due_ < b->due_ : a->order_ < b->order_; });

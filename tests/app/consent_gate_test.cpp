@@ -95,6 +95,69 @@ TEST(ConsentGate, FirstLaunchShowsTheGateAndAgreeStartsTheGame) {
     EXPECT_TRUE(apptest::settle(*h, "menu_ekran_start"));
 }
 
+TEST(ConsentGate, LooksAsTabled) {
+    Game g(withSettings(std::nullopt));
+    auto* gateGroup = static_cast<eng::Group*>(gate(*g.h));
+    ASSERT_TRUE(gateGroup);
+    const auto& k = gateGroup->children();
+    ASSERT_EQ(8u, k.size());
+    // Rectangles in drawing order: left, top, width, height, colour, alpha.
+    struct RectRow {
+        size_t at;
+        eng::Rect box;
+        eng::Color fill;
+        double alpha;
+    } rects[] = {
+        {0, {0, 0, W, H}, {0.2f, 0.2f, 0.2f, 1}, 1},
+        {2, {cx - 0.4 * W, cy - 0.275 * H, 0.8 * W, 0.55 * H}, {1, 1, 1, 1}, 0.2},
+        {3, {cx - 0.4 * W, cy - 0.275 * H, 0.8 * W, 0.55 * H}, {0.1f, 0.1f, 0.1f, 1}, 0.7},
+        {4, {cx + 150 - 120, H - 50, 120, 50}, {1, 0.5f, 0, 1}, 1},
+        {6, {cx - 150, H - 50, 120, 50}, {0.8f, 0.8f, 0.8f, 1}, 1},
+    };
+    for (const auto& r : rects) {
+        SCOPED_TRACE(r.at);
+        ASSERT_EQ(eng::Kind::Rect, k[r.at]->kind());
+        auto* rect = static_cast<eng::RectShape*>(k[r.at].get());
+        eng::Rect b = rect->contentBounds();
+        EXPECT_NEAR(r.box.x, b.x, 1e-9);
+        EXPECT_NEAR(r.box.y, b.y, 1e-9);
+        EXPECT_NEAR(r.box.w, b.w, 1e-9);
+        EXPECT_NEAR(r.box.h, b.h, 1e-9);
+        EXPECT_FALSE(rect->hasGradient);
+        EXPECT_FLOAT_EQ(r.fill.r, rect->fill.r);
+        EXPECT_FLOAT_EQ(r.fill.g, rect->fill.g);
+        EXPECT_FLOAT_EQ(r.fill.b, rect->fill.b);
+        EXPECT_FLOAT_EQ(1, rect->fill.a);
+        EXPECT_DOUBLE_EQ(r.alpha, rect->alpha);
+    }
+    // Texts: white, in the system font; the heading hangs from y = 10, the labels are centred.
+    struct TextRow {
+        size_t at;
+        const char* text;
+        double size, x, y;
+        bool topEdge;
+    } texts[] = {
+        {1, "Before using, you must accept the following conditions:", 16, cx, 10, true},
+        {5, "Agree", 24, cx + 90, H - 25, false},
+        {7, "Cancel", 24, cx - 90, H - 25, false},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.text);
+        ASSERT_EQ(eng::Kind::Text, k[t.at]->kind());
+        auto* text = static_cast<eng::Text*>(k[t.at].get());
+        EXPECT_EQ(t.text, text->text());
+        EXPECT_EQ(eng::kSystemFont, text->font());
+        EXPECT_DOUBLE_EQ(t.size, text->fontSize());
+        eng::Rect b = text->contentBounds();
+        EXPECT_NEAR(t.x, b.x + b.w / 2, 1e-9);
+        EXPECT_NEAR(t.y, t.topEdge ? b.y : b.y + b.h / 2, 1e-9);
+        EXPECT_FLOAT_EQ(1, text->color.r);
+        EXPECT_FLOAT_EQ(1, text->color.g);
+        EXPECT_FLOAT_EQ(1, text->color.b);
+        EXPECT_DOUBLE_EQ(1, text->alpha);
+    }
+}
+
 TEST(ConsentGate, OnlyTheCurrentVersionRecordedAsAcceptedPassesTheGate) {
     struct Case {
         const char* what;

@@ -114,4 +114,26 @@ TEST_F(Docs, DocumentTakesTouchesInsideItsRectAndLetsOthersThrough) {
     EXPECT_TRUE(e().documents().empty());
 }
 
+TEST_F(Docs, AdvertAboveADocumentTakesItsOwnTouches) {
+    TempDir dir;
+    dir.write("doc.html", "<p>" + std::string(3000, 'x') + "</p>");
+    // A document over the whole screen, the advert's close button included.
+    auto doc = e().openDocument((dir.path() / "doc.html").string(), Rect{0, 0, e().W(), e().H()});
+    ASSERT_TRUE(doc);
+    ads().script.initDelayMs = 0;
+    ads().script.loadDelayMs = 0;
+    ads().init([](const AdEvent&) {}, "app", false);
+    h.step();
+    ads().load("interstitial", "unit");
+    h.step();
+    ads().show("interstitial", "unit");
+    ASSERT_TRUE(ads().showing("interstitial"));
+    h.drag(300, 300, 300, 100, 200);
+    EXPECT_EQ(0, doc->scrollY()) << "the document lies under the advert";
+    h.tap(e().W() - 30, 30);
+    EXPECT_FALSE(ads().showing("interstitial"));
+    h.drag(300, 300, 300, 100, 200);
+    EXPECT_GT(doc->scrollY(), 0) << "with the advert gone the document takes touches again";
+}
+
 }  // namespace

@@ -177,4 +177,55 @@ TEST_F(Anim, NTimesTimerFiresExactlyNTimesOnItsPeriod) {
     EXPECT_EQ((std::vector<int64_t>{start + 72, start + 144, start + 216}), at);
 }
 
+TEST_F(Anim, PausedWorkOfARemovedObjectIsDroppedToo) {
+    auto a = img();
+    std::weak_ptr<Image> weak = a;
+    int fired = 0;
+    // The closures hold their object, as game code's often do: dropping them lets it go.
+    auto anim = anims().to(a, {{Prop::X, 100}}, opt(100, [a, &fired] { ++fired; }));
+    auto timer = timers().add(100, [a, &fired] { ++fired; }, 0, a);
+    anims().pause(anim);
+    timers().pause(timer);
+    a->removeSelf();
+    a.reset();
+    h.step();
+    EXPECT_EQ(0u, anims().activeCount());
+    EXPECT_EQ(0u, timers().activeCount());
+    EXPECT_TRUE(weak.expired()) << "nothing keeps the removed object alive";
+    anims().resume(anim);
+    timers().resume(timer);
+    h.stepMs(300);
+    EXPECT_EQ(0, fired);
+}
+
+TEST_F(Anim, FrameListenerOfAnObjectRemovedEarlierInTheFrameDoesNotRun) {
+    auto owner = img();
+    std::vector<std::string> ran;
+    e().addFrameListener([&] {
+        ran.push_back("first");
+        if (owner) owner->removeSelf();
+    });
+    e().addFrameListener([&] { ran.push_back("owned"); }, owner);
+    h.step();
+    EXPECT_EQ(std::vector<std::string>{"first"}, ran);
+    h.step();
+    EXPECT_EQ((std::vector<std::string>{"first", "first"}), ran);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Anim, RepeatingAnimationCarriesOnAcrossItsIterationBoundary) {
+    auto a = img();
+    AnimOptions o = opt(90);
+    o.iterations = 0;
+    a->x = 0;
+    anims().to(a, {{Prop::X, 90}}, o);
+    h.step(6);  // 100 ms: 10 ms into the second iteration, not back at its start
+    EXPECT_NEAR(10, a->x, 1e-6);
+    h.step(6);  // 200 ms: 20 ms into the third
+    EXPECT_NEAR(20, a->x, 1e-6);
+}
+
 }  // namespace

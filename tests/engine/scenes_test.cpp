@@ -154,4 +154,64 @@ TEST_F(SceneFlow, SlideMovesBothViewsAndLeavesNewViewInPlace) {
     EXPECT_EQ(1, bv->alpha);
 }
 
+// A scene that lets itself go from inside its own events; it counts its destroys in a record that
+// outlives it.
+struct SelfRemovingScene : Scene {
+    enum class From { HideDid, Destroy, Button };
+    From from;
+    int* destroys;
+    int touchesAfterRemoval = 0;
+    SelfRemovingScene(From f, int* d) : from(f), destroys(d) {}
+    void create(Group& v, const Params&) override {
+        auto button = newRect(v, 100, 100, 50, 50);
+        button->addTouchListener([this](const TouchEvent&) {
+            if (from == From::Button) scenes().removeScene(sceneName());
+            ++touchesAfterRemoval;  // the scene object must still be there
+            return true;
+        });
+    }
+    void hide(Phase p) override {
+        if (p == Phase::Did && from == From::HideDid) {
+            scenes().removeScene(sceneName());
+            ++touchesAfterRemoval;
+        }
+    }
+    void destroy() override {
+        ++*destroys;
+        if (from == From::Destroy) scenes().removeScene(sceneName());
+    }
+};
+
+TEST_F(SceneFlow, SceneMayRemoveItselfFromItsOwnEvents) {
+    for (auto from : {SelfRemovingScene::From::HideDid, SelfRemovingScene::From::Destroy, SelfRemovingScene::From::Button}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        int destroys = 0, made = 0;
+        e().scenes().registerScene("self", [&] {
+            ++made;
+            return std::make_unique<SelfRemovingScene>(from, &destroys);
+        });
+        enter("self");
+        h.step();
+        if (from == SelfRemovingScene::From::Button) {
+            h.tap(100, 100);
+            EXPECT_EQ(nullptr, e().scenes().loaded("self"));
+            EXPECT_EQ(1, destroys);
+            h.tap(100, 100);  // its view is gone with it
+        } else {
+            enter("b", Effect::Fade, 100);
+            h.stepMs(200);
+            EXPECT_EQ("b", h.scene());
+            EXPECT_EQ(nullptr, e().scenes().loaded("self"));
+            EXPECT_EQ(1, destroys) << "destroy runs once";
+        }
+        h.step();
+        enter("self");
+        h.step();
+        EXPECT_EQ(2, made) << "let go of: made anew at the next entry";
+        EXPECT_NE(nullptr, e().scenes().loaded("self")->view());
+        enter("b");
+        h.step();
+    }
+}
+
 }  // namespace
