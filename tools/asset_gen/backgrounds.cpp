@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "pictures.h"
-#include "paint.h"
+#include "shapes.h"
 #include "pipe_kit.h"
 
 namespace assetgen {
@@ -22,12 +22,8 @@ void vignette(Canvas& c, double strength) {
     cairo_t* cr = c.cr();
     const double w = c.w(), h = c.h();
     cairo_rectangle(cr, 0, 0, w, h);
-    cairo_pattern_t* p = cairo_pattern_create_radial(w / 2, h / 2, std::min(w, h) * 0.25, w / 2, h / 2, std::hypot(w, h) * 0.55);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, strength);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, radialGradient(w / 2, h / 2, std::min(w, h) * 0.25, w / 2, h / 2, std::hypot(w, h) * 0.55,
+                                {{0, kBlack, 0}, {1, kBlack, strength}}));
 }
 
 // A big pipe in the distance, drawn with the tile drawing routines at a larger scale.
@@ -49,8 +45,7 @@ void backdropPipe(cairo_t* cr, int skin, double x0, double x1, double y, double 
     for (double x = 60; x < len; x += 160) {
         cairo_save(cr);
         cairo_translate(cr, x - kC, 0);
-        flange(cr, s, kC - 4, 6, kR + 6);
-        flange(cr, s, kC + 4, 6, kR + 6);
+        flangePair(cr, s, kR + 6);
         cairo_restore(cr);
     }
     cairo_pop_group_to_source(cr);
@@ -140,13 +135,8 @@ void drawSelectBackground(Canvas& c) {
     for (int i = 0; i < 4; ++i) {
         const double x = 70 + i * 170, top = 200 + (i % 2) * 40;
         roundedRect(cr, x - 48, top, 96, h - top + 20, 30);
-        cairo_pattern_t* p = cairo_pattern_create_linear(x - 48, 0, x + 48, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.02, 0.05, 0.07, 0.7);
-        cairo_pattern_add_color_stop_rgba(p, 0.4, 0.18, 0.3, 0.36, 0.55);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.02, 0.05, 0.07, 0.7);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        const Rgb rim{0.02, 0.05, 0.07}, lit{0.18, 0.3, 0.36};
+        fillWith(cr, linearGradient(x - 48, 0, x + 48, 0, {{0, rim, 0.7}, {0.4, lit, 0.55}, {1, rim, 0.7}}));
         for (double y = top + 40; y < h; y += 60) {
             cairo_rectangle(cr, x - 48, y, 96, 3);
             cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
@@ -182,13 +172,8 @@ void drawParallaxBackground(Canvas& c) {
     cairo_stroke(cr);
     for (double x = 60; x < w; x += 240) {
         cairo_rectangle(cr, x - 10, 120, 20, h - 120);
-        cairo_pattern_t* p = cairo_pattern_create_linear(x - 10, 0, x + 10, 0);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.05, 0.06, 0.07, 0.85);
-        cairo_pattern_add_color_stop_rgba(p, 0.5, 0.22, 0.25, 0.28, 0.85);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.05, 0.06, 0.07, 0.85);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        const Rgb rim{0.05, 0.06, 0.07}, lit{0.22, 0.25, 0.28};
+        fillWith(cr, linearGradient(x - 10, 0, x + 10, 0, {{0, rim, 0.85}, {0.5, lit, 0.85}, {1, rim, 0.85}}));
     }
     backdropPipe(cr, 2, -10, w + 10, 200, 20, 0.5, false);
     backdropPipe(cr, 1, -10, w + 10, h - 80, 30, 0.45, false);
@@ -224,13 +209,9 @@ void drawScene(Canvas& c) {
         cairo_fill(cr);
         for (int k = 0; k < 7; ++k) {
             const double sx = x + 8 + k * 14, sy = horizon - 180 - k * 16, r = 10 + k * 4;
-            cairo_pattern_t* p = cairo_pattern_create_radial(sx, sy, 0, sx, sy, r);
-            cairo_pattern_add_color_stop_rgba(p, 0, 0.55, 0.45, 0.5, 0.35 - k * 0.04);
-            cairo_pattern_add_color_stop_rgba(p, 1, 0.55, 0.45, 0.5, 0);
-            cairo_set_source(cr, p);
+            const Rgb smoke{0.55, 0.45, 0.5};
             cairo_arc(cr, sx, sy, r, 0, 2 * M_PI);
-            cairo_fill(cr);
-            cairo_pattern_destroy(p);
+            fillWith(cr, radialGradient(sx, sy, 0, sx, sy, r, {{0, smoke, 0.35 - k * 0.04}, {1, smoke, 0}}));
         }
     }
     building(100, horizon - 90, 120, 1, nearC);
@@ -280,28 +261,18 @@ void drawPipesOverlay(Canvas& c) {
     cairo_scale(cr, k, k);
     // bend from the top side to the right side in this tile: the picture of "e" turned by 270.
     inSide(cr, Top, [&] { bend(cr, s, false); });
-    cairo_restore(cr);
-    cairo_save(cr);
-    cairo_translate(cr, -40 * k + 36, h - 80 * k + 6);
-    cairo_scale(cr, k, k);
     for (int i = 1; i * 80 * k < w + 80 * k; ++i) {
         cairo_save(cr);
         cairo_translate(cr, i * 80, 0);
         tube(cr, s, 0, 80, false);
-        if (i % 2 == 0) {
-            flange(cr, s, 36, 6, kR + 7);
-            flange(cr, s, 44, 6, kR + 7);
-        }
+        if (i % 2 == 0) flangePair(cr, s, kR + 7);
         cairo_restore(cr);
     }
     for (int i = 1; i < 6; ++i) {
         cairo_save(cr);
         cairo_translate(cr, 0, -i * 80);
         inSide(cr, Top, [&] { tube(cr, s, 0, 80, false); });
-        if (i % 2 == 1) inSide(cr, Top, [&] {
-                flange(cr, s, 36, 6, kR + 7);
-                flange(cr, s, 44, 6, kR + 7);
-            });
+        if (i % 2 == 1) inSide(cr, Top, [&] { flangePair(cr, s, kR + 7); });
         cairo_restore(cr);
     }
     cairo_restore(cr);

@@ -1,10 +1,10 @@
 // The level scene's chrome: board frame, title bar, counter panel with its
-// needle, separator line and mask, and the pause button.
+// needle, separator line and mask.
 #include <cmath>
 #include <stdexcept>
 
 #include "pictures.h"
-#include "paint.h"
+#include "shapes.h"
 
 namespace assetgen {
 
@@ -21,28 +21,20 @@ const Metal& beamMetal() {
 void beam(cairo_t* cr, double x0, double x1) {
     const Metal& m = beamMetal();
     cairo_rectangle(cr, x0, 40, x1 - x0, 8);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 40, 0, 48);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0.55);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, linearGradient(0, 40, 0, 48, {{0, kBlack, 0.55}, {1, kBlack, 0}}));
 
     cairo_rectangle(cr, x0, 3, x1 - x0, 37);
-    p = cairo_pattern_create_linear(0, 3, 0, 40);
-    addStop(p, 0.00, m.shine);
-    addStop(p, 0.07, m.light);
-    addStop(p, 0.16, m.mid);
-    addStop(p, 0.60, darker(m.mid, 0.12));
-    addStop(p, 0.80, m.dark);
-    addStop(p, 0.86, m.edge);
-    addStop(p, 0.88, palette::hazard);
-    addStop(p, 0.93, darker(palette::hazard, 0.25));
-    addStop(p, 0.95, m.edge);
-    addStop(p, 1.00, m.edge);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, linearGradient(0, 3, 0, 40,
+                                {{0.00, m.shine},
+                                 {0.07, m.light},
+                                 {0.16, m.mid},
+                                 {0.60, darker(m.mid, 0.12)},
+                                 {0.80, m.dark},
+                                 {0.86, m.edge},
+                                 {0.88, palette::hazard},
+                                 {0.93, darker(palette::hazard, 0.25)},
+                                 {0.95, m.edge},
+                                 {1.00, m.edge}}));
     // A groove along the beam.
     cairo_rectangle(cr, x0, 10, x1 - x0, 1.2);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
@@ -57,28 +49,17 @@ void beam(cairo_t* cr, double x0, double x1) {
 // The top-left corner: a gusset plate where the top and left beams meet.
 void corner(cairo_t* cr) {
     beam(cr, 40, 80);
-    cairo_save(cr);
-    cairo_translate(cr, 40, 40);
-    cairo_rotate(cr, -M_PI / 2);
-    cairo_translate(cr, -40, -40);
-    beam(cr, 0, 40);
-    cairo_restore(cr);
+    turnedAbout(cr, 40, 40, -1, [&] { beam(cr, 0, 40); });
     // Shadow of the gusset on the board's corner.
     cairo_rectangle(cr, 40, 40, 8, 8);
-    cairo_pattern_t* p = cairo_pattern_create_radial(40, 40, 0, 40, 40, 8);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0.5);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, radialGradient(40, 40, 0, 40, 40, 8, {{0, kBlack, 0.5}, {1, kBlack, 0}}));
     bevelPlate(cr, 3, 3, 37, 37, 5, 3, beamMetal());
     cairo_move_to(cr, 10, 33);
     cairo_line_to(cr, 33, 10);
     cairo_set_line_width(cr, 1.2);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
     cairo_stroke(cr);
-    for (double x : {12.0, 31.0})
-        for (double y : {12.0, 31.0}) rivet(cr, x, y, 2.6, beamMetal());
+    cornerRivets(cr, 12, 12, 31, 31, 2.6, beamMetal());
 }
 
 }  // namespace
@@ -98,15 +79,12 @@ void drawFrameSegment(Canvas& c, const std::string& name) {
     for (const Segment& p : segments) {
         if (name != p.name) continue;
         cairo_t* cr = c.cr();
-        cairo_save(cr);
-        cairo_translate(cr, 40, 40);
-        cairo_rotate(cr, p.quarterTurns * M_PI / 2);
-        cairo_translate(cr, -40, -40);
-        if (p.isCorner)
-            corner(cr);
-        else
-            beam(cr, 0, 80);
-        cairo_restore(cr);
+        turnedAbout(cr, 40, 40, p.quarterTurns, [&] {
+            if (p.isCorner)
+                corner(cr);
+            else
+                beam(cr, 0, 80);
+        });
         return;
     }
     throw std::invalid_argument("no frame segment " + name);
@@ -116,16 +94,13 @@ void drawBar(Canvas& c) {
     cairo_t* cr = c.cr();
     const double w = c.w();
     cairo_rectangle(cr, 0, 0, w, 50);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 50);
-    addStop(p, 0.00, hex(0xeef2f5));
-    addStop(p, 0.06, hex(0xc9d0d6));
-    addStop(p, 0.55, hex(0xa9b2ba));
-    addStop(p, 0.88, hex(0x87919a));
-    addStop(p, 0.92, hex(0x3a4046));
-    addStop(p, 1.00, hex(0x1c1f22));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, linearGradient(0, 0, 0, 50,
+                                {{0.00, hex(0xeef2f5)},
+                                 {0.06, hex(0xc9d0d6)},
+                                 {0.55, hex(0xa9b2ba)},
+                                 {0.88, hex(0x87919a)},
+                                 {0.92, hex(0x3a4046)},
+                                 {1.00, hex(0x1c1f22)}}));
     // Brushed grain: streaks along the bar.
     paintPixels(c, [](double x, double y) {
         if (y > 45) return Rgba{0, 0, 0, 0};
@@ -149,91 +124,42 @@ void drawCounterPanel(Canvas& c) {
     cairo_arc(cr, 190, 40, 10, 0, M_PI / 2);
     cairo_line_to(cr, 0, 50);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 50);
-    addStop(p, 0, plate.light);
-    addStop(p, 0.08, plate.mid);
-    addStop(p, 0.85, plate.dark);
-    addStop(p, 1, plate.edge);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, linearGradient(0, 0, 0, 50,
+                                {{0, plate.light}, {0.08, plate.mid}, {0.85, plate.dark}, {1, plate.edge}}));
 
     // Dial of the time counter: the needle turns once clockwise from straight up.
     const double dx = 29, dy = 25;
-    cairo_arc(cr, dx, dy, 21.5, 0, 2 * M_PI);
-    p = cylinderRadial(metalFrom(hex(0x9aa4ad)), dx, dy, 16.5, 21.5);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    roundBezel(cr, dx, dy, 16.5, 21.5, metalFrom(hex(0x9aa4ad)));
     cairo_arc(cr, dx, dy, 17.5, 0, 2 * M_PI);
-    p = cairo_pattern_create_radial(dx - 4, dy - 5, 1, dx, dy, 17.5);
-    addStop(p, 0, hex(0xffffff));
-    addStop(p, 0.85, hex(0xece6d6));
-    addStop(p, 1, hex(0xaea793));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    auto ang = [](double deg) { return (deg - 90) * M_PI / 180; };
+    fillWith(cr, radialGradient(dx - 4, dy - 5, 1, dx, dy, 17.5,
+                                {{0, hex(0xffffff)}, {0.85, hex(0xece6d6)}, {1, hex(0xaea793)}}));
     cairo_new_path(cr);
-    cairo_arc(cr, dx, dy, 14.2, ang(300), ang(360));
+    cairo_arc(cr, dx, dy, 14.2, dialAngle(300), dialAngle(360));
     cairo_set_line_width(cr, 3.2);
     setColor(cr, palette::red, 0.9);
     cairo_stroke(cr);
-    for (int i = 0; i < 12; ++i) {
-        const double a = ang(i * 30);
-        const double r0 = (i % 3 == 0) ? 11 : 13;
-        cairo_move_to(cr, dx + r0 * std::cos(a), dy + r0 * std::sin(a));
-        cairo_line_to(cr, dx + 16 * std::cos(a), dy + 16 * std::sin(a));
-        cairo_set_line_width(cr, (i % 3 == 0) ? 1.5 : 0.9);
-        cairo_set_source_rgba(cr, 0.1, 0.1, 0.1, 0.9);
-        cairo_stroke(cr);
-    }
+    dialTicks(cr, dx, dy, {.count = 12, .fromDeg = 0, .stepDeg = 30, .majorEvery = 3, .majorFrom = 11,
+                           .minorFrom = 13, .to = 16, .majorWidth = 1.5, .minorWidth = 0.9});
 
     // Four windows of the digit wheels, thousands to units.
     for (double x : {76.0, 110.0, 145.0, 180.0}) {
         roundedRect(cr, x - 16.5, 4.5, 33, 41, 3.5);
-        p = cairo_pattern_create_linear(0, 4.5, 0, 45.5);
-        addStop(p, 0, hex(0x07080a));
-        addStop(p, 1, hex(0x7d8791));
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillWith(cr, linearGradient(0, 4.5, 0, 45.5, {{0, hex(0x07080a)}, {1, hex(0x7d8791)}}));
         roundedRect(cr, x - 15, 6, 30, 38, 2.5);
-        p = cairo_pattern_create_linear(0, 6, 0, 44);
-        addStop(p, 0, hex(0x020203));
-        addStop(p, 0.3, hex(0x1a1d21));
-        addStop(p, 0.5, hex(0x24282d));
-        addStop(p, 0.7, hex(0x1a1d21));
-        addStop(p, 1, hex(0x020203));
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillWith(cr, linearGradient(0, 6, 0, 44,
+                                    {{0, hex(0x020203)},
+                                     {0.3, hex(0x1a1d21)},
+                                     {0.5, hex(0x24282d)},
+                                     {0.7, hex(0x1a1d21)},
+                                     {1, hex(0x020203)}}));
     }
     for (double x : {93.0, 127.5, 162.5})
         for (double y : {8.0, 42.0}) rivet(cr, x, y, 1.3, metalFrom(hex(0x6d7780)));
 }
 
 void drawTimeNeedle(Canvas& c) {
-    cairo_t* cr = c.cr();
-    const double cx = 17.5, cy = 17.5;
-    cairo_move_to(cr, cx, cy - 14.5);
-    cairo_line_to(cr, cx + 1.7, cy);
-    cairo_line_to(cr, cx + 1.2, cy + 4.5);
-    cairo_line_to(cr, cx - 1.2, cy + 4.5);
-    cairo_line_to(cr, cx - 1.7, cy);
-    cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(cx - 2, 0, cx + 2, 0);
-    addStop(p, 0, hex(0x7c0f0a));
-    addStop(p, 0.45, hex(0xf0402e));
-    addStop(p, 1, hex(0x8c140e));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_arc(cr, cx, cy, 2.8, 0, 2 * M_PI);
-    p = domeRadial(metalFrom(hex(0x3c4248)), cx, cy, 2.8);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    pointerNeedle(c.cr(), 17.5, 17.5,
+                  {.length = 14.5, .tipHalf = 0, .waist = 1.7, .tailHalf = 1.2, .tail = 4.5, .hub = 2.8});
     softShadow(c, 1.4, 0.6);
 }
 
@@ -256,33 +182,6 @@ void drawDigitMask(Canvas& c) {
     cairo_rectangle(cr, kMaskWindow.x, kMaskWindow.y, kMaskWindow.w, kMaskWindow.h);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
-}
-
-void drawPauseButton(Canvas& c) {
-    cairo_t* cr = c.cr();
-    const double cx = 25, cy = 25;
-    cairo_arc(cr, cx, cy, 21.5, 0, 2 * M_PI);
-    cairo_pattern_t* p = cylinderRadial(metalFrom(hex(0x9aa4ad)), cx, cy, 15.5, 21.5);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_arc(cr, cx, cy, 16.5, 0, 2 * M_PI);
-    p = cairo_pattern_create_linear(0, cy - 16.5, 0, cy + 16.5);
-    addStop(p, 0, hex(0x46525d));
-    addStop(p, 1, hex(0x1a1f24));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    for (double x : {cx - 8, cx + 2.5}) {
-        roundedRect(cr, x, cy - 9, 5.5, 18, 1.4);
-        p = cairo_pattern_create_linear(x, 0, x + 5.5, 0);
-        addStop(p, 0, lighter(palette::hazard, 0.3));
-        addStop(p, 1, darker(palette::hazard, 0.2));
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-    }
-    softShadow(c, 3, 0.55, 0.8, 1.2);
 }
 
 }  // namespace assetgen

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "contact_board.h"
 #include "manifest.h"
 
 namespace assetgen {
@@ -75,35 +76,13 @@ void levelScreen(cairo_t* cr, const PictureSource& pics) {
     // Level 1 solved, its grid centred on the screen.
     cairo_save(cr);
     cairo_translate(cr, cx - 80, cy - 80);
-    rect(cr, -80, -80, 320, 320, 0, 0, 0, 0.5888);
-    struct P {
-        const char* l;
-        double x, y, r, s;
-    };
-    const P tiles[] = {{"i", 0, 0, 0, 80},  {"i", 80, 0, 0, 80},    {"e", 160, 0, 90, 80},
-                       {"e", 0, 80, 0, 80}, {"i", 80, 80, 0, 80},   {"e", 160, 80, 180, 80},
-                       {"e", 0, 160, 270, 80}, {"i", 80, 160, 0, 80}, {"i", 160, 160, 0, 80}};
-    for (const P& p : tiles) placeImage(cr, pics(pipeName(1, p.l)), p.x, p.y, p.s, p.s, p.r);
-    const P feed[] = {{"i", -80, 0, 180, 80}, {"zasilanie_silnik", -200, 40, 0, 160}, {"k", -200, -80, 90, 80},
-                      {"j", -200, -80, 90, 80}, {"i", -200, -160, 90, 80}, {"i", -200, -240, 90, 80}};
-    for (const P& p : feed) placeImage(cr, pics(pipeName(1, p.l)), p.x, p.y, p.s, p.s, p.r);
-    const P out[] = {{"i", 320, 80, 0, 80},   {"g", 400, 80, 0, 80},           {"e", 480, 80, 90, 80},
-                     {"b2", 400, 0, 0, 80},   {"a_wskazowka", 400, -8, -150, 80}, {"i", 480, 160, 90, 80},
-                     {"i", 480, 240, 90, 80}, {"i", 480, 320, 90, 80}};
-    for (const P& p : out) placeImage(cr, pics(pipeName(1, p.l)), p.x - 80, p.y + 80, p.s, p.s, p.r);
-    for (int j = 0; j <= 3; ++j)
-        for (int k = 0; k <= 3; ++k) {
-            if (!(j == 0 || j == 3 || k == 0 || k == 3)) continue;
-            std::string n;
-            if (j == 0) n = k == 0 ? "lewy_rog" : k == 3 ? "prawy_gorny_rog" : "gora";
-            else if (j == 3) n = k == 0 ? "lewy_dolny_rog" : k == 3 ? "prawy_dolny_rog" : "dol";
-            else n = k == 0 ? "lewa" : "prawa";
-            placeImage(cr, pics("obramowanie_" + n + ".png"), 80 * k - 40, 80 * j - 40, 80, 80, 0, 0.877);
-        }
+    std::vector<PlacedPipe> feed = levelOneFeed(), outlet = levelOneOutlet();
+    feed.push_back({"i", -200, -240, 90});
+    for (double y : {160.0, 240.0, 320.0}) outlet.push_back({"i", 480, y, 90});
+    drawLevelOneBoard(cr, pics, 1, feed, outlet);
     cairo_restore(cr);
     placeImage(cr, pics("bar.png"), cx, 25, W, 50, 0);
-    text(cr, "LEVEL 1", cx - 100, 25, 48, 1, 1, 1, 0.25, true);
-    text(cr, "LEVEL 1", cx - 102, 23, 48, 0.1, 0.1, 0.1, 0.8, true);
+    doubled(cr, "LEVEL 1", cx - 100, 25, cx - 102, 23, 48, 0.25, true);
     placeImage(cr, pics("licznik.png"), 100, 25, 200, 50, 0);
     placeImage(cr, pics("licznik_wskazowka.png"), 29, 25, 35, 35, 100);
     const double xs[] = {76, 110, 145, 180};
@@ -234,13 +213,8 @@ void framedPanel(cairo_t* cr, const PictureSource& pics) {
     placeImage(cr, pics("tlo_koniec_gry.jpg"), cx, cy, 400, 240, 0);
     for (int col = -2; col <= 2; ++col)
         for (int row = -1; row <= 1; ++row) {
-            std::string n;
-            if (row == -1) n = col == -2 ? "lewy_rog" : col == 2 ? "prawy_gorny_rog" : "gora";
-            else if (row == 1) n = col == -2 ? "lewy_dolny_rog" : col == 2 ? "prawy_dolny_rog" : "dol";
-            else if (col == -2) n = "lewa";
-            else if (col == 2) n = "prawa";
-            else continue;
-            placeImage(cr, pics("obramowanie_" + n + ".png"), cx + 80 * col, cy + 80 * row, 80, 80, 0);
+            const std::string n = frameSegmentAt(row + 1, col + 2, 3, 5);
+            if (!n.empty()) placeImage(cr, pics(n), cx + 80 * col, cy + 80 * row, 80, 80, 0);
         }
     doubled(cr, "COMPLETE", cx, cy - 70, cx - 1, cy - 71, 66, 0.1);
     placeImage(cr, pics("gwiazdki_duze_tyl.png"), cx + 2, cy - 18, 300, 210, 0, 0.8, -100);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "contact_board.h"
 #include "contact_mocks.h"
 #include "manifest.h"
 
@@ -85,64 +86,24 @@ void checker(cairo_t* cr, double x, double y, double w, double h) {
     cairo_restore(cr);
 }
 
-void place(cairo_t* cr, cairo_surface_t* img, double x, double y, double w, double h, double deg, double alpha = 1) {
-    placeImage(cr, img, x, y, w, h, deg, alpha);
-}
-
-struct Placed {
-    std::string letter;
-    double x, y, rot;
-    double size = 80;
-};
-
-// The standard feed and outlet runs of the pipe network, in run coordinates.
-std::vector<Placed> feedRun() {
-    std::vector<Placed> v{{"i", -80, 0, 180},  {"zasilanie_silnik", -200, 40, 0, 160}, {"k", -200, -80, 90},
-                         {"j", -200, -80, 90}, {"i", -200, -160, 90}};
-    for (int y = -240; y >= -720; y -= 80) v.push_back({"i", -200, double(y), 90});
-    v.push_back({"i", -200, -720, 90});
-    v.push_back({"i", -200, -800, 90});
-    return v;
-}
-
-std::vector<Placed> outletRun() {
-    std::vector<Placed> v{{"i", 320, 80, 0}, {"g", 400, 80, 0}, {"e", 480, 80, 90}, {"b2", 400, 0, 0},
-                         {"a_wskazowka", 400, -8, -150}};
-    for (int y = 160; y <= 640; y += 80) v.push_back({"i", 480, double(y), 90});
-    v.push_back({"n", 480, 700, 90});
-    for (int y = 780; y <= 1180; y += 80) v.push_back({"i", 480, double(y), 90});
-    return v;
-}
-
 // Level 1 solved, with the standard network at its offsets (0, 0) and (-80, 80).
-void drawLevelOne(cairo_t* cr, Library& lib, int skin, double ox, double oy, double w, double h) {
+void drawLevelOne(cairo_t* cr, const PictureSource& pics, int skin, double ox, double oy, double w, double h) {
     const double bx0 = -300, by0 = -260;  // board point at the region's top-left
     cairo_save(cr);
     cairo_rectangle(cr, ox, oy, w, h);
     cairo_clip(cr);
-    place(cr, lib.get("tlo_gra_1.jpg"), ox + w / 2, oy + h / 2, std::max(w, h * 1.25), std::max(w, h * 1.25) * 0.8, 0);
+    const double bgW = std::max(w, h * 1.25);
+    placeImage(cr, pics("tlo_gra_1.jpg"), ox + w / 2, oy + h / 2, bgW, bgW * 0.8, 0);
     cairo_translate(cr, ox - bx0, oy - by0);
-    cairo_rectangle(cr, -80, -80, 320, 320);
-    cairo_set_source_rgba(cr, 0, 0, 0, 0.5888);
-    cairo_fill(cr);
-    const Placed tiles[9] = {{"i", 0, 0, 0},  {"i", 80, 0, 0},  {"e", 160, 0, 90},  {"e", 0, 80, 0},    {"i", 80, 80, 0},
-                            {"e", 160, 80, 180}, {"e", 0, 160, 270}, {"i", 80, 160, 0}, {"i", 160, 160, 0}};
-    auto pipe = [&](const Placed& p, double dx, double dy) {
-        place(cr, lib.get(pipeName(skin, p.letter)), p.x + dx, p.y + dy, p.size, p.size, p.rot);
-    };
-    for (const Placed& p : tiles) pipe(p, 0, 0);
-    for (const Placed& p : feedRun()) pipe(p, 0, 0);
-    for (const Placed& p : outletRun()) pipe(p, -80, 80);
-    // Frame segments on the outline of the 3 x 3 grid.
-    for (int j = 0; j <= 3; ++j)
-        for (int k = 0; k <= 3; ++k) {
-            if (!(j == 0 || j == 3 || k == 0 || k == 3)) continue;
-            std::string n;
-            if (j == 0) n = k == 0 ? "obramowanie_lewy_rog.png" : k == 3 ? "obramowanie_prawy_gorny_rog.png" : "obramowanie_gora.png";
-            else if (j == 3) n = k == 0 ? "obramowanie_lewy_dolny_rog.png" : k == 3 ? "obramowanie_prawy_dolny_rog.png" : "obramowanie_dol.png";
-            else n = k == 0 ? "obramowanie_lewa.png" : "obramowanie_prawa.png";
-            place(cr, lib.get(n), 80 * k - 40, 80 * j - 40, 80, 80, 0, 0.877);
-        }
+    // The runs go on off the region.
+    std::vector<PlacedPipe> feed = levelOneFeed(), outlet = levelOneOutlet();
+    for (int y = -240; y >= -720; y -= 80) feed.push_back({"i", -200, double(y), 90});
+    feed.push_back({"i", -200, -720, 90});
+    feed.push_back({"i", -200, -800, 90});
+    for (int y = 160; y <= 640; y += 80) outlet.push_back({"i", 480, double(y), 90});
+    outlet.push_back({"n", 480, 700, 90});
+    for (int y = 780; y <= 1180; y += 80) outlet.push_back({"i", 480, double(y), 90});
+    drawLevelOneBoard(cr, pics, skin, feed, outlet);
     cairo_restore(cr);
     label(cr, "level 1 solved, skin " + std::to_string(skin), ox + 8, oy + 18, 14);
 }
@@ -184,7 +145,7 @@ bool renderContactSheet(const std::string& outPng, const std::string& dir) {
         const ImageEntry& s = entries[i];
         const double k = std::min({1.0, (cell - gap) / s.w, (cell - gap) / s.h});
         checker(cr, x + 4, yy + 4, cell - 8, cell - 8);
-        place(cr, lib.get(s.name), x + cell / 2, yy + cell / 2, s.w * k, s.h * k, 0);
+        placeImage(cr, lib.get(s.name), x + cell / 2, yy + cell / 2, s.w * k, s.h * k, 0);
         label(cr, s.name + " " + std::to_string(s.w) + "x" + std::to_string(s.h), x + 4, yy + cell + 12, 9);
     }
     y += imagesH + 10;
@@ -208,16 +169,17 @@ bool renderContactSheet(const std::string& outPng, const std::string& dir) {
                 cairo_set_source_rgb(cr, 0.42, 0.44, 0.46);
                 cairo_set_line_width(cr, 1);
                 cairo_stroke(cr);
-                place(cr, lib.get(pipeName(skin, ls[i])), tx + 40, ty + 40, 80, 80, r * 90);
+                placeImage(cr, lib.get(pipeName(skin, ls[i])), tx + 40, ty + 40, 80, 80, r * 90);
             }
         }
         y += std::ceil(ls.size() / double(lettersPerRow)) * letterBlockH + 4;
     }
     y += 20;
-    for (int skin = 1; skin <= kSkinCount; ++skin) drawLevelOne(cr, lib, skin, 10 + (skin - 1) * (boardW + 20), y, boardW, boardH);
+    const PictureSource pics = [&lib](const std::string& n) { return lib.get(n); };
+    for (int skin = 1; skin <= kSkinCount; ++skin)
+        drawLevelOne(cr, pics, skin, 10 + (skin - 1) * (boardW + 20), y, boardW, boardH);
     y += boardH + 30;
 
-    const PictureSource pics = [&lib](const std::string& n) { return lib.get(n); };
     for (int i = 0; i < kMockCount; ++i) {
         const double mx = 10 + (i % 3) * (kMockW + 20), my = y + (i / 3) * (kMockH + 40) + 22;
         const std::string caption = drawMock(cr, pics, i, mx, my);

@@ -1,9 +1,9 @@
 // Buttons and icons: round enamel buttons of the game, square plates of the
-// prototypes, the back button and the arrows.
+// prototypes, the back and pause buttons and the arrows.
 #include <cmath>
 
 #include "pictures.h"
-#include "paint.h"
+#include "shapes.h"
 
 namespace assetgen {
 
@@ -35,20 +35,10 @@ void glyphPath(cairo_t* cr, Glyph g) {
             break;
         }
         case Glyph::Next:
-            cairo_move_to(cr, 27, 43);
-            cairo_line_to(cr, 50, 43);
-            cairo_line_to(cr, 50, 31);
-            cairo_line_to(cr, 74, 50);
-            cairo_line_to(cr, 50, 69);
-            cairo_line_to(cr, 50, 57);
-            cairo_line_to(cr, 27, 57);
-            cairo_close_path(cr);
+            arrowPath(cr, 27, 50, 74, 50, 7, 19);
             break;
         case Glyph::Play:
-            cairo_move_to(cr, 39, 28);
-            cairo_line_to(cr, 73, 50);
-            cairo_line_to(cr, 39, 72);
-            cairo_close_path(cr);
+            closedPath(cr, {{39, 28}, {73, 50}, {39, 72}});
             break;
         case Glyph::Info:
             cairo_new_sub_path(cr);
@@ -64,11 +54,7 @@ void glyphPath(cairo_t* cr, Glyph g) {
             cairo_rotate(cr, 0.35);
             roundedRect(cr, -3, -3, 14, 6, 2.5);
             cairo_restore(cr);
-            cairo_move_to(cr, 33, 37);
-            cairo_line_to(cr, 76, 37);
-            cairo_line_to(cr, 69, 59);
-            cairo_line_to(cr, 39, 59);
-            cairo_close_path(cr);
+            closedPath(cr, {{33, 37}, {76, 37}, {69, 59}, {39, 59}});
             cairo_new_sub_path(cr);
             cairo_arc(cr, 43, 68, 5.5, 0, 2 * M_PI);
             cairo_new_sub_path(cr);
@@ -76,13 +62,7 @@ void glyphPath(cairo_t* cr, Glyph g) {
             break;
         case Glyph::SoundOn:
         case Glyph::SoundOff:
-            cairo_move_to(cr, 25, 42);
-            cairo_line_to(cr, 35, 42);
-            cairo_line_to(cr, 50, 29);
-            cairo_line_to(cr, 50, 71);
-            cairo_line_to(cr, 35, 58);
-            cairo_line_to(cr, 25, 58);
-            cairo_close_path(cr);
+            closedPath(cr, {{25, 42}, {35, 42}, {50, 29}, {50, 71}, {35, 58}, {25, 58}});
             if (g == Glyph::SoundOn) {
                 for (double r : {11.0, 20.0}) {
                     cairo_new_sub_path(cr);
@@ -133,12 +113,7 @@ void fillGlyph(cairo_t* cr, Glyph g, Rgb fill, Rgb outline) {
     setColor(cr, outline, 0.8);
     cairo_stroke(cr);
     glyphPath(cr, g);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 28, 0, 74);
-    addStop(p, 0, lighter(fill, 0.4));
-    addStop(p, 1, fill);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, linearGradient(0, 28, 0, 74, {{0, lighter(fill, 0.4)}, {1, fill}}));
 }
 
 const Metal& bezel() {
@@ -152,26 +127,13 @@ void drawRoundIcon(Canvas& c, Glyph g) {
     cairo_t* cr = c.cr();
     cairo_scale(cr, c.w() / 100.0, c.h() / 100.0);
     const Rgb col = glyphColor(g);
-    cairo_arc(cr, 50, 50, 46, 0, 2 * M_PI);
-    cairo_pattern_t* p = cylinderRadial(bezel(), 50, 50, 36, 46);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    for (int i = 0; i < 8; ++i) {
-        const double a = i * M_PI / 4 + M_PI / 8;
-        hexBolt(cr, 50 + 41.5 * std::cos(a), 50 + 41.5 * std::sin(a), 2.4, bezel());
-    }
+    roundBezel(cr, 50, 50, 36, 46, bezel());
+    boltRing(cr, 50, 50, 41.5, 2.4, bezel());
     cairo_arc(cr, 50, 50, 37, 0, 2 * M_PI);
     cairo_set_source_rgb(cr, 0.05, 0.05, 0.06);
     cairo_fill(cr);
     cairo_arc(cr, 50, 50, 35.5, 0, 2 * M_PI);
-    p = cairo_pattern_create_radial(42, 36, 3, 50, 50, 36);
-    addStop(p, 0, lighter(col, 0.45));
-    addStop(p, 0.6, col);
-    addStop(p, 1, darker(col, 0.5));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, radialGradient(42, 36, 3, 50, 50, 36, {{0, lighter(col, 0.45)}, {0.6, col}, {1, darker(col, 0.5)}}));
     fillGlyph(cr, g, hex(0xffffff), darker(col, 0.7));
     // Gloss.
     cairo_save(cr);
@@ -179,12 +141,7 @@ void drawRoundIcon(Canvas& c, Glyph g) {
     cairo_scale(cr, 1, 0.55);
     cairo_arc(cr, 0, 0, 26, 0, 2 * M_PI);
     cairo_restore(cr);
-    p = cairo_pattern_create_linear(0, 18, 0, 46);
-    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.45);
-    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, linearGradient(0, 18, 0, 46, {{0, kWhite, 0.45}, {1, kWhite, 0.0}}));
     softShadow(c, 3, 0.55, 0.8, 1.5);
 }
 
@@ -193,33 +150,31 @@ void drawPlateIcon(Canvas& c, Glyph g) {
     cairo_scale(cr, c.w() / 100.0, c.h() / 100.0);
     bevelPlate(cr, 4, 4, 92, 92, 12, 5, metalFrom(hex(0x59636c)));
     roundedRect(cr, 13, 13, 74, 74, 7);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 13, 0, 87);
-    addStop(p, 0, hex(0x2e353c));
-    addStop(p, 1, hex(0x14181b));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, linearGradient(0, 13, 0, 87, {{0, hex(0x2e353c)}, {1, hex(0x14181b)}}));
     fillGlyph(cr, g, palette::hazard, hex(0x3a2a04));
-    for (double x : {9.5, 90.5})
-        for (double y : {9.5, 90.5}) rivet(cr, x, y, 2.6, metalFrom(hex(0x9aa4ad)));
+    cornerRivets(cr, 9.5, 9.5, 90.5, 90.5, 2.6, metalFrom(hex(0x9aa4ad)));
     softShadow(c, 3, 0.5, 0.8, 1.5);
 }
 
+namespace {
+
+// The 50 x 50 round button of the level and menu screens, centred on (25, 25): a bezel
+// in the given metal round a dark face.
+constexpr double kButtonX = 25, kButtonY = 25;
+
+void smallButton(cairo_t* cr, const Metal& rim) {
+    const double cx = kButtonX, cy = kButtonY;
+    roundBezel(cr, cx, cy, 15.5, 21.5, rim);
+    cairo_arc(cr, cx, cy, 16.5, 0, 2 * M_PI);
+    fillWith(cr, linearGradient(0, cy - 16.5, 0, cy + 16.5, {{0, hex(0x46525d)}, {1, hex(0x1a1f24)}}));
+}
+
+}  // namespace
+
 void drawBackButton(Canvas& c) {
     cairo_t* cr = c.cr();
-    const double cx = 25, cy = 25;
-    cairo_arc(cr, cx, cy, 21.5, 0, 2 * M_PI);
-    cairo_pattern_t* p = cylinderRadial(bezel(), cx, cy, 15.5, 21.5);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_arc(cr, cx, cy, 16.5, 0, 2 * M_PI);
-    p = cairo_pattern_create_linear(0, cy - 16.5, 0, cy + 16.5);
-    addStop(p, 0, hex(0x46525d));
-    addStop(p, 1, hex(0x1a1f24));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    const double cx = kButtonX, cy = kButtonY;
+    smallButton(cr, bezel());
     cairo_move_to(cr, cx + 7, cy - 10);
     cairo_line_to(cr, cx - 5, cy);
     cairo_line_to(cr, cx + 7, cy + 10);
@@ -231,35 +186,33 @@ void drawBackButton(Canvas& c) {
     softShadow(c, 3, 0.55, 0.8, 1.2);
 }
 
+void drawPauseButton(Canvas& c) {
+    cairo_t* cr = c.cr();
+    const double cx = kButtonX, cy = kButtonY;
+    smallButton(cr, metalFrom(hex(0x9aa4ad)));
+    for (double x : {cx - 8, cx + 2.5}) {
+        roundedRect(cr, x, cy - 9, 5.5, 18, 1.4);
+        fillWith(cr, linearGradient(x, 0, x + 5.5, 0,
+                                    {{0, lighter(palette::hazard, 0.3)}, {1, darker(palette::hazard, 0.2)}}));
+    }
+    softShadow(c, 3, 0.55, 0.8, 1.2);
+}
+
 namespace {
 
-void arrowPath(cairo_t* cr) {
-    cairo_move_to(cr, 12, 32);
-    cairo_line_to(cr, 40, 32);
-    cairo_line_to(cr, 40, 17);
-    cairo_line_to(cr, 69, 40);
-    cairo_line_to(cr, 40, 63);
-    cairo_line_to(cr, 40, 48);
-    cairo_line_to(cr, 12, 48);
-    cairo_close_path(cr);
-}
+// The chapter arrow, pointing right in its 80 x 80 picture.
+void chapterArrowPath(cairo_t* cr) { arrowPath(cr, 12, 40, 69, 40, 8, 23); }
 
 }  // namespace
 
 void drawChapterArrow(Canvas& c) {
     cairo_t* cr = c.cr();
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    arrowPath(cr);
+    chapterArrowPath(cr);
     cairo_set_line_width(cr, 5);
     setColor(cr, hex(0x1c1c1c));
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 17, 0, 63);
-    addStop(p, 0, hex(0xffe58a));
-    addStop(p, 0.5, palette::hazard);
-    addStop(p, 1, hex(0xb07a08));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, linearGradient(0, 17, 0, 63, {{0, hex(0xffe58a)}, {0.5, palette::hazard}, {1, hex(0xb07a08)}}));
     // Bevel highlight along the top edges.
     cairo_move_to(cr, 14, 34);
     cairo_line_to(cr, 42, 34);
@@ -281,15 +234,14 @@ void drawPlateArrow(Canvas& c) {
     cairo_translate(cr, 40, 40);
     cairo_scale(cr, 0.7, 0.7);
     cairo_translate(cr, -40, -40);
-    arrowPath(cr);
+    chapterArrowPath(cr);
     setColor(cr, palette::green);
     cairo_fill_preserve(cr);
     cairo_set_line_width(cr, 2.5);
     setColor(cr, hex(0x0c2a12));
     cairo_stroke(cr);
     cairo_restore(cr);
-    for (double x : {8.0, 72.0})
-        for (double y : {8.0, 72.0}) rivet(cr, x, y, 2, metalFrom(hex(0x9aa4ad)));
+    cornerRivets(cr, 8, 8, 72, 72, 2, metalFrom(hex(0x9aa4ad)));
     softShadow(c, 3, 0.5, 0.8, 1.2);
 }
 
@@ -297,17 +249,8 @@ void drawPlayPlate(Canvas& c) {
     cairo_t* cr = c.cr();
     bevelPlate(cr, 4, 4, 242, 117, 22, 6, metalFrom(hex(0x6a747d)));
     roundedRect(cr, 16, 16, 218, 93, 14);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 16, 0, 109);
-    addStop(p, 0, hex(0x5fcf72));
-    addStop(p, 0.5, hex(0x26913c));
-    addStop(p, 1, hex(0x125a22));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_move_to(cr, 40, 38);
-    cairo_line_to(cr, 72, 62.5);
-    cairo_line_to(cr, 40, 87);
-    cairo_close_path(cr);
+    fillWith(cr, linearGradient(0, 16, 0, 109, {{0, hex(0x5fcf72)}, {0.5, hex(0x26913c)}, {1, hex(0x125a22)}}));
+    closedPath(cr, {{40, 38}, {72, 62.5}, {40, 87}});
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
     textPathCentered(cr, "PLAY", 153, 62.5, 42);
@@ -319,8 +262,7 @@ void drawPlayPlate(Canvas& c) {
     roundedRect(cr, 24, 20, 202, 30, 12);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
     cairo_fill(cr);
-    for (double x : {14.0, 236.0})
-        for (double y : {14.0, 111.0}) rivet(cr, x, y, 3, metalFrom(hex(0x9aa4ad)));
+    cornerRivets(cr, 14, 14, 236, 111, 3, metalFrom(hex(0x9aa4ad)));
     softShadow(c, 4, 0.5, 1.5, 2.5);
 }
 

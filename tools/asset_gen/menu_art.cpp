@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "pictures.h"
-#include "paint.h"
+#include "shapes.h"
 #include "pipe_kit.h"
 
 namespace assetgen {
@@ -36,27 +36,18 @@ void drawMenuPipe(Canvas& c) {
     for (double x : {72.0, 328.0}) {
         for (double yy : {y + t / 2, y + t * 1.5})
             tileAt(cr, x, yy, k, [&] { inSide(cr, Bottom, [&] { tube(cr, s, 0, 80, false); }); });
-        tileAt(cr, x, y + 112, k, [&] {
-            inSide(cr, Bottom, [&] {
-                flange(cr, s, 36, 6, kR + 7);
-                flange(cr, s, 44, 6, kR + 7);
-            });
-        });
+        tileAt(cr, x, y + 112, k, [&] { inSide(cr, Bottom, [&] { flangePair(cr, s, kR + 7); }); });
         tileAt(cr, x, y, k, [&] { roundHub(cr, s, kR + 8, 4); });
     }
     // A gauge on a riser to the left of the valve.
     tileAt(cr, 118, y - 56, 1.0, [&] {
         inSide(cr, Bottom, [&] { tube(cr, s, 40, 96, false); });
-        cairo_arc(cr, kC, kC - 8, 24, 0, 2 * M_PI);
-        cairo_pattern_t* p = cylinderRadial(s.fitting, kC, kC - 8, 18, 24);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        roundBezel(cr, kC, kC - 8, 18, 24, s.fitting);
         cairo_arc(cr, kC, kC - 8, 19, 0, 2 * M_PI);
         setColor(cr, hex(0xf1ede2));
         cairo_fill(cr);
         for (int i = 0; i <= 10; ++i) {
-            const double a = (-150 + i * 30 - 90) * M_PI / 180;
+            const double a = dialAngle(-150 + i * 30);
             cairo_move_to(cr, kC + 13 * std::cos(a), kC - 8 + 13 * std::sin(a));
             cairo_line_to(cr, kC + 17 * std::cos(a), kC - 8 + 17 * std::sin(a));
         }
@@ -71,10 +62,7 @@ void drawMenuPipe(Canvas& c) {
     });
     // The valve body in the middle, with the stem up to where the wheel sits (200, 74.5).
     cairo_rectangle(cr, 193, 70, 14, 90);
-    cairo_pattern_t* p = cylinderLinear(s.bolt, 193, 0, 207, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, cylinderLinear(s.bolt, 193, 0, 207, 0));
     for (double yy = 84; yy < 150; yy += 5) {
         cairo_rectangle(cr, 193, yy, 14, 1.4);
         cairo_set_source_rgba(cr, 0, 0, 0, 0.3);
@@ -82,21 +70,13 @@ void drawMenuPipe(Canvas& c) {
     }
     bevelPlate(cr, 162, 142, 76, 20, 5, 3, s.fitting);
     roundedRect(cr, 140, y - 48, 120, 96, 34);
-    p = domeRadial(s.fitting, 200, y, 62);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    fillPreserveWith(cr, domeRadial(s.fitting, 200, y, 62));
     cairo_set_line_width(cr, 1.5);
     setColor(cr, s.fitting.edge);
     cairo_stroke(cr);
     for (double dx : {-46.0, 46.0})
         for (double dy : {-30.0, 30.0}) hexBolt(cr, 200 + dx, y + dy, 5, s.bolt);
-    roundedRect(cr, 168, y - 14, 64, 28, 5);
-    setColor(cr, hex(0xe9e4d4));
-    cairo_fill(cr);
-    textPathCentered(cr, "DN 200", 200, y, 13);
-    setColor(cr, hex(0x2a2a2a));
-    cairo_fill(cr);
+    namePlate(cr, 168, y - 14, 64, 28, 5, "DN 200", 13);
     softShadow(c, 6, 0.55, 2, 3);
 }
 
@@ -139,41 +119,23 @@ void drawDoorEdge(Canvas& c) {
     cairo_rectangle(cr, 8, 0, 34, h);
     cairo_set_source_rgb(cr, 0.08, 0.08, 0.08);
     cairo_fill(cr);
-    for (double y = -40; y < h + 40; y += 40) {
-        cairo_move_to(cr, 8, y);
-        cairo_line_to(cr, 42, y - 34);
-        cairo_line_to(cr, 42, y - 14);
-        cairo_line_to(cr, 8, y + 20);
-        cairo_close_path(cr);
-    }
+    for (double y = -40; y < h + 40; y += 40) closedPath(cr, {{8, y}, {42, y - 34}, {42, y - 14}, {8, y + 20}});
     setColor(cr, palette::hazard);
     cairo_fill(cr);
     cairo_restore(cr);
     // Rubber seal.
     cairo_rectangle(cr, 0, 0, 8, h);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 8, 0);
-    addStop(p, 0, hex(0x050505));
-    addStop(p, 0.5, hex(0x2a2a2a));
-    addStop(p, 1, hex(0x0a0a0a));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, linearGradient(0, 0, 8, 0, {{0, hex(0x050505)}, {0.5, hex(0x2a2a2a)}, {1, hex(0x0a0a0a)}}));
     // Stiffening rib and rivets.
     cairo_rectangle(cr, 42, 0, 10, h);
-    p = cylinderLinear(doorMetal(), 42, 0, 52, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, cylinderLinear(doorMetal(), 42, 0, 52, 0));
     for (double y = 20; y < h; y += 40) {
         rivet(cr, 64, y, 2.4, doorMetal());
         rivet(cr, 122, y, 2.4, doorMetal());
     }
     // Handle.
     roundedRect(cr, 80, 90, 14, 60, 6);
-    p = cylinderLinear(metalFrom(hex(0x9aa4ad)), 80, 0, 94, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, cylinderLinear(metalFrom(hex(0x9aa4ad)), 80, 0, 94, 0));
     cairo_rectangle(cr, 128, 0, 2, h);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.5);
     cairo_fill(cr);
@@ -211,37 +173,22 @@ void drawSpoutPipe(Canvas& c) {
     const Skin& s = skinById(1);
     const double r = 19, y0 = 22, mouth = 327, bendR = 21;
     cairo_rectangle(cr, 0, y0 - r, mouth - bendR, 2 * r);
-    cairo_pattern_t* p = cylinderLinear(s.body, 0, y0 - r, 0, y0 + r);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, cylinderLinear(s.body, 0, y0 - r, 0, y0 + r));
     // Bend down to the mouth.
     const double bx = mouth - bendR, by = y0 + bendR;
     cairo_new_path(cr);
     cairo_arc(cr, bx, by, bendR + r, -M_PI / 2, 0);
     cairo_arc_negative(cr, bx, by, std::max(0.5, bendR - r), 0, -M_PI / 2);
     cairo_close_path(cr);
-    p = cylinderRadial(s.body, bx, by, std::max(0.5, bendR - r), bendR + r);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, cylinderRadial(s.body, bx, by, std::max(0.5, bendR - r), bendR + r));
     cairo_rectangle(cr, mouth - r, by, 2 * r, 65 - by);
-    p = cylinderLinear(s.body, mouth - r, 0, mouth + r, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, cylinderLinear(s.body, mouth - r, 0, mouth + r, 0));
     // Lip of the mouth and flanges along the run.
     cairo_rectangle(cr, mouth - r - 3, 57, 2 * r + 6, 8);
-    p = cylinderLinear(s.fitting, mouth - r - 3, 0, mouth + r + 3, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, cylinderLinear(s.fitting, mouth - r - 3, 0, mouth + r + 3, 0));
     for (double x : {90.0, 210.0}) {
         cairo_rectangle(cr, x, y0 - r - 3, 8, 2 * r + 6);
-        p = cylinderLinear(s.fitting, 0, y0 - r - 3, 0, y0 + r + 3);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillWith(cr, cylinderLinear(s.fitting, 0, y0 - r - 3, 0, y0 + r + 3));
     }
     softShadow(c, 3, 0.5, 0, 1.5);
 }
@@ -262,19 +209,13 @@ void drawTank(Canvas& c) {
     cairo_line_to(cr, 136, 136);
     cairo_curve_to(cr, 136, 148, 24, 148, 24, 136);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cylinderLinear(m, 24, 0, 136, 0);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    fillPreserveWith(cr, cylinderLinear(m, 24, 0, 136, 0));
     cairo_set_line_width(cr, 1.2);
     setColor(cr, m.edge);
     cairo_stroke(cr);
     for (double y : {44.0, 90.0, 132.0}) {
         cairo_rectangle(cr, 24, y - 2, 112, 4);
-        p = cylinderLinear(metalFrom(hex(0x4c5a58)), 24, 0, 136, 0);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillWith(cr, cylinderLinear(metalFrom(hex(0x4c5a58)), 24, 0, 136, 0));
         for (double x = 32; x < 136; x += 12) rivet(cr, x, y, 1.3, m);
     }
     // Sight glass with water.
@@ -282,17 +223,8 @@ void drawTank(Canvas& c) {
     setColor(cr, hex(0x1a1f22));
     cairo_fill(cr);
     roundedRect(cr, 106, 78, 8, 46, 4);
-    p = cylinderLinear(waterMetal(), 106, 0, 114, 0);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    // Plate.
-    roundedRect(cr, 44, 60, 44, 22, 3);
-    setColor(cr, hex(0xe9e4d4));
-    cairo_fill(cr);
-    textPathCentered(cr, "H2O", 66, 71, 12);
-    setColor(cr, hex(0x2a2a2a));
-    cairo_fill(cr);
+    fillWith(cr, cylinderLinear(waterMetal(), 106, 0, 114, 0));
+    namePlate(cr, 44, 60, 44, 22, 3, "H2O", 12);
     softShadow(c, 4, 0.5, 1.5, 2);
 }
 

@@ -12,22 +12,13 @@ namespace assetgen {
 
 namespace {
 
-void straightPipe(cairo_t* cr, const Skin& s) {
-    tube(cr, s, 0, 80, false);
-    edgeCollar(cr, s);
-    inSide(cr, Left, [&] { edgeCollar(cr, s); });
-}
-
 // "k": a globe valve body with its bonnet; the wheel "j" sits on its centre.
 void valveSeat(cairo_t* cr, const Skin& s) {
-    straightPipe(cr, s);
+    straight(cr, s, false);
     ring(cr, s.fitting, 13, 20, kR + 3);
     ring(cr, s.fitting, 60, 67, kR + 3);
     roundedRect(cr, 19, kC - kR - 10, 42, 2 * kR + 20, 14);
-    cairo_pattern_t* p = domeRadial(s.fitting, kC, kC, kR + 14);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, domeRadial(s.fitting, kC, kC, kR + 14));
     bevelPlate(cr, kC - 15, kC - 15, 30, 30, 4, 2.2, s.fitting);
     for (double dx : {-10.0, 10.0})
         for (double dy : {-10.0, 10.0}) hexBolt(cr, kC + dx, kC + dy, 2.6, s.bolt);
@@ -43,20 +34,14 @@ void paintValveWheel(cairo_t* cr, Rgb enamel, const Metal& hub, const Metal& bol
         cairo_translate(cr, kC, kC);
         cairo_rotate(cr, -M_PI / 2 + i * 2 * M_PI / spokes);
         cairo_rectangle(cr, 5, -2.4, 19, 4.8);
-        cairo_pattern_t* p = cylinderLinear(paint, 0, -2.4, 0, 2.4);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillWith(cr, cylinderLinear(paint, 0, -2.4, 0, 2.4));
         cairo_restore(cr);
     }
     cairo_new_path(cr);
     cairo_arc(cr, kC, kC, 29, 0, 2 * M_PI);
     cairo_arc_negative(cr, kC, kC, 22, 2 * M_PI, 0);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cylinderRadial(paint, kC, kC, 22, 29);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, cylinderRadial(paint, kC, kC, 22, 29));
     // Grip bumps round the rim.
     for (int i = 0; i < 10; ++i) {
         const double a = i * M_PI / 5 + M_PI / 10;
@@ -64,11 +49,7 @@ void paintValveWheel(cairo_t* cr, Rgb enamel, const Metal& hub, const Metal& bol
         setColor(cr, paint.dark, 0.55);
         cairo_fill(cr);
     }
-    cairo_arc(cr, kC, kC, 9, 0, 2 * M_PI);
-    p = domeRadial(hub, kC, kC, 9);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    dome(cr, kC, kC, 9, hub);
     hexBolt(cr, kC, kC, 4.6, bolt, 0);
 }
 
@@ -90,48 +71,30 @@ void gauge(cairo_t* cr, const Skin& s) {
         ring(cr, s.fitting, 52, 59, kR + 2);
     });
     const double rb = 27, rf = 22.5;
-    cairo_arc(cr, kC, kDialY, rb, 0, 2 * M_PI);
-    cairo_pattern_t* p = cylinderRadial(s.fitting, kC, kDialY, rf - 1, rb);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    roundBezel(cr, kC, kDialY, rf - 1, rb, s.fitting);
     cairo_arc(cr, kC, kDialY, rf, 0, 2 * M_PI);
-    p = cairo_pattern_create_radial(kC - 5, kDialY - 6, 2, kC, kDialY, rf);
-    addStop(p, 0, hex(0xffffff));
-    addStop(p, 0.8, hex(0xf1ede2));
-    addStop(p, 1, hex(0xb9b3a3));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, radialGradient(kC - 5, kDialY - 6, 2, kC, kDialY, rf,
+                                {{0, hex(0xffffff)}, {0.8, hex(0xf1ede2)}, {1, hex(0xb9b3a3)}}));
     // The needle sweeps from -150 to +150 degrees, clockwise from straight up.
-    auto ang = [](double deg) { return (deg - 90) * M_PI / 180; };
     struct Zone {
         double a0, a1;
         Rgb c;
     };
     for (const Zone& z : {Zone{-150, 30, palette::green}, Zone{30, 90, palette::hazard}, Zone{90, 150, palette::red}}) {
         cairo_new_path(cr);
-        cairo_arc(cr, kC, kDialY, 19.5, ang(z.a0), ang(z.a1));
+        cairo_arc(cr, kC, kDialY, 19.5, dialAngle(z.a0), dialAngle(z.a1));
         cairo_set_line_width(cr, 3);
         setColor(cr, z.c, 0.9);
         cairo_stroke(cr);
     }
-    for (int i = 0; i <= 20; ++i) {
-        const double a = ang(-150 + i * 15);
-        const bool major = i % 2 == 0;
-        const double r0 = major ? 14.5 : 16.5, r1 = 21;
-        cairo_move_to(cr, kC + r0 * std::cos(a), kDialY + r0 * std::sin(a));
-        cairo_line_to(cr, kC + r1 * std::cos(a), kDialY + r1 * std::sin(a));
-        cairo_set_line_width(cr, major ? 1.3 : 0.7);
-        cairo_set_source_rgba(cr, 0.1, 0.1, 0.1, 0.9);
-        cairo_stroke(cr);
-    }
+    dialTicks(cr, kC, kDialY, {.count = 21, .fromDeg = -150, .stepDeg = 15, .majorEvery = 2, .majorFrom = 14.5,
+                               .minorFrom = 16.5, .to = 21, .majorWidth = 1.3, .minorWidth = 0.7});
     textPathCentered(cr, "BAR", kC, kDialY + 10, 4.6);
     cairo_set_source_rgba(cr, 0.15, 0.15, 0.15, 0.85);
     cairo_fill(cr);
     // Glass glint.
     cairo_new_path(cr);
-    cairo_arc(cr, kC, kDialY, rf - 2.5, ang(-80), ang(-20));
+    cairo_arc(cr, kC, kDialY, rf - 2.5, dialAngle(-80), dialAngle(-20));
     cairo_set_line_width(cr, 2.2);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
     cairo_stroke(cr);
@@ -139,33 +102,15 @@ void gauge(cairo_t* cr, const Skin& s) {
 
 // "a_wskazowka": the pressure needle, pointing up at rotation 0, turning on the picture's centre.
 void needle(Canvas& c) {
-    cairo_t* cr = c.cr();
-    cairo_move_to(cr, kC - 0.6, kC - 19.5);
-    cairo_line_to(cr, kC + 0.6, kC - 19.5);
-    cairo_line_to(cr, kC + 2, kC);
-    cairo_line_to(cr, kC + 2.2, kC + 5.5);
-    cairo_line_to(cr, kC - 2.2, kC + 5.5);
-    cairo_line_to(cr, kC - 2, kC);
-    cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(kC - 2, 0, kC + 2, 0);
-    addStop(p, 0, hex(0x7c0f0a));
-    addStop(p, 0.45, hex(0xf0402e));
-    addStop(p, 1, hex(0x8c140e));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_arc(cr, kC, kC, 3.4, 0, 2 * M_PI);
-    p = domeRadial(metalFrom(hex(0x3c4248)), kC, kC, 3.4);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    pointerNeedle(c.cr(), kC, kC,
+                  {.length = 19.5, .tipHalf = 0.6, .waist = 2, .tailHalf = 2.2, .tail = 5.5, .hub = 3.4});
     softShadow(c, 1.6, 0.6, 0, 0, false);
 }
 
 // Shapes of the six burst frames, from a hairline crack to a pipe torn wide open.
 void burst(Canvas& c, const Skin& s, int frame) {
     cairo_t* cr = c.cr();
-    straightPipe(cr, s);
+    straight(cr, s, false);
     const double t = frame / 6.0;
     std::mt19937 rng(1234u + unsigned(frame) * 77u + unsigned(s.id));
     std::uniform_real_distribution<double> u(0, 1);
@@ -180,10 +125,7 @@ void burst(Canvas& c, const Skin& s, int frame) {
         cairo_scale(cr, (len * 0.5 + 8) / br, 1);
         cairo_arc(cr, 0, 0, br, 0, 2 * M_PI);
         cairo_restore(cr);
-        cairo_pattern_t* p = cylinderLinear(s.body, 0, kC - br, 0, kC + br, s.bodyAlpha);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillWith(cr, cylinderLinear(s.body, 0, kC - br, 0, kC + br, s.bodyAlpha));
     }
     // Torn petals bent outwards, drawn under the opening.
     if (frame >= 4) {
@@ -196,12 +138,7 @@ void burst(Canvas& c, const Skin& s, int frame) {
             cairo_line_to(cr, along + (u(rng) - 0.5) * 6, kC + sign * reach);
             cairo_line_to(cr, along + 3.5, kC + sign * gape * 0.6);
             cairo_close_path(cr);
-            cairo_pattern_t* p = cairo_pattern_create_linear(0, kC, 0, kC + sign * reach);
-            addStop(p, 0, s.body.light);
-            addStop(p, 1, s.body.dark);
-            cairo_set_source(cr, p);
-            cairo_fill_preserve(cr);
-            cairo_pattern_destroy(p);
+            fillPreserveWith(cr, linearGradient(0, kC, 0, kC + sign * reach, {{0, s.body.light}, {1, s.body.dark}}));
             cairo_set_line_width(cr, 0.6);
             setColor(cr, s.body.edge);
             cairo_stroke(cr);
@@ -237,13 +174,9 @@ void burst(Canvas& c, const Skin& s, int frame) {
         cairo_translate(cr, kC, kC);
         cairo_scale(cr, 1.0, 0.8 + 0.2 * t);
         const double mr = 12 + 22 * t;
-        cairo_pattern_t* p = cairo_pattern_create_radial(0, 0, 0, 0, 0, mr);
-        cairo_pattern_add_color_stop_rgba(p, 0, 0.8, 0.92, 1, 0.55 * t);
-        cairo_pattern_add_color_stop_rgba(p, 1, 0.8, 0.92, 1, 0);
-        cairo_set_source(cr, p);
+        const Rgb mist{0.8, 0.92, 1};
         cairo_arc(cr, 0, 0, mr, 0, 2 * M_PI);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillWith(cr, radialGradient(0, 0, 0, 0, 0, mr, {{0, mist, 0.55 * t}, {1, mist, 0}}));
         cairo_restore(cr);
     }
     if (frame >= 2) {
@@ -329,10 +262,7 @@ void drawPumpMotor(Canvas& c, int skinId) {
     // Motor housing with cooling fins.
     const Metal paint = metalFrom(s.motor);
     roundedRect(cr, 18, 96, 124, 46, 9);
-    cairo_pattern_t* p = cylinderLinear(paint, 0, 96, 0, 142);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, cylinderLinear(paint, 0, 96, 0, 142));
     for (double x = 30; x <= 130; x += 7) {
         cairo_rectangle(cr, x, 99, 2.2, 40);
         cairo_set_source_rgba(cr, 0, 0, 0, 0.28);
@@ -344,18 +274,10 @@ void drawPumpMotor(Canvas& c, int skinId) {
     // End bells.
     for (double x : {12.0, 136.0}) {
         roundedRect(cr, x, 100, 12, 38, 5);
-        p = cylinderLinear(metalFrom(darker(s.motor, 0.25)), 0, 100, 0, 138);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillWith(cr, cylinderLinear(metalFrom(darker(s.motor, 0.25)), 0, 100, 0, 138));
     }
     // Rating plate.
-    roundedRect(cr, 96, 110, 30, 18, 2);
-    setColor(cr, hex(0xe9e4d4));
-    cairo_fill(cr);
-    textPathCentered(cr, "P-1", 111, 119, 8);
-    setColor(cr, hex(0x2a2a2a));
-    cairo_fill(cr);
+    namePlate(cr, 96, 110, 30, 18, 2, "P-1", 8);
     // Terminal box.
     bevelPlate(cr, 34, 86, 28, 14, 3, 1.8, metalFrom(darker(s.motor, 0.1)));
 
@@ -364,36 +286,20 @@ void drawPumpMotor(Canvas& c, int skinId) {
     cairo_new_path(cr);
     cairo_arc(cr, vx, vy, vr, 0, 2 * M_PI);
     cairo_close_path(cr);
-    p = domeRadial(s.fitting, vx, vy, vr + 4);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    fillPreserveWith(cr, domeRadial(s.fitting, vx, vy, vr + 4));
     cairo_set_line_width(cr, 1);
     setColor(cr, s.fitting.edge);
     cairo_stroke(cr);
     // Outlet throat towards the right-hand pipe.
     roundedRect(cr, 96, 40 - kR - 4, 12, 2 * kR + 8, 4);
-    p = cylinderLinear(s.fitting, 0, 40 - kR - 4, 0, 40 + kR + 4);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, cylinderLinear(s.fitting, 0, 40 - kR - 4, 0, 40 + kR + 4));
     // Bolted cover.
     cairo_arc(cr, vx, vy, 24, 0, 2 * M_PI);
-    p = domeRadial(s.fitting, vx, vy, 24);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    fillPreserveWith(cr, domeRadial(s.fitting, vx, vy, 24));
     setColor(cr, s.fitting.edge, 0.9);
     cairo_stroke(cr);
-    for (int i = 0; i < 8; ++i) {
-        const double a = i * M_PI / 4 + M_PI / 8;
-        hexBolt(cr, vx + 28.5 * std::cos(a), vy + 28.5 * std::sin(a), 2.6, s.bolt);
-    }
-    cairo_arc(cr, vx, vy, 9, 0, 2 * M_PI);
-    p = domeRadial(paint, vx, vy, 9);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    boltRing(cr, vx, vy, 28.5, 2.6, s.bolt);
+    dome(cr, vx, vy, 9, paint);
     hexBolt(cr, vx, vy, 4.5, s.bolt);
     softShadow(c, 5, 0.5, 0, 0, true);
 }

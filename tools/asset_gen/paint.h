@@ -1,8 +1,9 @@
 #pragma once
-// Colours, metal shading and small shapes that every picture shares.
+// Colours, gradients, metal shading, text and noise that every picture shares.
 #include <cairo.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace assetgen {
@@ -16,8 +17,24 @@ Rgb mix(Rgb a, Rgb b, double t);  // t = 0 gives a
 Rgb lighter(Rgb c, double t);     // towards white
 Rgb darker(Rgb c, double t);      // towards black
 
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kWhite{1, 1, 1};
+
 void setColor(cairo_t* cr, Rgb c, double alpha = 1.0);
 void addStop(cairo_pattern_t* p, double offset, Rgb c, double alpha = 1.0);
+
+struct Stop {
+    double offset;
+    Rgb color;
+    double alpha = 1.0;
+};
+cairo_pattern_t* linearGradient(double x0, double y0, double x1, double y1, std::initializer_list<Stop> stops);
+cairo_pattern_t* radialGradient(double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+                                std::initializer_list<Stop> stops);
+
+// Fill the current path with p and release p; the preserving form keeps the path for a stroke.
+void fillWith(cairo_t* cr, cairo_pattern_t* p);
+void fillPreserveWith(cairo_t* cr, cairo_pattern_t* p);
 
 // A metal seen as a cylinder lit from the viewer: dark at both rims, bright on
 // the axis. The shading is symmetric, so a pipe looks the same turned by 180
@@ -35,18 +52,9 @@ cairo_pattern_t* cylinderRadial(const Metal& m, double cx, double cy, double r0,
 // A domed disc: bright a little above-left of the centre, dark at the rim.
 cairo_pattern_t* domeRadial(const Metal& m, double cx, double cy, double r, double alpha = 1.0);
 
-void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
-void starPath(cairo_t* cr, double cx, double cy, double rOuter, double rInner, double rotation = 0);
-void polygonPath(cairo_t* cr, double cx, double cy, double r, int sides, double rotation);
-
-// A round rivet head or a hexagon bolt head of radius r.
-void rivet(cairo_t* cr, double x, double y, double r, const Metal& m);
-void hexBolt(cairo_t* cr, double x, double y, double r, const Metal& m, double rotation = 0);
-
-// A plate with a bevelled rim: outer rim in light/dark, face filled with the given pattern colour ramp.
-void bevelPlate(cairo_t* cr, double x, double y, double w, double h, double radius, double bevel, const Metal& m);
-
-// Bold sans text (DejaVu Sans Bold) centred on (x, y) by its ink extents.
+// Bold sans text (DejaVu Sans Bold) at the given size.
+void setBoldFont(cairo_t* cr, double size);
+// The same text's outline centred on (x, y) by its ink extents.
 void textPathCentered(cairo_t* cr, const std::string& s, double x, double y, double size);
 
 // Deterministic noise: hash in [0, 1), smooth value noise and its fractal sum.

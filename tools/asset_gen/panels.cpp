@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "pictures.h"
-#include "paint.h"
+#include "shapes.h"
 
 namespace assetgen {
 
@@ -19,12 +19,7 @@ const Metal& rimMetal() {
 void brushedFace(Canvas& c, double x, double y, double w, double h, double r, Rgb top, Rgb bottom) {
     cairo_t* cr = c.cr();
     roundedRect(cr, x, y, w, h, r);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
-    addStop(p, 0, top);
-    addStop(p, 1, bottom);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, linearGradient(0, y, 0, y + h, {{0, top}, {1, bottom}}));
     cairo_save(cr);
     roundedRect(cr, x, y, w, h, r);
     cairo_clip(cr);
@@ -42,19 +37,26 @@ void brushedFace(Canvas& c, double x, double y, double w, double h, double r, Rg
 }
 
 void lamp(cairo_t* cr, double x, double y, double r, Rgb c) {
-    cairo_arc(cr, x, y, r + 2.5, 0, 2 * M_PI);
-    cairo_pattern_t* p = cylinderRadial(rimMetal(), x, y, r, r + 2.5);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    roundBezel(cr, x, y, r, r + 2.5, rimMetal());
     cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-    p = cairo_pattern_create_radial(x - r * 0.3, y - r * 0.3, r * 0.1, x, y, r);
-    addStop(p, 0, lighter(c, 0.8));
-    addStop(p, 0.5, c);
-    addStop(p, 1, darker(c, 0.5));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, radialGradient(x - r * 0.3, y - r * 0.3, r * 0.1, x, y, r,
+                                {{0, lighter(c, 0.8)}, {0.5, c}, {1, darker(c, 0.5)}}));
+}
+
+// A rounded band in the accent colour, lit from above, that the face is laid into.
+void accentTrim(cairo_t* cr, double x, double y, double w, double h, double r, Rgb accent, double light,
+                double dark) {
+    roundedRect(cr, x, y, w, h, r);
+    fillWith(cr, linearGradient(0, y, 0, y + h, {{0, lighter(accent, light)}, {1, darker(accent, dark)}}));
+}
+
+// A dark hollow sunk into the face, its lower lip catching the light.
+void recess(cairo_t* cr, double x, double y, double w, double h, double r, Rgb top, Rgb bottom, double lipAlpha) {
+    roundedRect(cr, x, y, w, h, r);
+    fillPreserveWith(cr, linearGradient(0, y, 0, y + h, {{0, top}, {1, bottom}}));
+    cairo_set_line_width(cr, 2);
+    cairo_set_source_rgba(cr, 1, 1, 1, lipAlpha);
+    cairo_stroke(cr);
 }
 
 void rivetRow(cairo_t* cr, double x0, double y0, double x1, double y1, double step, double r) {
@@ -74,37 +76,15 @@ void drawPanel(Canvas& c, PanelKind kind) {
                        : kind == PanelKind::Complete ? palette::green
                                                      : palette::hazard;
     bevelPlate(cr, 6, 6, 588, 388, 28, 5, rimMetal());
-    // Accent trim inside the rim.
-    roundedRect(cr, 18, 18, 564, 364, 19);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 18, 0, 382);
-    addStop(p, 0, lighter(accent, 0.25));
-    addStop(p, 1, darker(accent, 0.35));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    accentTrim(cr, 18, 18, 564, 364, 19, accent, 0.25, 0.35);
     brushedFace(c, 24, 24, 552, 352, 15, hex(0xdfe4e8), hex(0x9aa3ab));
     // Recessed tray under the three buttons.
-    roundedRect(cr, 64, 232, 472, 116, 22);
-    p = cairo_pattern_create_linear(0, 232, 0, 348);
-    addStop(p, 0, hex(0x1b1f23));
-    addStop(p, 1, hex(0x3c444b));
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    cairo_set_line_width(cr, 2);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-    cairo_stroke(cr);
+    recess(cr, 64, 232, 472, 116, 22, hex(0x1b1f23), hex(0x3c444b), 0.35);
     // Stripes along the bottom of the face in the panel's colour.
     cairo_save(cr);
     roundedRect(cr, 24, 356, 552, 20, 0);
     cairo_clip(cr);
-    for (double x = 10; x < 600; x += 28) {
-        cairo_move_to(cr, x, 376);
-        cairo_line_to(cr, x + 14, 376);
-        cairo_line_to(cr, x + 34, 356);
-        cairo_line_to(cr, x + 20, 356);
-        cairo_close_path(cr);
-    }
+    for (double x = 10; x < 600; x += 28) closedPath(cr, {{x, 376}, {x + 14, 376}, {x + 34, 356}, {x + 20, 356}});
     setColor(cr, accent, 0.85);
     cairo_fill(cr);
     cairo_restore(cr);
@@ -123,30 +103,14 @@ void drawStoreCard(Canvas& c, bool selected) {
     cairo_t* cr = c.cr();
     const Rgb accent = selected ? palette::green : hex(0x59636c);
     bevelPlate(cr, 4, 4, 212, 272, 18, 4, rimMetal());
-    roundedRect(cr, 13, 13, 194, 254, 12);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 13, 0, 267);
-    addStop(p, 0, lighter(accent, 0.3));
-    addStop(p, 1, darker(accent, 0.3));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    accentTrim(cr, 13, 13, 194, 254, 12, accent, 0.3, 0.3);
     if (selected)
         brushedFace(c, 18, 18, 184, 244, 9, hex(0xf3f1e6), hex(0xc4c9b7));
     else
         brushedFace(c, 18, 18, 184, 244, 9, hex(0xd6dbe0), hex(0x9ba4ac));
     // Window for the skin preview in the middle of the card.
-    roundedRect(cr, 58, 88, 104, 104, 12);
-    p = cairo_pattern_create_linear(0, 88, 0, 192);
-    addStop(p, 0, hex(0x0c0e10));
-    addStop(p, 1, hex(0x2e353c));
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    cairo_set_line_width(cr, 2);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
-    cairo_stroke(cr);
-    for (double x : {66.0, 154.0})
-        for (double y : {96.0, 184.0}) rivet(cr, x, y, 2.2, metalFrom(hex(0x8d98a2)));
+    recess(cr, 58, 88, 104, 104, 12, hex(0x0c0e10), hex(0x2e353c), 0.5);
+    cornerRivets(cr, 66, 96, 154, 184, 2.2, metalFrom(hex(0x8d98a2)));
     if (selected) lamp(cr, 190, 30, 6, palette::green);
 }
 
@@ -154,19 +118,10 @@ void drawStoreButton(Canvas& c, bool selected) {
     cairo_t* cr = c.cr();
     bevelPlate(cr, 1.5, 1.5, 197, 47, 12, 3, rimMetal());
     roundedRect(cr, 5, 5, 190, 40, 9);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 5, 0, 45);
-    if (selected) {
-        addStop(p, 0, hex(0x56c46a));
-        addStop(p, 0.5, hex(0x23883a));
-        addStop(p, 1, hex(0x0f4d1e));
-    } else {
-        addStop(p, 0, hex(0xeef1f3));
-        addStop(p, 0.5, hex(0xbcc4cb));
-        addStop(p, 1, hex(0x8a939b));
-    }
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    if (selected)
+        fillWith(cr, linearGradient(0, 5, 0, 45, {{0, hex(0x56c46a)}, {0.5, hex(0x23883a)}, {1, hex(0x0f4d1e)}}));
+    else
+        fillWith(cr, linearGradient(0, 5, 0, 45, {{0, hex(0xeef1f3)}, {0.5, hex(0xbcc4cb)}, {1, hex(0x8a939b)}}));
     roundedRect(cr, 9, 7, 182, 12, 6);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
     cairo_fill(cr);
@@ -182,28 +137,15 @@ void drawTitlePlate(Canvas& c) {
     cairo_save(cr);
     roundedRect(cr, 12, 12, 326, 96, 10);
     cairo_clip(cr);
-    for (double x = -120; x < 360; x += 24) {
-        cairo_move_to(cr, x, 108);
-        cairo_line_to(cr, x + 12, 108);
-        cairo_line_to(cr, x + 108, 12);
-        cairo_line_to(cr, x + 96, 12);
-        cairo_close_path(cr);
-    }
+    for (double x = -120; x < 360; x += 24) closedPath(cr, {{x, 108}, {x + 12, 108}, {x + 108, 12}, {x + 96, 12}});
     setColor(cr, palette::hazard);
     cairo_fill(cr);
     cairo_restore(cr);
     roundedRect(cr, 20, 20, 310, 80, 7);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 20, 0, 100);
-    addStop(p, 0, hex(0x3a444d));
-    addStop(p, 0.5, hex(0x1f252b));
-    addStop(p, 1, hex(0x12161a));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, linearGradient(0, 20, 0, 100, {{0, hex(0x3a444d)}, {0.5, hex(0x1f252b)}, {1, hex(0x12161a)}}));
 
     // The name, sized to fill the plate.
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, 100);
+    setBoldFont(cr, 100);
     cairo_text_extents_t e;
     cairo_text_extents(cr, "TARNVIK", &e);
     const double size = 100 * std::min(280 / e.width, 54 / e.height);
@@ -214,19 +156,15 @@ void drawTitlePlate(Canvas& c) {
     cairo_fill(cr);
     cairo_restore(cr);
     textPathCentered(cr, "TARNVIK", 175, 60, size);
-    p = cairo_pattern_create_linear(0, 33, 0, 87);
-    addStop(p, 0, hex(0xfff3b8));
-    addStop(p, 0.45, hex(0xf2c23a));
-    addStop(p, 0.55, hex(0xd89a16));
-    addStop(p, 1, hex(0xfbd86a));
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    fillPreserveWith(cr, linearGradient(0, 33, 0, 87,
+                                        {{0, hex(0xfff3b8)},
+                                         {0.45, hex(0xf2c23a)},
+                                         {0.55, hex(0xd89a16)},
+                                         {1, hex(0xfbd86a)}}));
     cairo_set_line_width(cr, 1.6);
     setColor(cr, hex(0x4a3204));
     cairo_stroke(cr);
-    for (double x : {9.5, 340.5})
-        for (double y : {9.5, 110.5}) rivet(cr, x, y, 3, metalFrom(hex(0x9aa4ad)));
+    cornerRivets(cr, 9.5, 9.5, 340.5, 110.5, 3, metalFrom(hex(0x9aa4ad)));
     softShadow(c, 4, 0.5, 1.5, 2.5);
 }
 
@@ -238,12 +176,7 @@ void drawEndPlate(Canvas& c) {
     brushedFace(c, 0, 0, 400, 240, 0, hex(0xd2d8dd), hex(0x8c959d));
     // Darker towards the frame so the beams seem to stand above it.
     cairo_rectangle(cr, 0, 0, 400, 240);
-    cairo_pattern_t* p = cairo_pattern_create_radial(200, 120, 60, 200, 120, 230);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0.45);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, radialGradient(200, 120, 60, 200, 120, 230, {{0, kBlack, 0}, {1, kBlack, 0.45}}));
     for (double x = 60; x <= 340; x += 40) {
         rivet(cr, x, 50, 2, metalFrom(hex(0x8d98a2)));
         rivet(cr, x, 190, 2, metalFrom(hex(0x8d98a2)));

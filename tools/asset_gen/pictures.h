@@ -12,14 +12,13 @@ void drawPipeLetter(Canvas& c, int skin, const std::string& letter);
 void drawNetworkPicture(Canvas& c, int skin, const std::string& letter);
 void drawPumpMotor(Canvas& c, int skin);
 
-// board_chrome.cpp: frame segments, bar, counter panel, needle, separator, mask, pause button.
+// board_chrome.cpp: frame segments, bar, counter panel, needle, separator, mask.
 void drawFrameSegment(Canvas& c, const std::string& name);
 void drawBar(Canvas& c);
 void drawCounterPanel(Canvas& c);
 void drawTimeNeedle(Canvas& c);
 void drawCounterLine(Canvas& c);
 void drawDigitMask(Canvas& c);
-void drawPauseButton(Canvas& c);
 
 // The window that maska.png leaves white, in base units of its 40 x 40 picture.
 struct MaskWindow {
@@ -35,11 +34,12 @@ void drawStoreButton(Canvas& c, bool selected);
 void drawTitlePlate(Canvas& c);
 void drawEndPlate(Canvas& c);  // tlo_koniec_gry.jpg
 
-// icons.cpp: round icons, arrows and small buttons.
+// icons.cpp: round icons, arrows and small buttons (the pause button among them).
 enum class Glyph { Menu, Retry, Next, Play, Info, Store, SoundOn, SoundOff };
 void drawRoundIcon(Canvas& c, Glyph g);
 void drawPlateIcon(Canvas& c, Glyph g);  // the older square look of the prototypes
 void drawBackButton(Canvas& c);
+void drawPauseButton(Canvas& c);
 void drawChapterArrow(Canvas& c);
 void drawPlateArrow(Canvas& c);
 void drawPlayPlate(Canvas& c);

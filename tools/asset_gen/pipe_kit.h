@@ -6,7 +6,7 @@
 // tile, so one routine draws the arm to any side.
 #include <functional>
 
-#include "paint.h"
+#include "shapes.h"
 
 namespace assetgen {
 
@@ -16,7 +16,7 @@ struct Skin {
     double bodyAlpha = 1.0;
     bool glass = false;     // translucent tube with a visible bore
     bool collars = false;   // half a ferrule at every open edge; two neighbours make a whole one
-    Metal collar;
+    Metal collar{};
     Metal fitting;          // hubs, flanges, valve bodies
     Metal bolt;
     Metal band;             // the painted band of the straight "l"
@@ -39,6 +39,8 @@ void inSide(cairo_t* cr, int side, const std::function<void()>& fn);
 
 // A tube along +x from x0 to x1 on y = 40; wet adds the water seen through its sight strip.
 void tube(cairo_t* cr, const Skin& s, double x0, double x1, bool wet, double r = kR);
+// The straight from the left side to the right side, ferrules included.
+void straight(cairo_t* cr, const Skin& s, bool wet);
 // The arm from the centre (or from `from`) to the given side, ferrule included.
 void arm(cairo_t* cr, const Skin& s, int side, bool wet, double from = kC);
 // The quarter bend from the right side to the bottom side, ferrules included.
@@ -52,6 +54,8 @@ void ring(cairo_t* cr, const Metal& m, double x0, double x1, double r);
 void roundHub(cairo_t* cr, const Skin& s, double r, int bolts);
 // A pair of bolted flanges across the tube at x (canonical), as a coupling or a blind end.
 void flange(cairo_t* cr, const Skin& s, double x, double thickness, double r);
+// Two flanges bolted together across the tube at the tile centre, radius r.
+void flangePair(cairo_t* cr, const Skin& s, double r);
 
 // A spoked handwheel centred on the tile (rim radius 29), as the valve "j" and the start valve use.
 void paintValveWheel(cairo_t* cr, Rgb enamel, const Metal& hub, const Metal& bolt, int spokes);

@@ -10,26 +10,13 @@ namespace assetgen {
 
 namespace {
 
-void straight(cairo_t* cr, const Skin& s, bool wet) {
-    tube(cr, s, 0, 80, wet);
-    edgeCollar(cr, s);
-    inSide(cr, Left, [&] { edgeCollar(cr, s); });
-}
-
 // "l": a painted band with flow arrows, so the one right way round can be learnt.
 void bandedStraight(cairo_t* cr, const Skin& s) {
     straight(cr, s, false);
     ring(cr, s.band, 20, 60, kR + 0.8);
     setColor(cr, s.mark, 0.92);
-    for (double x : {27.0, 41.0}) {
-        cairo_move_to(cr, x, kC - 8.5);
-        cairo_line_to(cr, x + 5, kC - 8.5);
-        cairo_line_to(cr, x + 13, kC);
-        cairo_line_to(cr, x + 5, kC + 8.5);
-        cairo_line_to(cr, x, kC + 8.5);
-        cairo_line_to(cr, x + 8, kC);
-        cairo_close_path(cr);
-    }
+    for (double x : {27.0, 41.0})
+        closedPath(cr, {{x, kC - 8.5}, {x + 5, kC - 8.5}, {x + 13, kC}, {x + 5, kC + 8.5}, {x, kC + 8.5}, {x + 8, kC}});
     cairo_fill(cr);
 }
 
@@ -56,18 +43,21 @@ void couplingStraight(cairo_t* cr, const Skin& s) {
     for (double dy : {-(kR + 4.8), kR + 4.8}) {
         const double y = kC + dy;
         cairo_rectangle(cr, 28, y - 1.3, 24, 2.6);
-        cairo_pattern_t* p = cylinderLinear(s.bolt, 0, y - 1.3, 0, y + 1.3);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillWith(cr, cylinderLinear(s.bolt, 0, y - 1.3, 0, y + 1.3));
         for (double x : {27.5, 48.8}) {
             roundedRect(cr, x, y - 3.2, 3.7, 6.4, 0.8);
-            p = cylinderLinear(s.bolt, 0, y - 3.2, 0, y + 3.2);
-            cairo_set_source(cr, p);
-            cairo_fill(cr);
-            cairo_pattern_destroy(p);
+            fillWith(cr, cylinderLinear(s.bolt, 0, y - 3.2, 0, y + 3.2));
         }
     }
+}
+
+// A cast dome of radius r over the tile centre, with a fine outline.
+void castDome(cairo_t* cr, const Skin& s, double r) {
+    cairo_arc(cr, kC, kC, r, 0, 2 * M_PI);
+    fillPreserveWith(cr, domeRadial(s.fitting, kC, kC, r));
+    cairo_set_line_width(cr, 0.9);
+    setColor(cr, s.fitting.edge, 0.9);
+    cairo_stroke(cr);
 }
 
 // "r": two straight arms into a cast knuckle, unlike the smooth bend of "e".
@@ -75,37 +65,15 @@ void knuckleElbow(cairo_t* cr, const Skin& s) {
     arm(cr, s, Left, false);
     arm(cr, s, Bottom, false);
     for (int side : {Left, Bottom}) inSide(cr, side, [&] { ring(cr, s.fitting, 57, 64, kR + 3); });
-    cairo_arc(cr, kC, kC, kR + 7, 0, 2 * M_PI);
-    cairo_pattern_t* p = domeRadial(s.fitting, kC, kC, kR + 7);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    cairo_set_line_width(cr, 0.9);
-    setColor(cr, s.fitting.edge, 0.9);
-    cairo_stroke(cr);
+    castDome(cr, s, kR + 7);
     hexBolt(cr, kC + 6.5, kC - 6.5, 6, s.bolt, M_PI / 12);
-}
-
-void domeWindow(cairo_t* cr, double r) {
-    cairo_arc(cr, kC, kC, r, 0, 2 * M_PI);
-    cairo_pattern_t* p = domeRadial(waterMetal(), kC, kC, r);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
 }
 
 void teeRound(cairo_t* cr, const Skin& s, bool wet) {
     straight(cr, s, wet);
     arm(cr, s, Top, wet);
-    cairo_arc(cr, kC, kC, kR + 5, 0, 2 * M_PI);
-    cairo_pattern_t* p = domeRadial(s.fitting, kC, kC, kR + 5);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    cairo_set_line_width(cr, 0.9);
-    setColor(cr, s.fitting.edge, 0.9);
-    cairo_stroke(cr);
-    if (wet) domeWindow(cr, 8);
+    castDome(cr, s, kR + 5);
+    if (wet) dome(cr, kC, kC, 8, waterMetal());
 }
 
 // "g": a square flanged body with a painted cap.
@@ -116,15 +84,7 @@ void teeSquare(cairo_t* cr, const Skin& s, bool wet) {
     bevelPlate(cr, kC - h, kC - h, 2 * h, 2 * h, 6, 2.5, s.fitting);
     for (double dx : {-h + 5.5, h - 5.5})
         for (double dy : {-h + 5.5, h - 5.5}) hexBolt(cr, kC + dx, kC + dy, 3.1, s.bolt);
-    if (wet) {
-        domeWindow(cr, 8.5);
-    } else {
-        cairo_arc(cr, kC, kC, 8.5, 0, 2 * M_PI);
-        cairo_pattern_t* p = domeRadial(s.band, kC, kC, 8.5);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
-    }
+    dome(cr, kC, kC, 8.5, wet ? waterMetal() : s.band);
 }
 
 void crossRound(cairo_t* cr, const Skin& s) {
@@ -140,21 +100,11 @@ void crossDiamond(cairo_t* cr, const Skin& s) {
     arm(cr, s, Top, false);
     arm(cr, s, Bottom, false);
     polygonPath(cr, kC, kC, kR + 12, 4, 0);
-    cairo_pattern_t* p = cairo_pattern_create_linear(kC - 25, kC - 25, kC + 25, kC + 25);
-    addStop(p, 0, s.fitting.light);
-    addStop(p, 0.5, s.fitting.mid);
-    addStop(p, 1, s.fitting.edge);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, linearGradient(kC - 25, kC - 25, kC + 25, kC + 25,
+                                {{0, s.fitting.light}, {0.5, s.fitting.mid}, {1, s.fitting.edge}}));
     polygonPath(cr, kC, kC, kR + 8, 4, 0);
-    p = cairo_pattern_create_linear(kC - 20, kC - 20, kC + 20, kC + 20);
-    addStop(p, 0, s.band.light);
-    addStop(p, 0.55, s.band.mid);
-    addStop(p, 1, s.band.dark);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    fillPreserveWith(cr, linearGradient(kC - 20, kC - 20, kC + 20, kC + 20,
+                                        {{0, s.band.light}, {0.55, s.band.mid}, {1, s.band.dark}}));
     cairo_set_line_width(cr, 0.9);
     setColor(cr, s.band.edge, 0.9);
     cairo_stroke(cr);
@@ -174,10 +124,7 @@ void domeCap(cairo_t* cr, const Skin& s) {
         cairo_new_path(cr);
         cairo_arc(cr, 38, kC, r, M_PI / 2, 1.5 * M_PI);
         cairo_close_path(cr);
-        cairo_pattern_t* p = cylinderLinear(s.fitting, 0, kC - r, 0, kC + r);
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillWith(cr, cylinderLinear(s.fitting, 0, kC - r, 0, kC + r));
         cairo_arc(cr, 38, kC, r, M_PI / 2, 1.5 * M_PI);
         cairo_set_line_width(cr, 0.9);
         setColor(cr, s.fitting.edge, 0.9);
@@ -191,11 +138,7 @@ void plugCap(cairo_t* cr, const Skin& s) {
     arm(cr, s, Top, false);
     inSide(cr, Top, [&] { ring(cr, s.fitting, 42, 52, kR + 3); });
     hexBolt(cr, kC, kC, kR + 5, s.fitting, M_PI / 6);
-    cairo_arc(cr, kC, kC, 6.5, 0, 2 * M_PI);
-    cairo_pattern_t* p = domeRadial(s.band, kC, kC, 6.5);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    dome(cr, kC, kC, 6.5, s.band);
 }
 
 // "b": the head above a level-select junction, a plate behind its star image.
@@ -204,14 +147,8 @@ void junctionHead(cairo_t* cr, const Skin& s) {
     inSide(cr, Bottom, [&] { ring(cr, s.fitting, 56, 62, kR + 3); });
     bevelPlate(cr, 5, 8, 70, 50, 11, 3.2, s.fitting);
     roundedRect(cr, 10, 13, 60, 40, 8);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 13, 0, 53);
-    addStop(p, 0, hex(0x15191d));
-    addStop(p, 1, hex(0x2d343a));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    for (double x : {9.5, 70.5})
-        for (double y : {12.5, 53.5}) rivet(cr, x, y, 1.8, s.bolt);
+    fillWith(cr, linearGradient(0, 13, 0, 53, {{0, hex(0x15191d)}, {1, hex(0x2d343a)}}));
+    cornerRivets(cr, 9.5, 12.5, 70.5, 53.5, 1.8, s.bolt);
 }
 
 enum class Junction { Locked, Open, Done };
@@ -222,25 +159,12 @@ void junction(cairo_t* cr, const Skin& s, Junction j) {
     straight(cr, s, wet);
     arm(cr, s, Top, wet);
     bevelPlate(cr, 9, 17, 62, 46, 9, 3.5, s.fitting);
-    cairo_pattern_t* face = cairo_pattern_create_linear(0, 21, 0, 59);
-    switch (j) {
-        case Junction::Locked:
-            addStop(face, 0, hex(0x23282d));
-            addStop(face, 1, hex(0x3a4148));
-            break;
-        case Junction::Open:
-            addStop(face, 0, hex(0xfbf5e2));
-            addStop(face, 1, hex(0xd9cfae));
-            break;
-        case Junction::Done:
-            addStop(face, 0, hex(0xe4f7fd));
-            addStop(face, 1, hex(0x8fd3f0));
-            break;
-    }
+    // The plate's face, top and bottom: dark while locked, cream when open, pale blue when done.
+    const Rgb face[3][2] = {
+        {hex(0x23282d), hex(0x3a4148)}, {hex(0xfbf5e2), hex(0xd9cfae)}, {hex(0xe4f7fd), hex(0x8fd3f0)}};
+    const auto& [top, bottom] = face[int(j)];
     roundedRect(cr, 13, 21, 54, 38, 6);
-    cairo_set_source(cr, face);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(face);
+    fillPreserveWith(cr, linearGradient(0, 21, 0, 59, {{0, top}, {1, bottom}}));
     cairo_set_line_width(cr, 1);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
     cairo_stroke(cr);
@@ -254,19 +178,13 @@ void junction(cairo_t* cr, const Skin& s, Junction j) {
         cairo_line_to(cr, kC - 5, 37);
         cairo_stroke(cr);
         roundedRect(cr, kC - 8, 39.5, 16, 12, 2);
-        cairo_pattern_t* p = cairo_pattern_create_linear(0, 39.5, 0, 51.5);
-        addStop(p, 0, palette::gold);
-        addStop(p, 1, darker(palette::gold, 0.45));
-        cairo_set_source(cr, p);
-        cairo_fill(cr);
-        cairo_pattern_destroy(p);
+        fillWith(cr, linearGradient(0, 39.5, 0, 51.5, {{0, palette::gold}, {1, darker(palette::gold, 0.45)}}));
         cairo_arc(cr, kC, 44.5, 1.6, 0, 2 * M_PI);
         cairo_rectangle(cr, kC - 0.7, 44.5, 1.4, 4);
         setColor(cr, hex(0x3a2a06));
         cairo_fill(cr);
     }
-    for (double x : {13.5, 66.5})
-        for (double y : {21.5, 58.5}) rivet(cr, x, y, 1.6, s.bolt);
+    cornerRivets(cr, 13.5, 21.5, 66.5, 58.5, 1.6, s.bolt);
 }
 
 // "f": the end of the pipeline's bottom pipe, a bolted blind flange.
@@ -280,10 +198,7 @@ void blindFlange(cairo_t* cr, const Skin& s, bool wet) {
         flange(cr, s, 38.8, 4, kR + 7.5);
         for (double dy : {-(kR + 5.5), kR + 5.5}) {
             roundedRect(cr, 34.5, kC + dy - 3, 3.5, 6, 0.8);
-            cairo_pattern_t* p = cylinderLinear(s.bolt, 0, kC + dy - 3, 0, kC + dy + 3);
-            cairo_set_source(cr, p);
-            cairo_fill(cr);
-            cairo_pattern_destroy(p);
+            fillWith(cr, cylinderLinear(s.bolt, 0, kC + dy - 3, 0, kC + dy + 3));
         }
     });
 }

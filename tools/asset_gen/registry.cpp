@@ -1,5 +1,7 @@
 #include "registry.h"
 
+#include <utility>
+
 #include "manifest.h"
 #include "pictures.h"
 
@@ -24,66 +26,82 @@ std::map<std::string, DrawFn> build() {
         const std::string name = f;
         m[name] = [name](Canvas& c) { drawFrameSegment(c, name); };
     }
-    m["bar.png"] = drawBar;
-    m["licznik.png"] = drawCounterPanel;
-    m["licznik_wskazowka.png"] = drawTimeNeedle;
-    m["linia_licznik.png"] = drawCounterLine;
-    m["maska.png"] = drawDigitMask;
-    m["pauza.png"] = drawPauseButton;
+    // Pictures that a routine of their own draws.
+    const std::pair<const char*, void (*)(Canvas&)> single[] = {
+        // level scene
+        {"bar.png", drawBar},
+        {"licznik.png", drawCounterPanel},
+        {"licznik_wskazowka.png", drawTimeNeedle},
+        {"linia_licznik.png", drawCounterLine},
+        {"maska.png", drawDigitMask},
+        {"pauza.png", drawPauseButton},
+        // plates, buttons and arrows
+        {"UI_tab_tarnvik.png", drawTitlePlate},
+        {"tlo_koniec_gry.jpg", drawEndPlate},
+        {"tabliczka_ikona_strzalka_2.png", drawPlateArrow},
+        {"menu_poziom.png", drawBackButton},
+        {"ikona_strzalka.png", drawChapterArrow},
+        {"graj.png", drawPlayPlate},
+        // stars and effects
+        {"gwiazdki_duze_tyl.png", drawStarBack},
+        {"woda_2.png", drawWater},
+        {"reka.png", drawHand},
+        {"strzalka.png", drawHintArrow},
+        {"chmury_1.png", drawCloud},
+        {"szlam_1.png", drawSludge},
+        // backgrounds
+        {"tlo2.jpg", drawSelectBackground},
+        {"tlo3.jpg", drawParallaxBackground},
+        {"scena1.png", drawScene},
+        {"tlo_rury.png", drawPipesOverlay},
+        {"tlo.png", drawSquareBackground},
+        // menu art
+        {"menu_rura.png", drawMenuPipe},
+        {"menu_rura_j.png", drawMenuValve},
+        {"drzwi.png", drawDoorEdge},
+        {"drzwi_tyl.png", drawDoorPanel},
+        {"img_rura.png", drawSpoutPipe},
+        {"zbiornik.png", drawTank},
+    };
+    for (const auto& [name, draw] : single) m[name] = draw;
 
-    m["UI_przegrana_tlo.png"] = [](Canvas& c) { drawPanel(c, PanelKind::Failed); };
-    m["UI_wygrana_tlo.png"] = [](Canvas& c) { drawPanel(c, PanelKind::Complete); };
-    m["UI_pauza_tlo.png"] = [](Canvas& c) { drawPanel(c, PanelKind::Paused); };
+    const std::pair<const char*, PanelKind> panels[] = {
+        {"UI_przegrana_tlo.png", PanelKind::Failed},
+        {"UI_wygrana_tlo.png", PanelKind::Complete},
+        {"UI_pauza_tlo.png", PanelKind::Paused},
+    };
+    for (const auto& [name, kind] : panels) m[name] = [kind](Canvas& c) { drawPanel(c, kind); };
     m["UI_sklep_tlo.png"] = [](Canvas& c) { drawStoreCard(c, true); };
     m["UI_sklep_tlo_nie.png"] = [](Canvas& c) { drawStoreCard(c, false); };
     m["UI_sklep_przycisk.png"] = [](Canvas& c) { drawStoreButton(c, true); };
     m["UI_sklep_przycisk_wyl.png"] = [](Canvas& c) { drawStoreButton(c, false); };
-    m["UI_tab_tarnvik.png"] = drawTitlePlate;
-    m["tlo_koniec_gry.jpg"] = drawEndPlate;
 
-    m["UI_ikona_menu.png"] = [](Canvas& c) { drawRoundIcon(c, Glyph::Menu); };
-    m["UI_ikona_powtorz.png"] = [](Canvas& c) { drawRoundIcon(c, Glyph::Retry); };
-    m["UI_ikona_dalej.png"] = [](Canvas& c) { drawRoundIcon(c, Glyph::Next); };
-    m["UI_ikona_graj.png"] = [](Canvas& c) { drawRoundIcon(c, Glyph::Play); };
-    m["UI_ikona_info.png"] = [](Canvas& c) { drawRoundIcon(c, Glyph::Info); };
-    m["UI_ikona_sklep.png"] = [](Canvas& c) { drawRoundIcon(c, Glyph::Store); };
-    m["UI_ikona_dzwiek_wl.png"] = [](Canvas& c) { drawRoundIcon(c, Glyph::SoundOn); };
-    m["UI_ikona_dzwiek_wyl.png"] = [](Canvas& c) { drawRoundIcon(c, Glyph::SoundOff); };
-    m["ikona_menu.png"] = [](Canvas& c) { drawPlateIcon(c, Glyph::Menu); };
-    m["ikona_restart.png"] = [](Canvas& c) { drawPlateIcon(c, Glyph::Retry); };
-    m["ikona_graj.png"] = [](Canvas& c) { drawPlateIcon(c, Glyph::Play); };
-    m["ikona_info.png"] = [](Canvas& c) { drawPlateIcon(c, Glyph::Info); };
-    m["tabliczka_ikona_strzalka_2.png"] = drawPlateArrow;
-    m["menu_poziom.png"] = drawBackButton;
-    m["ikona_strzalka.png"] = drawChapterArrow;
-    m["graj.png"] = drawPlayPlate;
+    const std::pair<const char*, Glyph> roundIcons[] = {
+        {"UI_ikona_menu.png", Glyph::Menu},
+        {"UI_ikona_powtorz.png", Glyph::Retry},
+        {"UI_ikona_dalej.png", Glyph::Next},
+        {"UI_ikona_graj.png", Glyph::Play},
+        {"UI_ikona_info.png", Glyph::Info},
+        {"UI_ikona_sklep.png", Glyph::Store},
+        {"UI_ikona_dzwiek_wl.png", Glyph::SoundOn},
+        {"UI_ikona_dzwiek_wyl.png", Glyph::SoundOff},
+    };
+    for (const auto& [name, g] : roundIcons) m[name] = [g](Canvas& c) { drawRoundIcon(c, g); };
+    const std::pair<const char*, Glyph> plateIcons[] = {
+        {"ikona_menu.png", Glyph::Menu},
+        {"ikona_restart.png", Glyph::Retry},
+        {"ikona_graj.png", Glyph::Play},
+        {"ikona_info.png", Glyph::Info},
+    };
+    for (const auto& [name, g] : plateIcons) m[name] = [g](Canvas& c) { drawPlateIcon(c, g); };
 
     for (int n = 0; n <= 3; ++n) {
         m["gwiazdki_" + std::to_string(n) + ".png"] = [n](Canvas& c) { drawStars(c, n, false); };
         if (n > 0) m["gwiazdki_duze_" + std::to_string(n) + ".png"] = [n](Canvas& c) { drawStars(c, n, true); };
     }
-    m["gwiazdki_duze_tyl.png"] = drawStarBack;
-    m["woda_2.png"] = drawWater;
     for (int n = 1; n <= 3; ++n) m["para_" + std::to_string(n) + ".png"] = [n](Canvas& c) { drawPuff(c, n); };
-    m["reka.png"] = drawHand;
-    m["strzalka.png"] = drawHintArrow;
-    m["chmury_1.png"] = drawCloud;
-    m["szlam_1.png"] = drawSludge;
-
     for (int n = 1; n <= 3; ++n)
         m["tlo_gra_" + std::to_string(n) + ".jpg"] = [n](Canvas& c) { drawLevelBackground(c, n); };
-    m["tlo2.jpg"] = drawSelectBackground;
-    m["tlo3.jpg"] = drawParallaxBackground;
-    m["scena1.png"] = drawScene;
-    m["tlo_rury.png"] = drawPipesOverlay;
-    m["tlo.png"] = drawSquareBackground;
-
-    m["menu_rura.png"] = drawMenuPipe;
-    m["menu_rura_j.png"] = drawMenuValve;
-    m["drzwi.png"] = drawDoorEdge;
-    m["drzwi_tyl.png"] = drawDoorPanel;
-    m["img_rura.png"] = drawSpoutPipe;
-    m["zbiornik.png"] = drawTank;
     return m;
 }
 

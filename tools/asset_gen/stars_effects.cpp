@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "pictures.h"
-#include "paint.h"
+#include "shapes.h"
 
 namespace assetgen {
 
@@ -29,10 +29,7 @@ void litStar(cairo_t* cr, const StarSlot& s) {
         double x0, y0, x1, y1;
         starPoint(s.x, s.y, (i % 2 == 0) ? s.r : s.r * kInner, a0, x0, y0);
         starPoint(s.x, s.y, (i % 2 == 0) ? s.r * kInner : s.r, a1, x1, y1);
-        cairo_move_to(cr, s.x, s.y);
-        cairo_line_to(cr, x0, y0);
-        cairo_line_to(cr, x1, y1);
-        cairo_close_path(cr);
+        closedPath(cr, {{s.x, s.y}, {x0, y0}, {x1, y1}});
         const double light = 0.5 + 0.5 * std::cos(a0 + M_PI / 10 + 2.3);  // light from the upper left
         const Rgb c = mix(hex(0xc98a06), hex(0xfff07a), (i % 2 == 0) ? light : light * 0.55);
         setColor(cr, c);
@@ -50,12 +47,7 @@ void litStar(cairo_t* cr, const StarSlot& s) {
 
 void emptyStar(cairo_t* cr, const StarSlot& s) {
     starPath(cr, s.x, s.y, s.r, s.r * kInner, s.tilt);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, s.y - s.r, 0, s.y + s.r);
-    addStop(p, 0, hex(0x14171a));
-    addStop(p, 1, hex(0x3b4248));
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
+    fillPreserveWith(cr, linearGradient(0, s.y - s.r, 0, s.y + s.r, {{0, hex(0x14171a)}, {1, hex(0x3b4248)}}));
     cairo_set_line_width(cr, s.r * 0.08);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_source_rgba(cr, 0.75, 0.8, 0.85, 0.7);
@@ -129,12 +121,7 @@ void drawHand(Canvas& c) {
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     auto glove = [&](auto&& path) {
         path();
-        cairo_pattern_t* p = cairo_pattern_create_linear(20, 0, 62, 0);
-        addStop(p, 0, hex(0xffffff));
-        addStop(p, 1, hex(0xd3d9de));
-        cairo_set_source(cr, p);
-        cairo_fill_preserve(cr);
-        cairo_pattern_destroy(p);
+        fillPreserveWith(cr, linearGradient(20, 0, 62, 0, {{0, hex(0xffffff)}, {1, hex(0xd3d9de)}}));
         cairo_set_line_width(cr, 2.2);
         setColor(cr, hex(0x1e2226));
         cairo_stroke(cr);
@@ -164,23 +151,11 @@ void drawHintArrow(Canvas& c) {
     cairo_t* cr = c.cr();
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     // Points to the right at rotation 0.
-    cairo_move_to(cr, 8, 33);
-    cairo_line_to(cr, 44, 33);
-    cairo_line_to(cr, 44, 18);
-    cairo_line_to(cr, 74, 40);
-    cairo_line_to(cr, 44, 62);
-    cairo_line_to(cr, 44, 47);
-    cairo_line_to(cr, 8, 47);
-    cairo_close_path(cr);
+    arrowPath(cr, 8, 44, 74, 40, 7, 22);
     cairo_set_line_width(cr, 4);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_stroke_preserve(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 18, 0, 62);
-    addStop(p, 0, hex(0xffb25a));
-    addStop(p, 1, hex(0xd4420f));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, linearGradient(0, 18, 0, 62, {{0, hex(0xffb25a)}, {1, hex(0xd4420f)}}));
     softShadow(c, 3, 0.6, 1, 1.5);
 }
 
@@ -203,13 +178,7 @@ void drawSludge(Canvas& c) {
     cairo_arc(cr, 20, 34, 15, 0, M_PI);
     cairo_curve_to(cr, 5, 26, 14, 18, 20, 4);
     cairo_close_path(cr);
-    cairo_pattern_t* p = cairo_pattern_create_radial(15, 30, 1, 20, 34, 17);
-    addStop(p, 0, hex(0x9aa25a));
-    addStop(p, 0.6, hex(0x5d5a26));
-    addStop(p, 1, hex(0x2f2a10));
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
+    fillWith(cr, radialGradient(15, 30, 1, 20, 34, 17, {{0, hex(0x9aa25a)}, {0.6, hex(0x5d5a26)}, {1, hex(0x2f2a10)}}));
     cairo_save(cr);
     cairo_translate(cr, 14, 31);
     cairo_scale(cr, 0.6, 1);
