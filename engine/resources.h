@@ -15,6 +15,8 @@ class Resources {
 public:
     Resources();
     ~Resources();
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
 
     void setRoot(const std::filesystem::path& root) { root_ = root; }
     const std::filesystem::path& root() const { return root_; }

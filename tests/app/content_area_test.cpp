@@ -35,14 +35,18 @@ const AreaCase kEdgeCases[] = {
     {1600, 2560, 4, false, 400, 640, 4, "@4x"},
 };
 
-TEST(ContentArea, EdgeCasesGiveTheTabledAreaDensityAndImageVariant) {
-    // The engine picks the variant files; give it all three of one picture.
-    eng::TempDir res;
+// The engine picks the variant files; give it all three of one picture.
+void useVariantFolder(eng::Resources& r, const eng::TempDir& res) {
     res.write("x.png", "");
     res.write("x@2x.png", "");
     res.write("x@4x.png", "");
-    eng::Resources r;
     r.setRoot(res.path());
+}
+
+TEST(ContentArea, EdgeCasesGiveTheTabledAreaDensityAndImageVariant) {
+    eng::TempDir res;
+    eng::Resources r;
+    useVariantFolder(r, res);
     for (const auto& c : kEdgeCases) {
         SCOPED_TRACE(std::to_string(c.pw) + " x " + std::to_string(c.ph));
         ContentArea a = contentArea(c.pw, c.ph);
@@ -70,11 +74,8 @@ TEST(ContentArea, IsDrawnInLandscapeWhateverWayTheScreenIsHeld) {
 
 TEST(ContentArea, DensityThresholdsAreInclusive) {
     eng::TempDir res;
-    res.write("x.png", "");
-    res.write("x@2x.png", "");
-    res.write("x@4x.png", "");
     eng::Resources r;
-    r.setRoot(res.path());
+    useVariantFolder(r, res);
     struct {
         double ppu;
         const char* want;
