@@ -15,13 +15,106 @@ namespace {
 namespace fs = std::filesystem;
 
 // The fewest moves each level is stated to need; every layout file must have its figure here.
-const std::map<int, int> kFewestMoves = {{0, 5}, {1, 8}, {2, 16}, {3, 13}, {4, 11}, {5, 16}, {6, 24}, {7, 23}, {8, 20}};
+const std::map<int, int> kFewestMoves = {
+    // tutorial and levels 1–8
+    {0, 5}, {1, 8}, {2, 16}, {3, 13}, {4, 11}, {5, 16}, {6, 24}, {7, 23}, {8, 20},
+    // levels 9–18
+    // levels 19–28
+    // levels 29–38
+    // levels 39–48
+    // levels 49–57
+    // levels 58–66
+    // levels 67–75
+    // levels 76–83
+    // levels 84–90
+    // levels 91–98
+    // levels 99–105
+    // levels 106–113
+    // levels 114–120
+};
 
-// Openings that are known not to meet anything, by level, tile and side ("top", "right", ...).
-// Later layouts that leave an opening open on purpose are named here.
-const std::set<std::tuple<int, int, std::string>> kOpenEnds = {};
-// Accepted values outside 0, 90, 180 and 270, by level and tile.
-const std::set<std::pair<int, int>> kUnreachableValues = {};
+// The tiles stated to lie at an accepted rotation when the level starts, where a level states them.
+const std::map<int, std::set<int>> kRightAtStart = {
+    // levels 9–18
+    // levels 19–28
+    // levels 29–38
+    // levels 39–48
+    // levels 49–57
+    // levels 58–66
+    // levels 67–75
+    // levels 76–83
+    // levels 84–90
+    // levels 91–98
+    // levels 99–105
+    // levels 106–113
+    // levels 114–120
+};
+
+// Openings that are known not to meet anything, by level, tile and side ("top", "right", ...):
+// layout faults that the levels keep as given, since the win compares rotations only.
+const std::set<std::tuple<int, int, std::string>> kOpenEnds = {
+    // levels 9–18
+    // levels 19–28
+    // levels 29–38
+    // levels 39–48
+    // levels 49–57
+    // levels 58–66
+    // levels 67–75
+    // levels 76–83
+    // levels 84–90
+    // levels 91–98
+    // levels 99–105
+    // levels 106–113
+    // levels 114–120
+};
+// Run ends that meet a closed side of the tile they touch, by level, tile and side of the tile.
+const std::set<std::tuple<int, int, std::string>> kDeadRunEnds = {
+    // levels 9–18
+    // levels 19–28
+    // levels 29–38
+    // levels 39–48
+    // levels 49–57
+    // levels 58–66
+    // levels 67–75
+    // levels 76–83
+    // levels 84–90
+    // levels 91–98
+    // levels 99–105
+    // levels 106–113
+    // levels 114–120
+};
+// Levels whose solved board is knowingly more than one network: how many.
+const std::map<int, int> kSeparateNetworks = {
+    // levels 9–18
+    // levels 19–28
+    // levels 29–38
+    // levels 39–48
+    // levels 49–57
+    // levels 58–66
+    // levels 67–75
+    // levels 76–83
+    // levels 84–90
+    // levels 91–98
+    // levels 99–105
+    // levels 106–113
+    // levels 114–120
+};
+// Accepted values outside 0, 90, 180 and 270 (a 720 never matches), by level and tile.
+const std::set<std::pair<int, int>> kUnreachableValues = {
+    // levels 9–18
+    // levels 19–28
+    // levels 29–38
+    // levels 39–48
+    // levels 49–57
+    // levels 58–66
+    // levels 67–75
+    // levels 76–83
+    // levels 84–90
+    // levels 91–98
+    // levels 99–105
+    // levels 106–113
+    // levels 114–120
+};
 
 enum Side { Top, Right, Bottom, Left };
 const char* kSideNames[] = {"top", "right", "bottom", "left"};
@@ -62,8 +155,14 @@ std::vector<Loaded> allLayouts() {
     return out;
 }
 
-// Cells just outside the board where a run piece opens towards a tile: (col, row, side of the tile).
-std::set<std::tuple<int, int, int>> runEnds(const LevelLayout& l) {
+// A tile side that a run piece opens towards from just outside the board: (col, row, side of the
+// tile), with the index of the run (0 feed, 1 outlet, 2 on: the extra runs).
+struct RunEnd {
+    int col, row, side;
+    auto key() const { return std::tuple{col, row, side}; }
+};
+
+std::vector<std::pair<RunEnd, int>> runEnds(const LevelLayout& l) {
     std::vector<std::pair<std::vector<PlannedPiece>, std::pair<double, double>>> runs = {
         {planRun(RunId::Feed, l.networkChanges), {l.feedDx, l.feedDy}},
         {planRun(RunId::Outlet, l.networkChanges), {l.outletDx, l.outletDy}},
@@ -73,17 +172,18 @@ std::set<std::tuple<int, int, int>> runEnds(const LevelLayout& l) {
         for (auto& p : x.pieces) ps.push_back({p, kNoKey});
         runs.push_back({ps, {x.dx, x.dy}});
     }
-    std::set<std::tuple<int, int, int>> ends;
-    for (auto& [pieces, off] : runs)
-        for (auto& p : pieces) {
-            const double bx = p.piece.x + off.first, by = p.piece.y + off.second;
+    std::vector<std::pair<RunEnd, int>> ends;
+    for (size_t run = 0; run < runs.size(); ++run)
+        for (auto& p : runs[run].first) {
+            const double bx = p.piece.x + runs[run].second.first, by = p.piece.y + runs[run].second.second;
             if (std::fmod(bx, 80) != 0 || std::fmod(by, 80) != 0) continue;
-            const int c = static_cast<int>(bx / 80), r = static_cast<int>(by / 80);
+            const int c = static_cast<int>(std::floor(bx / 80)), r = static_cast<int>(std::floor(by / 80));
             const bool inside = c >= 0 && c < l.cols && r >= 0 && r < l.rows;
             if (inside) continue;
             for (int s : openings(p.piece.piece, p.piece.rotation)) {
                 const int tc = c + kDx[s], tr = r + kDy[s];
-                if (tc >= 0 && tc < l.cols && tr >= 0 && tr < l.rows) ends.insert({tc, tr, (s + 2) % 4});
+                if (tc >= 0 && tc < l.cols && tr >= 0 && tr < l.rows)
+                    ends.push_back({RunEnd{tc, tr, (s + 2) % 4}, static_cast<int>(run)});
             }
         }
     return ends;
@@ -107,9 +207,6 @@ TEST(LayoutFiles, ShapeCountsAndRotations) {
             if (auto& t = l.tiles[static_cast<size_t>(i)]) {
                 EXPECT_EQ(0, t->rotation % 90) << "tile " << i;
             }
-            if (kUnreachableValues.count({l.number, i})) continue;
-            for (int a : l.accepted[static_cast<size_t>(i)])
-                EXPECT_TRUE(a == 0 || a == 90 || a == 180 || a == 270) << "tile " << i << " accepts " << a;
         }
     }
 }
@@ -126,40 +223,93 @@ TEST(LayoutFiles, FewestMovesAreTheStatedFigures) {
         auto it = kFewestMoves.find(l.number);
         ASSERT_NE(it, kFewestMoves.end()) << "no stated figure for level " << l.number;
         EXPECT_EQ(it->second, sum);
+        if (auto r = kRightAtStart.find(l.number); r != kRightAtStart.end()) {
+            std::set<int> right;
+            for (size_t i = 0; i < taps.size(); ++i)
+                if (taps[i] == 0) right.insert(static_cast<int>(i));
+            EXPECT_EQ(r->second, right) << "tiles right at the start";
+        }
     }
 }
 
-TEST(LayoutFiles, SolvedOpeningsMeetANeighbourOrARunEnd) {
+// Union-find over the tiles and the runs, for the one-network check.
+struct Components {
+    std::vector<int> parent;
+    explicit Components(size_t n) : parent(n) {
+        for (size_t i = 0; i < n; ++i) parent[i] = static_cast<int>(i);
+    }
+    int find(int x) { return parent[static_cast<size_t>(x)] == x ? x : parent[static_cast<size_t>(x)] = find(parent[static_cast<size_t>(x)]); }
+    void join(int a, int b) { parent[static_cast<size_t>(find(a))] = find(b); }
+};
+
+TEST(LayoutFiles, SolvedBoardIsOneNetworkWhoseOpeningsMeetANeighbourOrARunEnd) {
     for (auto& [file, l] : allLayouts()) {
         SCOPED_TRACE(file);
         auto taps = tapsToSolve(l);
-        std::vector<std::set<int>> open(static_cast<size_t>(l.tileCount()));
-        for (int i = 0; i < l.tileCount(); ++i) {
+        const int n = l.tileCount();
+        std::vector<std::set<int>> open(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
             const auto& t = l.tiles[static_cast<size_t>(i)];
             const std::string piece = t ? t->piece : "i";
             const int start = t ? t->rotation : 0;
             open[static_cast<size_t>(i)] = openings(piece, start + 90 * std::max(0, taps[static_cast<size_t>(i)]));
         }
         const auto ends = runEnds(l);
-        std::set<std::tuple<int, int, int>> usedEnds;
+        const int runCount = 2 + static_cast<int>(l.extraRuns.size());
+        Components parts(static_cast<size_t>(n + runCount));
+        std::set<int> runsMet;
+        std::set<std::tuple<int, int, std::string>> openSeen, deadEndsSeen;
+        for (auto& [end, run] : ends) {
+            const int i = end.row * l.cols + end.col;
+            if (open[static_cast<size_t>(i)].count(end.side)) {
+                parts.join(i, n + run);
+                runsMet.insert(n + run);
+            } else {
+                deadEndsSeen.insert({l.number, i, kSideNames[end.side]});
+            }
+        }
         for (int r = 0; r < l.rows; ++r)
             for (int c = 0; c < l.cols; ++c) {
                 const int i = r * l.cols + c;
                 for (int s : open[static_cast<size_t>(i)]) {
-                    if (kOpenEnds.count({l.number, i, kSideNames[s]})) continue;
                     const int nc = c + kDx[s], nr = r + kDy[s];
-                    bool met;
+                    bool met = false;
                     if (nc >= 0 && nc < l.cols && nr >= 0 && nr < l.rows) {
                         met = open[static_cast<size_t>(nr * l.cols + nc)].count((s + 2) % 4) != 0;
+                        if (met) parts.join(i, nr * l.cols + nc);
                     } else {
-                        met = ends.count({c, r, s}) != 0;
-                        if (met) usedEnds.insert({c, r, s});
+                        for (auto& [end, run] : ends) met = met || end.key() == std::tuple{c, r, s};
                     }
-                    EXPECT_TRUE(met) << "level " << l.number << " tile " << i << " opens " << kSideNames[s] << " into nothing";
+                    if (!met) openSeen.insert({l.number, i, kSideNames[s]});
                 }
             }
-        EXPECT_EQ(ends, usedEnds) << "every run end meets an opening of a tile";
-        EXPECT_GE(ends.size(), 2u) << "a feed and an outlet meet the board";
+        std::set<std::tuple<int, int, std::string>> openListed, deadListed;
+        for (auto& e : kOpenEnds)
+            if (std::get<0>(e) == l.number) openListed.insert(e);
+        for (auto& e : kDeadRunEnds)
+            if (std::get<0>(e) == l.number) deadListed.insert(e);
+        EXPECT_EQ(openListed, openSeen) << "tile openings that meet nothing: exactly the known faults";
+        EXPECT_EQ(deadListed, deadEndsSeen) << "run ends that meet a closed tile side: exactly the known faults";
+        EXPECT_GE(runsMet.size(), 2u) << "a feed and an outlet meet the board";
+
+        std::set<int> networks;
+        for (int i = 0; i < n; ++i)
+            if (!open[static_cast<size_t>(i)].empty()) networks.insert(parts.find(i));
+        for (int run : runsMet) networks.insert(parts.find(run));
+        const auto split = kSeparateNetworks.find(l.number);
+        EXPECT_EQ(split == kSeparateNetworks.end() ? 1 : split->second, static_cast<int>(networks.size()))
+            << "networks on the solved board, counting the runs that meet it";
+    }
+}
+
+TEST(LayoutFiles, OnlyTheListedTilesAcceptValuesThatNeverMatch) {
+    for (auto& [file, l] : allLayouts()) {
+        SCOPED_TRACE(file);
+        for (int i = 0; i < l.tileCount(); ++i) {
+            bool odd = false;
+            for (int a : l.accepted[static_cast<size_t>(i)]) odd = odd || !(a == 0 || a == 90 || a == 180 || a == 270);
+            EXPECT_EQ(kUnreachableValues.count({l.number, i}) != 0, odd) << "tile " << i;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Boots the whole game headless for a test: a fresh data folder (optionally with a settings file
 // and a save file), the real start-up, a fixed clock.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,27 @@ public:
         return h->stepUntil([&] { return h->scene() == name && !h->engine().scenes().transitioning(); }, maxMs);
     }
     eng::Engine& engine() { return h->engine(); }
+
+    // Drags the board (a whole-screen drag) until the object's centre lies clear of the screen's
+    // edges and the title bar, as a player would before tapping something off screen. Gives up
+    // after a few drags: the board's own limit may keep the object out of reach.
+    void bringIntoView(const eng::Object& o) {
+        const double W = engine().W(), H = engine().H();
+        const double left = 50, right = W - 50, top = 70, bottom = H - 40;
+        for (int k = 0; k < 4; ++k) {
+            auto b = o.contentBounds();
+            const double cx = b.x + b.w / 2, cy = b.y + b.h / 2;
+            if (cx >= left && cx <= right && cy >= top && cy <= bottom) return;
+            double dx = std::clamp(W / 2 - cx, -W / 2 + 20, W / 2 - 20);
+            double dy = std::clamp(H / 2 - cy, -H / 2 + 20, H / 2 - 20);
+            h->drag(W / 2 - dx / 2, H / 2 - dy / 2, W / 2 + dx / 2, H / 2 + dy / 2, 200);
+            h->step();
+        }
+    }
+    void tapInView(const eng::Object& o) {
+        bringIntoView(o);
+        h->tapObject(o);
+    }
 
     eng::TempDir data;
     std::unique_ptr<eng::Harness> h;
