@@ -20,23 +20,13 @@ public:
     virtual Ticks now() const = 0;
 };
 
-// Steps exactly one frame per advance, as fast as the caller likes: the headless runner and tests.
+// Steps exactly one frame per advance. A window's run takes one step per 1/60 s of wall time (see
+// frame_pacer.h); the headless runner and tests step as fast as they like.
 class FixedClock : public Clock {
 public:
     Ticks advance() override { return now_ += kTicksPerFrame; }
     Ticks now() const override { return now_; }
 private:
-    Ticks now_ = 0;
-};
-
-// Follows the wall clock (milliseconds since the app started).
-class WallClock : public Clock {
-public:
-    WallClock();
-    Ticks advance() override;
-    Ticks now() const override { return now_; }
-private:
-    uint64_t startMs_;
     Ticks now_ = 0;
 };
 

@@ -43,8 +43,7 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     if (!TTF_WasInit()) TTF_Init();
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
-    if (cfg_.headless) clock_ = std::make_unique<FixedClock>();
-    else clock_ = std::make_unique<WallClock>();
+    clock_ = std::make_unique<FixedClock>();
     anims_ = std::make_unique<Animator>(*clock_);
     timers_ = std::make_unique<Timers>(*clock_);
 
@@ -83,6 +82,7 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     double offX = (cfg_.pixelWidth - W() * scale_) / 2, offY = (cfg_.pixelHeight - H() * scale_) / 2;
 
     int outW = cfg_.pixelWidth, outH = cfg_.pixelHeight;
+    Backend drawing = Backend::Raster;
     if (!cfg_.headless) {
         Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
         if (cfg_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -91,7 +91,10 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
         if (window_ && !sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (sdlRenderer_) {
             SDL_GetRendererOutputSize(sdlRenderer_, &outW, &outH);
-            screen_ = SDL_CreateTexture(sdlRenderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outW, outH);
+            SDL_RendererInfo info;
+            bool accelerated = SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+            // Where SDL draws in software only, our rasteriser is the faster of the two (README).
+            drawing = cfg_.backend.value_or(accelerated ? Backend::Textures : Backend::Raster);
         } else {
             print(std::string("WARNING: no window: ") + SDL_GetError());
         }
@@ -100,7 +103,7 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
         offY = (outH - H() * scale_) / 2;
     }
     resources().setPixelsPerUnit(scale_);
-    renderer_ = std::make_unique<Renderer>(outW, outH);
+    renderer_ = std::make_unique<Renderer>(outW, outH, sdlRenderer_, drawing);
     renderer_->setView(scale_, offX, offY);
 }
 
@@ -114,7 +117,6 @@ Engine::~Engine() {
     stage_.reset();
     audio_.reset();
     renderer_.reset();
-    if (screen_) SDL_DestroyTexture(screen_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
     resources().clear();
@@ -191,28 +193,63 @@ void Engine::step(const std::vector<TouchEvent>& touches) {
         (*l.fn)();
     }
     scenes_->step();
-    if (!cfg_.headless) render();
+}
+
+bool Engine::record(bool waitForPictures) {
+    std::vector<DocumentView*> docs;
+    for (auto& d : docs_) docs.push_back(d.get());
+    // Documents lie above every display object, the advert above the documents.
+    return renderer_->record({sceneLayer_.get(), overlayLayer_.get()}, docs, {nativeLayer_.get()}, waitForPictures);
 }
 
 void Engine::render() {
     if (!renderer_) return;
-    std::vector<DocumentView*> docs;
-    for (auto& d : docs_) docs.push_back(d.get());
-    // Documents lie above every display object, the advert above the documents.
-    renderer_->draw({sceneLayer_.get(), overlayLayer_.get()}, docs, {nativeLayer_.get()});
+    record(true);
+    if (sdlRenderer_) renderer_->drawWindow();
+    else renderer_->drawRaster();
 }
 
 void Engine::present() {
-    if (!sdlRenderer_ || !screen_ || !renderer_) return;
-    SDL_Surface* s = renderer_->surface();
-    SDL_UpdateTexture(screen_, nullptr, s->pixels, s->pitch);
-    SDL_RenderCopy(sdlRenderer_, screen_, nullptr, nullptr);
-    SDL_RenderPresent(sdlRenderer_);
+    if (renderer_) renderer_->present();
+}
+
+bool Engine::drawFrame() {
+    if (!renderer_ || !sdlRenderer_) return false;
+    if (!record(false)) return false;
+    renderer_->drawWindow();
+    renderer_->present();
+    return true;
+}
+
+void Engine::invalidate() {
+    if (renderer_) renderer_->invalidate();
+}
+
+Backend Engine::backend() const { return renderer_ ? renderer_->backend() : Backend::Raster; }
+
+FramePixels Engine::capture(Backend b) {
+    if (!renderer_) return {};
+    renderer_->prepareCapture(b);
+    record(true);
+    return renderer_->capture(b);
+}
+
+bool Engine::writePng(const FramePixels& f, const std::filesystem::path& png) {
+    if (f.w <= 0 || f.h <= 0) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(f.px.data()), f.w, f.h, 32, f.w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    std::error_code ec;
+    if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
+    bool ok = IMG_SavePNG(s, png.string().c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
 }
 
 bool Engine::saveFrame(const std::filesystem::path& png) {
     if (!renderer_) return false;
-    render();
+    renderer_->prepareCapture(Backend::Raster);
+    record(true);
+    renderer_->drawRaster();
     std::error_code ec;
     if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
     return IMG_SavePNG(renderer_->surface(), png.string().c_str()) == 0;

@@ -4,16 +4,18 @@
 // time on one thread.
 //
 // Frame order: input (touch phases, then taps), advert events, due timers, animations, per-frame
-// listeners, the scene transition step, render.
+// listeners, the scene transition step. A window's run then draws the frame (see runner.cpp).
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/ads.h"
 #include "engine/animation.h"
 #include "engine/audio.h"
+#include "engine/backend.h"
 #include "engine/clock.h"
 #include "engine/console.h"
 #include "engine/display.h"
@@ -25,8 +27,6 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
-struct SDL_Surface;
-struct SDL_Texture;
 
 namespace eng {
 
@@ -43,6 +43,10 @@ struct EngineConfig {
     std::filesystem::path dataDir;   // empty: the platform's user data folder
     std::string title = "Tarnvik";
     bool echoConsole = true;
+    // What draws a window's frames; by default SDL's renderer with textures where SDL offers an
+    // accelerated one, and our rasteriser where it draws in software only (the faster of the two
+    // there, see README).
+    std::optional<Backend> backend;
 };
 
 class Engine {
@@ -97,17 +101,31 @@ public:
     void setStatusBarHidden(bool) {}  // desktop windows have no status bar
     void setBackground(Color c);
 
-    // One frame with the given touch phases as its input.
+    // One frame's logic with the given touch phases as its input; nothing is drawn.
     void step(const std::vector<TouchEvent>& touches = {});
+    // Draws the display list: headless into the rasteriser's frame, windowed on the window
+    // (shown by present()).
     void render();
-    bool saveFrame(const std::filesystem::path& png);
-    // Present the rendered frame on the window (windowed runs only).
     void present();
+    // A window's frame: drawn and presented unless it would show the same as the one before;
+    // true when it was. Pictures still loading are left out for a frame rather than waited for.
+    bool drawFrame();
+    // The window lost its pixels: the next frame is drawn whatever it shows.
+    void invalidate();
+    // The current display list through the rasteriser, as a PNG file.
+    bool saveFrame(const std::filesystem::path& png);
+    // The current display list as a back end draws it (Textures: through SDL's software renderer,
+    // offscreen); tests set the two side by side.
+    FramePixels capture(Backend b);
+    static bool writePng(const FramePixels& f, const std::filesystem::path& png);
+    // Which back end draws the window (Raster headless).
+    Backend backend() const;
     size_t textureBytes() const;
     SDL_Window* window() const { return window_; }
     int64_t frameCount() const { return frames_; }
 
 private:
+    bool record(bool waitForPictures);
     struct FrameListener {
         ListenerId id;
         std::shared_ptr<std::function<void()>> fn;
@@ -135,7 +153,6 @@ private:
     int64_t frames_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
-    SDL_Texture* screen_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     Engine* previous_ = nullptr;
 };

@@ -146,27 +146,27 @@ void Picture::measure() {
     }
 }
 
+void premultiplyRow(const uint32_t* in, uint32_t* out, int n) {
+    for (int x = 0; x < n; ++x) {
+        uint32_t s = in[x], a = s >> 24;
+        if (a == 255) {
+            out[x] = s;
+        } else if (a == 0) {
+            out[x] = 0;
+        } else {
+            uint32_t rb = div255x2((s & 0x00ff00ffu) * a);
+            uint32_t g = div255x2(((s >> 8) & 0xffu) * a);
+            out[x] = (a << 24) | rb | (g << 8);
+        }
+    }
+}
+
 Picture fromStraightARGB(const uint32_t* pixels, int w, int h, int pitchPixels) {
     Picture p;
     p.w = w;
     p.h = h;
     p.px.resize(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* in = pixels + static_cast<size_t>(y) * pitchPixels;
-        uint32_t* out = p.px.data() + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x) {
-            uint32_t s = in[x], a = s >> 24;
-            if (a == 255) {
-                out[x] = s;
-            } else if (a == 0) {
-                out[x] = 0;
-            } else {
-                uint32_t rb = div255x2((s & 0x00ff00ffu) * a);
-                uint32_t g = div255x2(((s >> 8) & 0xffu) * a);
-                out[x] = (a << 24) | rb | (g << 8);
-            }
-        }
-    }
+    for (int y = 0; y < h; ++y) premultiplyRow(pixels + static_cast<size_t>(y) * pitchPixels, p.px.data() + static_cast<size_t>(y) * w, w);
     p.measure();
     return p;
 }

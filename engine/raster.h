@@ -25,11 +25,13 @@ struct Picture {
 
 // Converts straight (non-premultiplied) ARGB pixels.
 Picture fromStraightARGB(const uint32_t* pixels, int w, int h, int pitchPixels);
+void premultiplyRow(const uint32_t* in, uint32_t* out, int n);
 
 struct IRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // half-open
     bool empty() const { return x1 <= x0 || y1 <= y0; }
     IRect intersect(const IRect& o) const;
+    bool operator==(const IRect&) const = default;
 };
 
 struct Frame {
@@ -43,11 +45,13 @@ struct Tint {
     float r = 1, g = 1, b = 1, a = 1;
     float bright = 1;
     bool plain() const { return r == 1 && g == 1 && b == 1 && a == 1 && bright == 1; }
+    bool operator==(const Tint&) const = default;
 };
 
 // Screen = [a c tx; b d ty] * picture pixel (u, v), with (0, 0) the picture's top-left corner.
 struct Xform {
     double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    bool operator==(const Xform&) const = default;
 };
 
 void clear(Frame& f, uint32_t argb);

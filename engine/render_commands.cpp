@@ -1,110 +1,81 @@
 #include "engine/render_commands.h"
 
-#include <sched.h>
-
 #include <algorithm>
-#include <cmath>
 
 namespace eng {
 
-void drawCommand(raster::Frame& f, const Command& c) {
-    switch (c.type) {
-        case Command::Type::Blit: raster::blit(f, *c.pic, c.x, c.y, c.tint); break;
-        case Command::Type::Transformed: raster::drawTransformed(f, *c.pic, c.xform, c.tint); break;
-        case Command::Type::Rect: raster::fillRect(f, c.v[0], c.v[1], c.v[2], c.v[3], c.top, c.bottom); break;
-        case Command::Type::Convex: {
-            double xs[4] = {c.v[0], c.v[2], c.v[4], c.v[6]}, ys[4] = {c.v[1], c.v[3], c.v[5], c.v[7]};
-            raster::fillConvex(f, xs, ys, 4, c.top, c.bottom, c.gy0, c.gy1);
-            break;
-        }
-        case Command::Type::Ring: raster::fillRing(f, c.v[0], c.v[1], c.v[2], c.v[3], c.top); break;
-    }
-}
-
 namespace {
 
-// The CPUs this process may run on (fewer than the machine's when it is pinned).
-unsigned usableCpus() {
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof(set), &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
-    return std::thread::hardware_concurrency();
+int64_t area(const raster::IRect& r) { return r.empty() ? 0 : static_cast<int64_t>(r.x1 - r.x0) * (r.y1 - r.y0); }
+
+raster::IRect unite(const raster::IRect& a, const raster::IRect& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// Few rectangles keep the redraw cheap to set up; two that overlap, or whose joint box wastes
+// little, become one.
+std::vector<raster::IRect> merge(std::vector<raster::IRect> rects) {
+    constexpr size_t kMaxRects = 8, kManyRects = 64;
+    if (rects.size() > kManyRects) {
+        raster::IRect all = rects[0];
+        for (auto& r : rects) all = unite(all, r);
+        return {all};
+    }
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < rects.size() && !again; ++i)
+            for (size_t j = i + 1; j < rects.size() && !again; ++j) {
+                raster::IRect u = unite(rects[i], rects[j]);
+                if (!rects[i].intersect(rects[j]).empty() || area(u) <= area(rects[i]) + area(rects[j])) {
+                    rects[i] = u;
+                    rects.erase(rects.begin() + static_cast<long>(j));
+                    again = true;
+                }
+            }
+    }
+    while (rects.size() > kMaxRects) {
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                int64_t grow = area(unite(rects[i], rects[j])) - area(rects[i]) - area(rects[j]);
+                if (grow < best) {
+                    best = grow;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        rects[bi] = unite(rects[bi], rects[bj]);
+        rects.erase(rects.begin() + static_cast<long>(bj));
+    }
+    return rects;
 }
 
 }  // namespace
 
-bool coversOpaque(const Command& c, const raster::IRect& area) {
-    raster::IRect painted;
-    if (c.type == Command::Type::Blit) {
-        if (!c.pic->opaque || !c.tint.plain()) return false;
-        painted = {c.x, c.y, c.x + c.pic->w, c.y + c.pic->h};
-    } else if (c.type == Command::Type::Rect) {
-        if (c.top[3] < 1 || c.bottom[3] < 1) return false;
-        auto r = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
-        painted = {r(std::min(c.v[0], c.v[2])), r(std::min(c.v[1], c.v[3])), r(std::max(c.v[0], c.v[2])), r(std::max(c.v[1], c.v[3]))};
+std::vector<raster::IRect> damageBetween(const DrawList& before, const DrawList& after, const raster::IRect& screen) {
+    std::vector<raster::IRect> rects;
+    auto add = [&](const DrawCommand& c) {
+        raster::IRect r = c.bounds.intersect(c.clip).intersect(screen);
+        if (!r.empty()) rects.push_back(r);
+    };
+    if (before.size() == after.size()) {
+        // Commands in the same places: a pixel that no changed command touches is drawn by the
+        // same commands in the same order in both frames.
+        for (size_t i = 0; i < before.size(); ++i)
+            if (!(before[i] == after[i])) {
+                add(before[i]);
+                add(after[i]);
+            }
     } else {
-        return false;
+        // Something came or went: everything between the common beginning and the common end.
+        size_t n = std::min(before.size(), after.size()), head = 0, tail = 0;
+        while (head < n && before[head] == after[head]) ++head;
+        while (tail < n - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
+        for (size_t i = head; i < before.size() - tail; ++i) add(before[i]);
+        for (size_t i = head; i < after.size() - tail; ++i) add(after[i]);
     }
-    painted = painted.intersect(c.clip);
-    return painted.x0 <= area.x0 && painted.y0 <= area.y0 && painted.x1 >= area.x1 && painted.y1 >= area.y1;
-}
-
-BandPlayer::BandPlayer() {
-    unsigned n = std::clamp(usableCpus(), 1u, 8u);
-    for (unsigned i = 1; i < n; ++i) threads_.emplace_back([this] { work(); });
-}
-
-BandPlayer::~BandPlayer() {
-    {
-        std::lock_guard<std::mutex> l(m_);
-        quit_ = true;
-    }
-    start_.notify_all();
-    for (auto& t : threads_) t.join();
-}
-
-void BandPlayer::work() {
-    uint64_t seen = 0;
-    for (;;) {
-        const std::function<void(int)>* job;
-        int count;
-        {
-            std::unique_lock<std::mutex> l(m_);
-            start_.wait(l, [&] { return quit_ || generation_ != seen; });
-            if (quit_) return;
-            seen = generation_;
-            job = job_;
-            count = count_;
-            ++busy_;
-        }
-        // A worker that woke late may hold the finished job's empty slot: nothing to do then.
-        if (job)
-            for (int i; (i = next_.fetch_add(1)) < count;) (*job)(i);
-        {
-            std::lock_guard<std::mutex> l(m_);
-            --busy_;
-        }
-        done_.notify_all();
-    }
-}
-
-void BandPlayer::run(int count, const std::function<void(int)>& band) {
-    if (threads_.empty() || count < 2) {
-        for (int i = 0; i < count; ++i) band(i);
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> l(m_);
-        job_ = &band;
-        count_ = count;
-        next_ = 0;
-        ++generation_;
-    }
-    start_.notify_all();
-    for (int i; (i = next_.fetch_add(1)) < count;) band(i);
-    std::unique_lock<std::mutex> l(m_);
-    // Workers that woke for this job finish it before the job's memory goes.
-    done_.wait(l, [&] { return busy_ == 0 && next_ >= count; });
-    job_ = nullptr;
+    return merge(std::move(rects));
 }
 
 }  // namespace eng

@@ -7,27 +7,35 @@
 #include <cmath>
 
 #include "engine/document/document_view.h"
+#include "engine/raster_backend.h"
 #include "engine/render_cache.h"
 #include "engine/resources.h"
 #include "engine/scroll_view.h"
+#include "engine/texture_backend.h"
 
 namespace eng {
 
-namespace {
-
-constexpr size_t kScaledCacheBytes = 192u << 20;
-
-// What the renderer remembers of an image between frames: the pixel size it was last drawn at.
-// A picture whose size changes from frame to frame is being animated and is drawn straight from
-// its source instead of filling the cache with one copy per size.
-struct ImageCache : RenderCache {
+// What the renderer keeps of an image between frames: its picture, and the pixel size it was last
+// drawn at. A picture whose size changes from frame to frame is being animated and is drawn
+// straight from its source instead of filling the cache with one copy per size.
+struct Renderer::ImageCache : RenderCache {
+    PictureRef pic;
+    std::string file;
     int w = 0, h = 0, turns = 0;
     int64_t frame = -10;
 };
 
+namespace {
+
+// How long a window's frame waits for a picture that is still being decoded.
+constexpr auto kLoadWait = std::chrono::milliseconds(6);
+// How much of a window's frame goes on uploading pictures that have not shown yet.
+constexpr auto kUploadAhead = std::chrono::milliseconds(3);
+
 struct TextCache : RenderCache {
-    raster::Picture pic;
+    PictureRef pic;
     int pixelSize = 0;
+    PictureForms forms;
 };
 
 double exposureFactor(const Object& o) {
@@ -59,22 +67,79 @@ void colorArray(Color c, double factor, double alpha, float out[4]) {
 
 bool nearZero(double v, double scale) { return std::abs(v) < 1e-7 * std::max(1.0, scale); }
 
+bool covers(const PictureForms& have, const PictureForms& want) {
+    return (have.premultiplied || !want.premultiplied) && (have.straight || !want.straight);
+}
+
+// Pixels a command paints opaquely, hiding whatever was drawn there before; empty for most.
+raster::IRect opaqueArea(const DrawCommand& c) {
+    raster::IRect r;
+    if (c.type == DrawCommand::Type::Picture && c.aligned && c.pic->opaque() && c.tint.a >= 1) {
+        r = {c.x, c.y, c.x + c.w, c.y + c.h};
+    } else if (c.type == DrawCommand::Type::Rect && c.top[3] >= 1 && c.bottom[3] >= 1) {
+        auto i = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+        r = {i(std::min(c.v[0], c.v[2])), i(std::min(c.v[1], c.v[3])), i(std::max(c.v[0], c.v[2])), i(std::max(c.v[1], c.v[3]))};
+    }
+    return r.intersect(c.clip);
+}
+
+bool inside(const raster::IRect& a, const raster::IRect& b) { return a.x0 >= b.x0 && a.y0 >= b.y0 && a.x1 <= b.x1 && a.y1 <= b.y1; }
+
+// Drops every command that lies wholly under an opaque one drawn after it: no back end would show
+// any of its pixels. A full-screen background hides the backdrop drawn before it, say.
+void cullHidden(DrawList& list) {
+    constexpr int kMinCover = 64 * 64;  // smaller covers hide too little to be worth the tests
+    std::vector<raster::IRect> covers;
+    size_t out = list.size();
+    for (size_t i = list.size(); i-- > 0;) {
+        DrawCommand& c = list[i];
+        raster::IRect area = c.bounds.intersect(c.clip);
+        bool hidden = c.type != DrawCommand::Type::Document &&
+                      std::any_of(covers.begin(), covers.end(), [&](const raster::IRect& r) { return inside(area, r); });
+        if (hidden) continue;
+        raster::IRect cover = opaqueArea(c);
+        if (!cover.empty() && static_cast<int64_t>(cover.x1 - cover.x0) * (cover.y1 - cover.y0) >= kMinCover) covers.push_back(cover);
+        if (--out != i) list[out] = std::move(c);
+    }
+    list.erase(list.begin(), list.begin() + static_cast<long>(out));
+}
+
+FramePixels pixelsOf(SDL_Surface* s) {
+    FramePixels f;
+    if (!s) return f;
+    f.w = s->w;
+    f.h = s->h;
+    f.px.resize(static_cast<size_t>(f.w) * f.h);
+    SDL_LockSurface(s);
+    for (int y = 0; y < f.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+        for (int x = 0; x < f.w; ++x) f.px[static_cast<size_t>(y) * f.w + x] = row[x] | 0xff000000u;
+    }
+    SDL_UnlockSurface(s);
+    return f;
+}
+
 }  // namespace
 
-Renderer::Renderer(int w, int h) {
-    pixels_.assign(static_cast<size_t>(w) * h, 0xff000000u);
-    frame_.px = pixels_.data();
-    frame_.w = w;
-    frame_.h = h;
-    frame_.pitch = w;
-    frame_.clip = {0, 0, w, h};
-    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (surface_) docRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+Renderer::Renderer(int w, int h, SDL_Renderer* window, Backend backend) : w_(w), h_(h), window_(window), backend_(window ? backend : Backend::Raster) {
+    store_ = std::make_unique<PictureStore>(scale_, PictureForms{});
+    if (backend_ == Backend::Textures) {
+        textures_ = std::make_unique<TextureBackend>(window_, *store_, true);
+    } else {
+        raster_ = std::make_unique<RasterBackend>(w, h, *store_);
+        if (window_) screen_ = SDL_CreateTexture(window_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    }
 }
 
 Renderer::~Renderer() {
-    if (docRenderer_) SDL_DestroyRenderer(docRenderer_);
-    if (surface_) SDL_FreeSurface(surface_);
+    frame_.clear();
+    shown_.clear();
+    captureTextures_.reset();
+    if (captureRenderer_) SDL_DestroyRenderer(captureRenderer_);
+    if (captureSurface_) SDL_FreeSurface(captureSurface_);
+    textures_.reset();
+    raster_.reset();
+    if (screen_) SDL_DestroyTexture(screen_);
 }
 
 void Renderer::setView(double scale, double offX, double offY) {
@@ -83,105 +148,144 @@ void Renderer::setView(double scale, double offX, double offY) {
     offY_ = offY;
     view_ = Affine{scale, 0, 0, scale, offX, offY};
     resources().setPixelsPerUnit(scale);
+    store_->setPixelsPerUnit(scale);
 }
 
 size_t Renderer::pictureBytes() const {
-    size_t n = scaledBytes_;
-    for (auto& [k, s] : sources_) n += s.pic.bytes();
+    size_t n = store_->bytes();
+    if (raster_) n += raster_->copyBytes();
+    if (textures_) n += textures_->textureBytes();
     return n;
 }
 
-const raster::Picture* Renderer::source(const std::string& baseName) {
-    std::string name = resources().variantName(baseName);
-    auto it = sources_.find(name);
-    if (it == sources_.end()) {
-        Source s;
-        if (SDL_Surface* surf = resources().surface(name)) {
-            SDL_LockSurface(surf);
-            s.pic = raster::fromStraightARGB(static_cast<const uint32_t*>(surf->pixels), surf->w, surf->h, surf->pitch / 4);
-            SDL_UnlockSurface(surf);
-            s.ok = true;
-        }
-        it = sources_.emplace(name, std::move(s)).first;
+size_t Renderer::picturesDecoded() const { return store_->count(); }
+
+Renderer::ImageCache& Renderer::imageCache(Image& img) {
+    auto* ic = dynamic_cast<ImageCache*>(img.renderCache());
+    if (!ic) {
+        auto fresh = std::make_unique<ImageCache>();
+        ic = fresh.get();
+        img.setRenderCache(std::move(fresh));
     }
-    return it->second.ok ? &it->second.pic : nullptr;
+    if (!ic->pic || ic->file != img.file()) {
+        ic->file = img.file();
+        ic->pic = store_->request(resources().variantName(img.file()));
+        if (textures_) warm_.push_back(ic->pic);
+    }
+    return *ic;
 }
 
-const raster::Picture& Renderer::scaled(const raster::Picture& src, int w, int h, int turns, bool mx, bool my) {
-    Key key{&src, w, h, turns, mx, my};
-    auto it = scaled_.find(key);
-    if (it == scaled_.end()) {
-        Scaled s;
-        s.pic = raster::resample(src, w, h, turns, mx, my);
-        scaledBytes_ += s.pic.bytes();
-        it = scaled_.emplace(key, std::move(s)).first;
-    }
-    it->second.lastUse = frameNo_;
-    return it->second.pic;
-}
-
-void Renderer::trimCache() {
-    while (scaledBytes_ > kScaledCacheBytes && !scaled_.empty()) {
-        auto oldest = scaled_.begin();
-        for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
-            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-        if (oldest->second.lastUse == frameNo_) break;  // everything left is in use this frame
-        scaledBytes_ -= oldest->second.pic.bytes();
-        scaled_.erase(oldest);
+void Renderer::prepare(Object& o) {
+    if (o.removed()) return;
+    switch (o.kind()) {
+        case Kind::Group:
+        case Kind::ScrollView:
+            for (auto& ch : static_cast<Group&>(o).children()) prepare(*ch);
+            break;
+        case Kind::Image: imageCache(static_cast<Image&>(o)); break;
+        default: break;
     }
 }
 
-void Renderer::draw(const std::vector<Group*>& below, const std::vector<DocumentView*>& docs, const std::vector<Group*>& above) {
+bool Renderer::pictureReady(StoredPicture& p) {
+    if (waitForPictures_) return store_->ready(p);
+    if (store_->readyBy(p, loadDeadline_)) return p.ok();
+    leftOut_ = true;
+    return false;
+}
+
+bool Renderer::record(const std::vector<Group*>& below, const std::vector<DocumentView*>& docs, const std::vector<Group*>& above,
+                      bool waitForPictures) {
     ++frameNo_;
-    auto b = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    const uint32_t back = (b(background_.r) << 16) | (b(background_.g) << 8) | b(background_.b);
-    commands_.clear();
+    waitForPictures_ = waitForPictures;
+    loadDeadline_ = std::chrono::steady_clock::now() + kLoadWait;
+    leftOut_ = false;
+    store_->collect();
+    for (Group* g : below) prepare(*g);
+    for (Group* g : above) prepare(*g);
+    frame_.clear();
     clips_.clear();
-    clip_ = {0, 0, frame_.w, frame_.h};
+    clip_ = {0, 0, w_, h_};
     for (Group* g : below) record(*g, view_, 1.0);
-    // The first pass also clears its band.
-    Command clear;
-    clear.type = Command::Type::Rect;
-    clear.bounds = clear.clip = {0, 0, frame_.w, frame_.h};
-    clear.v[2] = frame_.w;
-    clear.v[3] = frame_.h;
-    for (int i = 0; i < 3; ++i) clear.top[i] = clear.bottom[i] = static_cast<float>(((back >> (16 - 8 * i)) & 0xff) / 255.0);
-    clear.top[3] = clear.bottom[3] = 1;
-    commands_.insert(commands_.begin(), clear);
-    play();
-    if (docRenderer_) {
-        SDL_RenderSetClipRect(docRenderer_, nullptr);
-        for (DocumentView* d : docs)
-            if (d && d->visible()) d->render(docRenderer_, scale_);
-        SDL_RenderSetClipRect(docRenderer_, nullptr);
+    for (DocumentView* d : docs) {
+        if (!d || !d->visible()) continue;
+        DrawCommand c;
+        c.type = DrawCommand::Type::Document;
+        c.bounds = c.clip = {0, 0, w_, h_};
+        c.doc = d;
+        c.docScroll = d->scrollY();
+        c.docRevision = d->revision();
+        frame_.push_back(c);
     }
-    commands_.clear();
-    clips_.clear();
-    clip_ = {0, 0, frame_.w, frame_.h};
     for (Group* g : above) record(*g, view_, 1.0);
-    play();
-    trimCache();
+    cullHidden(frame_);
+    bool same = shownValid_ && !forceNext_ && frame_ == shown_;
+    // A frame with a picture left out, or drawn the slow way for want of its copy, is drawn again
+    // once that is ready.
+    forceNext_ = leftOut_;
+    return !same;
 }
 
-void Renderer::play() {
-    if (commands_.empty()) return;
-    constexpr int kBandRows = 32;
-    int bands = (frame_.h + kBandRows - 1) / kBandRows;
-    player_.run(bands, [this](int i) {
-        raster::IRect band{0, i * kBandRows, frame_.w, std::min(frame_.h, (i + 1) * kBandRows)};
-        raster::Frame f = frame_;
-        // Whatever lies under an opaque command that fills the band is never seen.
-        size_t from = commands_.size();
-        while (from > 0 && !coversOpaque(commands_[from - 1], band)) --from;
-        if (from > 0) --from;
-        for (size_t k = from; k < commands_.size(); ++k) {
-            const Command& c = commands_[k];
-            raster::IRect clip = c.clip.intersect(band);
-            if (clip.empty() || c.bounds.intersect(clip).empty()) continue;
-            f.clip = clip;
-            drawCommand(f, c);
+void Renderer::drawWindow() {
+    if (!window_) return;
+    // Only what changed since the frame on the window is drawn again; the back ends keep the rest.
+    const raster::IRect whole{0, 0, w_, h_};
+    std::vector<raster::IRect> areas = shownValid_ && !redrawAll_ ? damageBetween(shown_, frame_, whole) : std::vector<raster::IRect>{whole};
+    redrawAll_ = false;
+    if (textures_) {
+        textures_->draw(frame_, background_, scale_, &areas);
+    } else {
+        raster_->draw(frame_, background_, scale_, false, &areas);
+        // The pictures drawn the slow way get their copies in a later frame.
+        if (raster_->copiesPending()) redrawAll_ = forceNext_ = true;
+        if (screen_) {
+            SDL_Surface* s = raster_->surface();
+            for (const raster::IRect& a : areas) {
+                SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+                if (r.w > 0 && r.h > 0) SDL_UpdateTexture(screen_, &r, static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(a.y0) * s->pitch + a.x0 * 4, s->pitch);
+            }
+            SDL_RenderCopy(window_, screen_, nullptr, nullptr);
         }
-    });
+    }
+    shown_ = frame_;
+    shownValid_ = true;
+}
+
+void Renderer::present() {
+    if (!window_) return;
+    SDL_RenderPresent(window_);
+    if (textures_) textures_->uploadAhead(warm_, std::chrono::steady_clock::now() + kUploadAhead);
+}
+
+void Renderer::drawRaster() {
+    prepareCapture(Backend::Raster);
+    raster_->draw(frame_, background_, scale_, true);
+}
+
+SDL_Surface* Renderer::surface() {
+    prepareCapture(Backend::Raster);
+    return raster_->surface();
+}
+
+void Renderer::prepareCapture(Backend b) {
+    if (b == Backend::Raster && !raster_) raster_ = std::make_unique<RasterBackend>(w_, h_, *store_);
+    if (b == Backend::Textures && !captureRenderer_) {
+        captureSurface_ = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (captureSurface_) captureRenderer_ = SDL_CreateSoftwareRenderer(captureSurface_);
+        if (captureRenderer_) captureTextures_ = std::make_unique<TextureBackend>(captureRenderer_, *store_);
+    }
+}
+
+FramePixels Renderer::capture(Backend b) {
+    prepareCapture(b);
+    if (b == Backend::Raster) {
+        drawRaster();
+        return pixelsOf(raster_->surface());
+    }
+    if (!captureTextures_) return {};
+    captureTextures_->draw(frame_, background_, scale_);
+    SDL_RenderFlush(captureRenderer_);
+    return pixelsOf(captureSurface_);
 }
 
 bool Renderer::pushClip(const Rect& local, const Affine& m) {
@@ -233,7 +337,7 @@ void Renderer::record(Object& o, const Affine& parentM, double parentAlpha) {
         }
         case Kind::Image: {
             auto& img = static_cast<Image&>(o);
-            if (const raster::Picture* pic = source(img.file())) recordPicture(img, *pic, img.localBox(), m, tintFor(img, alpha));
+            recordPicture(img, img.localBox(), m, tintFor(img, alpha));
             break;
         }
         case Kind::Text: recordText(static_cast<Text&>(o), m, alpha); break;
@@ -242,11 +346,23 @@ void Renderer::record(Object& o, const Affine& parentM, double parentAlpha) {
     }
 }
 
-void Renderer::recordPicture(Object& o, const raster::Picture& pic, const Rect& box, const Affine& m, const raster::Tint& tint) {
-    if (pic.w == 0 || pic.h == 0 || box.w == 0 || box.h == 0) return;
+void Renderer::recordPicture(Image& img, const Rect& box, const Affine& m, const raster::Tint& tint) {
+    if (box.w == 0 || box.h == 0) return;
+    // Off screen or clipped away: the picture is not needed yet.
+    Rect sb = m.boundsOf(box);
+    raster::IRect onScreen{static_cast<int>(std::floor(sb.x)) - 1, static_cast<int>(std::floor(sb.y)) - 1,
+                           static_cast<int>(std::ceil(sb.right())) + 1, static_cast<int>(std::ceil(sb.bottom())) + 1};
+    if (onScreen.intersect(clip_).empty()) return;
+    ImageCache& ic = imageCache(img);
+    StoredPicture& pic = *ic.pic;
+    if (!pictureReady(pic) || pic.width() == 0 || pic.height() == 0) return;
     // Picture pixels to screen pixels.
-    Affine toBox{box.w / pic.w, 0, 0, box.h / pic.h, box.x, box.y};
-    Affine a = m * toBox;
+    Affine a = m * Affine{box.w / pic.width(), 0, 0, box.h / pic.height(), box.x, box.y};
+    DrawCommand c;
+    c.type = DrawCommand::Type::Picture;
+    c.pic = ic.pic;
+    c.tint = tint;
+    c.xform = raster::Xform{a.a, a.b, a.c, a.d, a.tx, a.ty};
     double size = std::max(std::abs(a.a) + std::abs(a.c), std::abs(a.b) + std::abs(a.d));
     bool straight = nearZero(a.b, size) && nearZero(a.c, size);
     bool quarter = nearZero(a.a, size) && nearZero(a.d, size);
@@ -264,47 +380,46 @@ void Renderer::recordPicture(Object& o, const raster::Picture& pic, const Rect& 
             turns = a.b > 0 ? 1 : 3;
             my = true;
         }
-        Point c0 = a.apply(0, 0), c1 = a.apply(pic.w, pic.h);
+        Point c0 = a.apply(0, 0), c1 = a.apply(pic.width(), pic.height());
         auto r = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
         int x0 = r(std::min(c0.x, c1.x)), x1 = r(std::max(c0.x, c1.x)), y0 = r(std::min(c0.y, c1.y)), y1 = r(std::max(c0.y, c1.y));
         int w = x1 - x0, h = y1 - y0;
         if (w <= 0 || h <= 0) return;
-        auto* ic = dynamic_cast<ImageCache*>(o.renderCache());
-        if (!ic) {
-            auto fresh = std::make_unique<ImageCache>();
-            ic = fresh.get();
-            o.setRenderCache(std::move(fresh));
-        }
-        bool resizing = ic->frame == frameNo_ - 1 && (ic->w != w || ic->h != h || ic->turns != turns);
-        ic->w = w;
-        ic->h = h;
-        ic->turns = turns;
-        ic->frame = frameNo_;
-        bool exact = turns == 0 && !mx && !my && w == pic.w && h == pic.h;
-        if (exact) {
-            emitBlit(pic, x0, y0, tint);
-            return;
-        }
-        if (!resizing) {
-            emitBlit(scaled(pic, w, h, turns, mx, my), x0, y0, tint);
-            return;
-        }
+        bool resizing = ic.frame == frameNo_ - 1 && (ic.w != w || ic.h != h || ic.turns != turns);
+        ic.w = w;
+        ic.h = h;
+        ic.turns = turns;
+        ic.frame = frameNo_;
+        c.aligned = true;
+        c.steady = !resizing;
+        c.x = x0;
+        c.y = y0;
+        c.w = w;
+        c.h = h;
+        c.turns = turns;
+        c.mirrorX = mx;
+        c.mirrorY = my;
+        emit(std::move(c), x0, y0, x1, y1);
+        return;
     }
-    emitTransformed(pic, raster::Xform{a.a, a.b, a.c, a.d, a.tx, a.ty}, tint);
+    double xs[4] = {a.tx, a.tx + a.a * pic.width(), a.tx + a.c * pic.height(), a.tx + a.a * pic.width() + a.c * pic.height()};
+    double ys[4] = {a.ty, a.ty + a.b * pic.width(), a.ty + a.d * pic.height(), a.ty + a.b * pic.width() + a.d * pic.height()};
+    emit(std::move(c), *std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4));
 }
 
 void Renderer::recordText(Text& t, const Affine& m, double alpha) {
     if (t.text().empty()) return;
     int px = std::max(1, static_cast<int>(std::lround(t.fontSize() * scale_)));
     auto* cache = dynamic_cast<TextCache*>(t.renderCache());
-    if (!cache || cache->pixelSize != px) {
+    if (!cache || cache->pixelSize != px || !covers(cache->forms, store_->forms())) {
         auto fresh = std::make_unique<TextCache>();
         fresh->pixelSize = px;
+        fresh->forms = store_->forms();
         if (TTF_Font* f = resources().font(t.font(), px)) {
             if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text().c_str(), SDL_Color{255, 255, 255, 255})) {
                 if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
                     SDL_LockSurface(argb);
-                    fresh->pic = raster::fromStraightARGB(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4);
+                    fresh->pic = store_->fromStraight(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4);
                     SDL_UnlockSurface(argb);
                     SDL_FreeSurface(argb);
                 }
@@ -314,27 +429,36 @@ void Renderer::recordText(Text& t, const Affine& m, double alpha) {
         cache = fresh.get();
         t.setRenderCache(std::move(fresh));
     }
-    if (cache->pic.w == 0) return;
+    if (!cache->pic || !cache->pic->ok()) return;
+    const int pw = cache->pic->width(), ph = cache->pic->height();
     // The picture is drawn at the pixel size it was rendered at, on the text's box.
     Rect box = t.localBox();
-    Rect picBox{box.x, box.y, cache->pic.w / scale_, cache->pic.h / scale_};
+    Rect picBox{box.x, box.y, pw / scale_, ph / scale_};
     double f = exposureFactor(t);
-    Color c = t.color;
-    c.r = static_cast<float>(std::min(1.0, c.r * f));
-    c.g = static_cast<float>(std::min(1.0, c.g * f));
-    c.b = static_cast<float>(std::min(1.0, c.b * f));
-    raster::Tint tint;
-    tint.r = c.r;
-    tint.g = c.g;
-    tint.b = c.b;
-    tint.a = static_cast<float>(c.a * alpha);
-    Affine a = m * Affine{picBox.w / cache->pic.w, 0, 0, picBox.h / cache->pic.h, picBox.x, picBox.y};
+    Color col = t.color;
+    DrawCommand c;
+    c.type = DrawCommand::Type::Picture;
+    c.pic = cache->pic;
+    c.tint.r = static_cast<float>(std::min(1.0, col.r * f));
+    c.tint.g = static_cast<float>(std::min(1.0, col.g * f));
+    c.tint.b = static_cast<float>(std::min(1.0, col.b * f));
+    c.tint.a = static_cast<float>(col.a * alpha);
+    Affine a = m * Affine{picBox.w / pw, 0, 0, picBox.h / ph, picBox.x, picBox.y};
+    c.xform = raster::Xform{a.a, a.b, a.c, a.d, a.tx, a.ty};
     double size = std::max(std::abs(a.a) + std::abs(a.c), std::abs(a.b) + std::abs(a.d));
     if (nearZero(a.b, size) && nearZero(a.c, size) && std::abs(a.a - 1) < 1e-6 && std::abs(a.d - 1) < 1e-6) {
-        emitBlit(cache->pic, static_cast<int>(std::floor(a.tx + 0.5)), static_cast<int>(std::floor(a.ty + 0.5)), tint);
-    } else {
-        emitTransformed(cache->pic, raster::Xform{a.a, a.b, a.c, a.d, a.tx, a.ty}, tint);
+        c.aligned = c.steady = true;
+        c.x = static_cast<int>(std::floor(a.tx + 0.5));
+        c.y = static_cast<int>(std::floor(a.ty + 0.5));
+        c.w = pw;
+        c.h = ph;
+        int x = c.x, y = c.y;
+        emit(std::move(c), x, y, x + pw, y + ph);
+        return;
     }
+    double xs[4] = {a.tx, a.tx + a.a * pw, a.tx + a.c * ph, a.tx + a.a * pw + a.c * ph};
+    double ys[4] = {a.ty, a.ty + a.b * pw, a.ty + a.d * ph, a.ty + a.b * pw + a.d * ph};
+    emit(std::move(c), *std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4));
 }
 
 void Renderer::recordRect(RectShape& r, const Affine& m, double alpha) {
@@ -386,38 +510,17 @@ void Renderer::recordCircle(Circle& c, const Affine& m, double alpha) {
     }
 }
 
-void Renderer::emit(Command c, double x0, double y0, double x1, double y1) {
+void Renderer::emit(DrawCommand c, double x0, double y0, double x1, double y1) {
     c.clip = clip_;
     c.bounds = {static_cast<int>(std::floor(std::min(x0, x1))) - 1, static_cast<int>(std::floor(std::min(y0, y1))) - 1,
                 static_cast<int>(std::ceil(std::max(x0, x1))) + 1, static_cast<int>(std::ceil(std::max(y0, y1))) + 1};
     if (c.bounds.intersect(c.clip).empty()) return;
-    commands_.push_back(c);
-}
-
-void Renderer::emitBlit(const raster::Picture& pic, int x, int y, const raster::Tint& tint) {
-    Command c;
-    c.type = Command::Type::Blit;
-    c.pic = &pic;
-    c.x = x;
-    c.y = y;
-    c.tint = tint;
-    emit(c, x, y, x + pic.w, y + pic.h);
-}
-
-void Renderer::emitTransformed(const raster::Picture& pic, const raster::Xform& m, const raster::Tint& tint) {
-    Command c;
-    c.type = Command::Type::Transformed;
-    c.pic = &pic;
-    c.xform = m;
-    c.tint = tint;
-    double xs[4] = {m.tx, m.tx + m.a * pic.w, m.tx + m.c * pic.h, m.tx + m.a * pic.w + m.c * pic.h};
-    double ys[4] = {m.ty, m.ty + m.b * pic.w, m.ty + m.d * pic.h, m.ty + m.b * pic.w + m.d * pic.h};
-    emit(c, *std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4));
+    frame_.push_back(std::move(c));
 }
 
 void Renderer::emitRect(double x0, double y0, double x1, double y1, const float top[4], const float bottom[4]) {
-    Command c;
-    c.type = Command::Type::Rect;
+    DrawCommand c;
+    c.type = DrawCommand::Type::Rect;
     c.v[0] = x0;
     c.v[1] = y0;
     c.v[2] = x1;
@@ -428,8 +531,8 @@ void Renderer::emitRect(double x0, double y0, double x1, double y1, const float 
 }
 
 void Renderer::emitConvex(const Point p[4], const float top[4], const float bottom[4], double gy0, double gy1) {
-    Command c;
-    c.type = Command::Type::Convex;
+    DrawCommand c;
+    c.type = DrawCommand::Type::Convex;
     double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (int i = 0; i < 4; ++i) {
         c.v[2 * i] = p[i].x;
@@ -447,8 +550,8 @@ void Renderer::emitConvex(const Point p[4], const float top[4], const float bott
 }
 
 void Renderer::emitRing(double cx, double cy, double r0, double r1, const float rgba[4]) {
-    Command c;
-    c.type = Command::Type::Ring;
+    DrawCommand c;
+    c.type = DrawCommand::Type::Ring;
     c.v[0] = cx;
     c.v[1] = cy;
     c.v[2] = r0;

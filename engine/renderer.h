@@ -1,28 +1,35 @@
 #pragma once
-// Draws the display list into our own frame buffer (see raster.h). Content units map to pixels
-// with one uniform scale. Document views draw through an SDL software renderer on the same buffer.
+// Records the display list as one frame's command list (render_commands.h) and has a back end
+// draw it. Content units map to pixels with one uniform scale.
+//
+// Headless runs and screenshots are drawn by our own rasteriser; a window is drawn by SDL's
+// renderer with textures, or by the rasteriser where that is faster (see README). The pictures of
+// every object in the display list, hidden ones too, are requested as soon as the object exists,
+// so they are decoded by the time they first show.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <string>
-#include <tuple>
 #include <vector>
 
+#include "engine/backend.h"
 #include "engine/display.h"
-#include "engine/raster.h"
 #include "engine/render_commands.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace eng {
 
 class DocumentView;
+class RasterBackend;
+class TextureBackend;
 
 class Renderer {
 public:
-    Renderer(int pixelWidth, int pixelHeight);
+    // Without a window every frame is rasterised; with one, `backend` draws what the window shows.
+    Renderer(int pixelWidth, int pixelHeight, SDL_Renderer* window = nullptr, Backend backend = Backend::Raster);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -30,59 +37,76 @@ public:
     // px = content * scale + offset
     void setView(double scale, double offX, double offY);
     double scale() const { return scale_; }
-    void setBackground(Color c) { background_ = c; }
+    void setBackground(Color c) {
+        if (c.r != background_.r || c.g != background_.g || c.b != background_.b) invalidate();
+        background_ = c;
+    }
+    Backend backend() const { return backend_; }
 
-    void draw(const std::vector<Group*>& below, const std::vector<DocumentView*>& docs, const std::vector<Group*>& above);
+    // Records the frame. `waitForPictures` false (a window's frames): a picture still loading
+    // after a few milliseconds is left out of this frame and drawn in a later one, rather than
+    // holding the frame up. False when the frame equals the one the window shows, so nothing needs
+    // drawing.
+    bool record(const std::vector<Group*>& below, const std::vector<DocumentView*>& docs, const std::vector<Group*>& above,
+                bool waitForPictures = true);
+    const DrawList& commands() const { return frame_; }
+    // The next frame is drawn whole even when nothing changed (the window lost its pixels, say).
+    void invalidate() { forceNext_ = redrawAll_ = true; }
 
-    // The frame drawn last, as an ARGB surface (opaque).
-    SDL_Surface* surface() const { return surface_; }
-    // Bytes held by decoded pictures, resampled copies and texts.
+    // Draws the recorded frame on the window, then shows it.
+    void drawWindow();
+    void present();
+    // Draws the recorded frame with the rasteriser (made on first use in windowed runs).
+    void drawRaster();
+    // The rasteriser's frame drawn last, as an ARGB surface (opaque).
+    SDL_Surface* surface();
+    // The recorded frame as each back end draws it; SDL's software renderer stands in for a graphics
+    // card when the back end is Textures. Call prepareCapture before recording the frame, so that
+    // its pictures carry the pixels that back end needs.
+    void prepareCapture(Backend b);
+    FramePixels capture(Backend b);
+
+    // Bytes held by decoded pictures, resampled copies, textures and texts.
     size_t pictureBytes() const;
-    size_t picturesDecoded() const { return sources_.size(); }
+    size_t picturesDecoded() const;
 
 private:
-    struct Source {
-        raster::Picture pic;
-        bool ok = false;
-    };
-    using Key = std::tuple<const raster::Picture*, int, int, int, bool, bool>;
-    struct Scaled {
-        raster::Picture pic;
-        int64_t lastUse = 0;
-    };
-    const raster::Picture* source(const std::string& baseName);
-    const raster::Picture& scaled(const raster::Picture& src, int w, int h, int turns, bool mx, bool my);
-    void trimCache();
-    // Walking the display list records drawing commands; the commands are then played band by band.
+    void prepare(Object& o);
+    struct ImageCache;
+    ImageCache& imageCache(Image& img);
+    bool pictureReady(StoredPicture& p);
     void record(Object& o, const Affine& m, double alpha);
-    void recordPicture(Object& o, const raster::Picture& pic, const Rect& box, const Affine& m, const raster::Tint& tint);
+    void recordPicture(Image& img, const Rect& box, const Affine& m, const raster::Tint& tint);
     void recordRect(RectShape& r, const Affine& m, double alpha);
     void recordCircle(Circle& c, const Affine& m, double alpha);
     void recordText(Text& t, const Affine& m, double alpha);
     bool pushClip(const Rect& local, const Affine& m);
     void popClip();
-    void play();
-    void emit(Command c, double x0, double y0, double x1, double y1);
-    void emitBlit(const raster::Picture& pic, int x, int y, const raster::Tint& tint);
-    void emitTransformed(const raster::Picture& pic, const raster::Xform& m, const raster::Tint& tint);
+    void emit(DrawCommand c, double x0, double y0, double x1, double y1);
     void emitRect(double x0, double y0, double x1, double y1, const float top[4], const float bottom[4]);
     void emitConvex(const Point p[4], const float top[4], const float bottom[4], double gy0, double gy1);
     void emitRing(double cx, double cy, double r0, double r1, const float rgba[4]);
 
-    std::vector<uint32_t> pixels_;
-    raster::Frame frame_;
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* docRenderer_ = nullptr;
+    int w_, h_;
+    SDL_Renderer* window_;
+    Backend backend_;
     double scale_ = 1, offX_ = 0, offY_ = 0;
     Affine view_;
     Color background_{0, 0, 0, 1};
-    std::map<std::string, Source> sources_;
-    std::map<Key, Scaled> scaled_;
-    size_t scaledBytes_ = 0;
+    std::unique_ptr<PictureStore> store_;
+    std::unique_ptr<RasterBackend> raster_;
+    std::unique_ptr<TextureBackend> textures_;
+    SDL_Texture* screen_ = nullptr;  // the rasterised frame on its way to the window
+    // Offscreen SDL software renderer for capture().
+    SDL_Surface* captureSurface_ = nullptr;
+    SDL_Renderer* captureRenderer_ = nullptr;
+    std::unique_ptr<TextureBackend> captureTextures_;
+    std::vector<std::weak_ptr<StoredPicture>> warm_;  // requested, not uploaded yet
     std::vector<raster::IRect> clips_;
     raster::IRect clip_;
-    CommandList commands_;
-    BandPlayer player_;
+    DrawList frame_, shown_;
+    bool shownValid_ = false, forceNext_ = false, redrawAll_ = false, leftOut_ = false, waitForPictures_ = true;
+    std::chrono::steady_clock::time_point loadDeadline_;
     int64_t frameNo_ = 0;
 };
 

@@ -14,7 +14,8 @@
 namespace eng {
 
 struct Resources::Impl {
-    std::map<std::string, SDL_Surface*> surfaces;  // by full path; null = known missing
+    std::map<std::string, std::optional<Mask>> masks;  // by full path
+    std::map<std::string, std::string> variants;      // base name to the variant drawn
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     std::map<std::string, std::string> fontPaths;
     std::set<std::string> warned;
@@ -28,9 +29,8 @@ Resources::~Resources() {
 }
 
 void Resources::clear() {
-    for (auto& [k, s] : impl_->surfaces)
-        if (s) SDL_FreeSurface(s);
-    impl_->surfaces.clear();
+    impl_->masks.clear();
+    impl_->variants.clear();
     if (TTF_WasInit())
         for (auto& [k, f] : impl_->fonts)
             if (f) TTF_CloseFont(f);
@@ -49,38 +49,45 @@ std::string Resources::withSuffix(const std::string& base, const std::string& su
     return base.substr(0, dot) + suffix + base.substr(dot);
 }
 
-std::string Resources::variantName(const std::string& base) const {
-    std::error_code ec;
-    if (ppu_ >= variant4x_) {
-        auto n = withSuffix(base, "@4x");
-        if (std::filesystem::exists(path(n), ec)) return n;
-    }
-    if (ppu_ >= variant2x_) {
-        auto n = withSuffix(base, "@2x");
-        if (std::filesystem::exists(path(n), ec)) return n;
-    }
-    return base;
+void Resources::setRoot(const std::filesystem::path& root) {
+    root_ = root;
+    impl_->variants.clear();
 }
 
-SDL_Surface* Resources::surface(const std::string& name) {
-    std::string full = path(name).string();
-    auto it = impl_->surfaces.find(full);
-    if (it != impl_->surfaces.end()) return it->second;
-    SDL_Surface* raw = IMG_Load(full.c_str());
-    SDL_Surface* s = nullptr;
-    if (raw) {
-        s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(raw);
-    }
-    if (!s && impl_->warned.insert(full).second) print("WARNING: cannot load image " + name);
-    impl_->surfaces[full] = s;
-    return s;
+void Resources::setPixelsPerUnit(double ppu) {
+    if (ppu != ppu_) impl_->variants.clear();
+    ppu_ = ppu;
+}
+
+void Resources::setVariantThresholds(double x2, double x4) {
+    variant2x_ = x2;
+    variant4x_ = x4;
+    impl_->variants.clear();
+}
+
+const std::string& Resources::variantName(const std::string& base) {
+    auto it = impl_->variants.find(base);
+    if (it != impl_->variants.end()) return it->second;
+    std::error_code ec;
+    std::string name = base;
+    if (ppu_ >= variant4x_ && std::filesystem::exists(path(withSuffix(base, "@4x")), ec)) name = withSuffix(base, "@4x");
+    else if (ppu_ >= variant2x_ && std::filesystem::exists(path(withSuffix(base, "@2x")), ec)) name = withSuffix(base, "@2x");
+    return impl_->variants.emplace(base, std::move(name)).first->second;
 }
 
 std::optional<Mask> Resources::maskInfo(const std::string& name) {
+    std::string full = path(name).string();
+    auto known = impl_->masks.find(full);
+    if (known != impl_->masks.end()) return known->second;
+    std::optional<Mask>& out = impl_->masks[full];
     // Always the base file: its pixels are the mask's content units.
-    SDL_Surface* s = surface(name);
-    if (!s) return std::nullopt;
+    SDL_Surface* raw = IMG_Load(full.c_str());
+    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (!s) {
+        if (impl_->warned.insert(full).second) print("WARNING: cannot load image " + name);
+        return out;
+    }
     Mask m;
     m.file = name;
     m.width = s->w;
@@ -107,7 +114,9 @@ std::optional<Mask> Resources::maskInfo(const std::string& name) {
     } else {
         m.window = {x0 - s->w / 2.0, y0 - s->h / 2.0, double(x1 - x0 + 1), double(y1 - y0 + 1)};
     }
-    return m;
+    SDL_FreeSurface(s);
+    out = m;
+    return out;
 }
 
 std::string Resources::fontPath(const std::string& font) {

@@ -6,7 +6,6 @@
 
 #include "engine/display.h"
 
-struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
@@ -18,26 +17,22 @@ public:
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
-    void setRoot(const std::filesystem::path& root) { root_ = root; }
+    void setRoot(const std::filesystem::path& root);
     const std::filesystem::path& root() const { return root_; }
     // The full path of a resource named relative to the root.
     std::filesystem::path path(const std::string& name) const { return root_ / name; }
 
     // Pixels per content unit decide which image variant is drawn: "@4x" from 2.1, "@2x" from 1.1.
-    void setPixelsPerUnit(double ppu) { ppu_ = ppu; }
+    void setPixelsPerUnit(double ppu);
     // From how many pixels per unit the "@2x" and "@4x" files are drawn.
-    void setVariantThresholds(double x2, double x4) {
-        variant2x_ = x2;
-        variant4x_ = x4;
-    }
+    void setVariantThresholds(double x2, double x4);
     double pixelsPerUnit() const { return ppu_; }
     // The variant's name for a base name at the current density, falling back step by step to the
-    // base file when a variant does not exist.
-    std::string variantName(const std::string& base) const;
+    // base file when a variant does not exist. Looked up on disk once per name.
+    const std::string& variantName(const std::string& base);
     static std::string withSuffix(const std::string& base, const std::string& suffix);
 
-    // Decoded picture, decoded once per file; null when the file is missing or unreadable.
-    SDL_Surface* surface(const std::string& name);
+    // The clip window of a mask image, read once per file; nothing when it cannot be read.
     std::optional<Mask> maskInfo(const std::string& name);
 
     // Fonts: a file under the root, or kSystemFont. A missing file falls back to the system font.

@@ -2,11 +2,16 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
 #include "engine/driver.h"
+#include "engine/frame_log.h"
+#include "engine/frame_pacer.h"
 #include "engine/script.h"
 
 namespace eng {
@@ -112,6 +117,9 @@ void pollWindowEvents(Engine& e, Driver& d, bool& mouseDown) {
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
             case SDL_QUIT: e.requestQuit(); break;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) e.invalidate();
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
                     Point p = toContent(ev.button.x, ev.button.y);
@@ -192,6 +200,12 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
     cfg.contentWidth = area.x;
     cfg.contentHeight = area.y;
 
+    if (const char* b = std::getenv("TARNVIK_BACKEND")) {
+        // Benchmarks and tests only: which back end draws the window.
+        if (std::string(b) == "raster") cfg.backend = Backend::Raster;
+        else if (std::string(b) == "textures") cfg.backend = Backend::Textures;
+    }
+
     int code = 0;
     {
         Engine e(cfg);
@@ -199,13 +213,13 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
         Driver d(e);
         hooks.boot(e, *opts);
         if (!opts->scene.empty()) changeSceneAfterStart(e, opts->scene);
+        auto log = FrameLog::fromEnvironment();
 
         size_t next = 0;
         int waitFrames = 0;
         bool mouseDown = false;
-        while (!e.quitRequested()) {
-            uint64_t frameStart = SDL_GetTicks64();
-            if (!opts->headless) pollWindowEvents(e, d, mouseDown);
+        // One logic step with the script's commands for it; false once the run is to end.
+        auto step = [&] {
             if (script) {
                 while (waitFrames == 0 && next < script->size()) {
                     const auto& c = (*script)[next++];
@@ -220,14 +234,42 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
                     else if (c.kind == K::Quit) e.requestQuit();
                 }
                 if (waitFrames == 0 && next >= script->size()) e.requestQuit();
-                if (e.quitRequested()) break;
+                if (e.quitRequested()) return false;
             }
             d.frame();
             if (waitFrames > 0) --waitFrames;
-            if (!opts->headless) {
-                e.present();
-                uint64_t spent = SDL_GetTicks64() - frameStart;
-                if (spent < 16) SDL_Delay(static_cast<Uint32>(16 - spent));
+            return !e.quitRequested();
+        };
+
+        FramePacer pacer;
+        const auto origin = std::chrono::steady_clock::now();
+        auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count(); };
+        bool running = true;
+        while (running) {
+            uint64_t changes = e.scenes().changesApplied();
+            if (opts->headless) {
+                running = step();
+                // A headless run being timed draws a frame a second, as a screenshot would.
+                if (log && e.frameCount() % 60 == 0) {
+                    double t0 = steadyMs();
+                    e.render();
+                    log->frame(steadyMs(), steadyMs() - t0, true, changes != e.scenes().changesApplied() || e.scenes().transitioning(), e.scenes().currentName());
+                }
+                continue;
+            }
+            int steps = pacer.stepsAt(seconds());
+            if (steps == 0) {
+                std::this_thread::sleep_until(origin + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(pacer.nextDue())));
+                continue;
+            }
+            double t0 = steadyMs();
+            pollWindowEvents(e, d, mouseDown);
+            for (int i = 0; i < steps && running; ++i) running = step() && !e.quitRequested();
+            if (!running) break;
+            bool drawn = e.drawFrame();
+            if (log) {
+                double t1 = steadyMs();
+                log->frame(t1, t1 - t0, drawn, changes != e.scenes().changesApplied() || e.scenes().transitioning(), e.scenes().currentName());
             }
         }
         code = e.exitCode();

@@ -91,6 +91,7 @@ void SceneManager::apply(Request r) {
     // From here on the old scene is leaving: removals asked for by the new scene's create wait for
     // the end of the transition, and further changes are refused.
     active_ = true;
+    ++applied_;
     effect_ = r.effect;
     start_ = clock_.now();
     duration_ = r.effect == Effect::None ? 0 : msToTicks(r.ms);

@@ -63,6 +63,8 @@ public:
     // The scene asked for last: it changes the moment a change is requested.
     const std::string& currentName() const { return current_; }
     bool transitioning() const { return pending_ || active_; }
+    // How many scene changes have been applied so far.
+    uint64_t changesApplied() const { return applied_; }
     Scene* loaded(const std::string& name) const;
     Scene* currentScene() const { return loaded(current_); }
 
@@ -99,6 +101,7 @@ private:
     std::shared_ptr<Group> fromView_, toView_;
     Params toParams_;
     std::vector<std::string> removals_;
+    uint64_t applied_ = 0;
     // Scenes let go of while one of their own events may still be running; freed at the next step.
     std::vector<std::unique_ptr<Scene>> retired_;
 };

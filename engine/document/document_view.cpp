@@ -173,6 +173,7 @@ void DocumentView::relayout() {
     m.width = [this](const std::string& t, const RunStyle& s) { return measureWidth(t, s); };
     m.lineHeight = [this](const RunStyle& s) { return measureLineHeight(s); };
     layout_ = layoutDocument(blocks_, std::max(0.0, rect_.w - 2 * style_.padding), style_.baseSize, m);
+    ++revision_;
     dropTextures();
     textures_.assign(layout_.lines.size(), {});
 }

@@ -55,6 +55,8 @@ public:
     double contentHeight() const;  // laid-out text plus the padding above and below it
     double maxScroll() const;
     const std::string& path() const { return path_; }  // the file shown; empty before the first load
+    // Changes whenever the laid-out content does (scrolling and visibility aside).
+    uint64_t revision() const { return revision_; }
     const std::vector<HtmlBlock>& blocks() const { return blocks_; }
     const DocumentLayout& layout() const { return layout_; }
 
@@ -101,6 +103,7 @@ private:
     std::vector<HtmlBlock> blocks_;
     DocumentLayout layout_;
     double scrollY_ = 0;
+    uint64_t revision_ = 0;
 
     bool dragging_ = false;
     int64_t dragId_ = 0;

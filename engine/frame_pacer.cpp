@@ -1,0 +1,25 @@
+#include "engine/frame_pacer.h"
+
+#include <cmath>
+
+namespace eng {
+
+int FramePacer::stepsAt(double now) {
+    if (!started_) {
+        started_ = true;
+        last_ = now;
+        return 1;
+    }
+    acc_ += now - last_;
+    last_ = now;
+    int n = static_cast<int>(std::floor((acc_ + kEarly) / step_));
+    if (n > kMaxSteps) {
+        acc_ = 0;
+        return kMaxSteps;
+    }
+    if (n < 0) n = 0;
+    acc_ -= n * step_;
+    return n;
+}
+
+}  // namespace eng

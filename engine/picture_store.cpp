@@ -1,0 +1,270 @@
+#include "engine/picture_store.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/console.h"
+#include "engine/resources.h"
+
+namespace eng {
+
+struct StoredPicture::Hub {
+    std::vector<std::pair<int, std::function<void(uint64_t)>>> listeners;
+    int next = 1;
+    std::set<std::string> warned;
+};
+
+StoredPicture::~StoredPicture() {
+    if (!hub_) return;
+    auto listeners = hub_->listeners;
+    for (auto& [token, fn] : listeners) fn(id_);
+}
+
+namespace {
+
+// Straight ARGB rows of a decoded file. The common layouts are read directly, so that a large
+// picture is never held twice over while it is converted.
+class RowReader {
+public:
+    explicit RowReader(SDL_Surface* s) : s_(s) {
+        Uint32 f = s->format->format;
+        direct_ = f == SDL_PIXELFORMAT_RGB24 || f == SDL_PIXELFORMAT_RGBA32 || f == SDL_PIXELFORMAT_ARGB8888;
+        if (!direct_) converted_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    }
+    ~RowReader() {
+        if (converted_) SDL_FreeSurface(converted_);
+    }
+    bool ok() const { return direct_ || converted_; }
+    void row(int y, uint32_t* out) const {
+        SDL_Surface* s = converted_ ? converted_ : s_;
+        const auto* in = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        Uint32 f = s->format->format;
+        if (f == SDL_PIXELFORMAT_ARGB8888) {
+            std::copy_n(reinterpret_cast<const uint32_t*>(in), s->w, out);
+        } else if (f == SDL_PIXELFORMAT_RGB24) {
+            for (int x = 0; x < s->w; ++x, in += 3) out[x] = 0xff000000u | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
+        } else {  // RGBA32: bytes R, G, B, A
+            for (int x = 0; x < s->w; ++x, in += 4) out[x] = (uint32_t(in[3]) << 24) | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
+        }
+    }
+
+private:
+    SDL_Surface* s_;
+    SDL_Surface* converted_ = nullptr;
+    bool direct_ = false;
+};
+
+uint32_t unpremultiply(uint32_t p) {
+    uint32_t a = p >> 24;
+    if (a == 0 || a == 255) return p;
+    auto ch = [&](int shift) { return std::min(255u, (((p >> shift) & 0xffu) * 255 + a / 2) / a) << shift; };
+    return (a << 24) | ch(16) | ch(8) | ch(0);
+}
+
+// Gives every fully transparent pixel the mean colour of its visible neighbours (its alpha stays
+// 0), so that bilinear filtering of straight colours does not darken the edges.
+void bleed(std::vector<uint32_t>& px, int w, int h) {
+    std::vector<uint32_t> out = px;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (px[static_cast<size_t>(y) * w + x] >> 24) continue;
+            uint32_t r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                    uint32_t q = px[static_cast<size_t>(ny) * w + nx];
+                    if (!(q >> 24)) continue;
+                    r += (q >> 16) & 0xff;
+                    g += (q >> 8) & 0xff;
+                    b += q & 0xff;
+                    ++n;
+                }
+            if (n) out[static_cast<size_t>(y) * w + x] = ((r / n) << 16) | ((g / n) << 8) | (b / n);
+        }
+    px.swap(out);
+}
+
+bool allOpaque(const std::vector<uint32_t>& px) {
+    return !px.empty() && std::all_of(px.begin(), px.end(), [](uint32_t v) { return (v >> 24) == 255; });
+}
+
+std::vector<uint32_t> straightOf(const raster::Picture& p) {
+    std::vector<uint32_t> s(p.px.size());
+    std::transform(p.px.begin(), p.px.end(), s.begin(), unpremultiply);
+    bleed(s, p.w, p.h);
+    return s;
+}
+
+}  // namespace
+
+double PictureStore::fileDensity(const std::string& name) {
+    auto dot = name.rfind('.');
+    std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
+    if (stem.ends_with("@4x")) return 4;
+    if (stem.ends_with("@2x")) return 2;
+    return 1;
+}
+
+PictureStore::PictureStore(double ppu, PictureForms forms, int loaderThreads)
+    : ppu_(ppu), forms_(forms), hub_(std::make_shared<StoredPicture::Hub>()), pool_(loaderThreads) {}
+
+PictureStore::~PictureStore() = default;
+
+PictureRef PictureStore::make(const std::string& name) {
+    PictureRef p(new StoredPicture());
+    p->id_ = nextId_++;
+    p->name_ = name;
+    p->hub_ = hub_;
+    return p;
+}
+
+PictureRef PictureStore::request(const std::string& name) {
+    auto it = byName_.find(name);
+    if (it != byName_.end())
+        if (auto p = it->second.lock()) return p;
+    PictureRef p = make(name);
+    p->path_ = resources().path(name).string();
+    p->reduce_ = std::min(1.0, ppu_ / fileDensity(name));
+    p->forms_ = forms_;
+    StoredPicture* raw = p.get();
+    PictureForms forms = forms_;
+    p->task_ = pool_.submit([this, raw, forms] { decode(*raw, forms); });
+    loading_.push_back(p);
+    byName_[name] = p;
+    return p;
+}
+
+void PictureStore::decode(StoredPicture& p, PictureForms forms) {
+    SDL_Surface* raw = IMG_Load(p.path_.c_str());
+    if (!raw) return;
+    RowReader reader(raw);
+    if (!reader.ok()) {
+        SDL_FreeSurface(raw);
+        return;
+    }
+    const int w = raw->w, h = raw->h;
+    const double scale = p.reduce_;
+    // Reduced to the screen's density when the file is finer than the screen; within a few per
+    // cent the file is drawn as it is.
+    const int tw = scale < 0.97 ? std::max(1, static_cast<int>(std::lround(w * scale))) : w;
+    const int th = scale < 0.97 ? std::max(1, static_cast<int>(std::lround(h * scale))) : h;
+    std::vector<uint32_t> row(static_cast<size_t>(w));
+    if (tw == w && th == h && !forms.premultiplied) {
+        std::vector<uint32_t> s(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y) reader.row(y, s.data() + static_cast<size_t>(y) * w);
+        SDL_FreeSurface(raw);
+        p.opaque_ = allOpaque(s);
+        bleed(s, w, h);
+        p.straight_ = std::move(s);
+    } else {
+        raster::Picture pic;
+        pic.w = w;
+        pic.h = h;
+        pic.px.resize(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y) {
+            reader.row(y, row.data());
+            raster::premultiplyRow(row.data(), pic.px.data() + static_cast<size_t>(y) * w, w);
+        }
+        SDL_FreeSurface(raw);
+        if (tw != w || th != h) pic = raster::resample(pic, tw, th, 0, false, false);
+        else pic.measure();
+        p.opaque_ = pic.opaque;
+        if (forms.straight) p.straight_ = straightOf(pic);
+        if (forms.premultiplied) p.pixels_ = std::move(pic);
+    }
+    p.w_ = tw;
+    p.h_ = th;
+    p.ok_ = true;
+}
+
+bool PictureStore::isReady(const StoredPicture& p) const { return !p.task_ || p.task_->done(); }
+
+bool PictureStore::ready(StoredPicture& p) {
+    if (p.task_) pool_.wait(p.task_);
+    return finish(p);
+}
+
+bool PictureStore::readyBy(StoredPicture& p, std::chrono::steady_clock::time_point deadline) {
+    if (p.task_ && !pool_.waitUntil(p.task_, deadline)) return false;
+    finish(p);
+    return true;
+}
+
+bool PictureStore::finish(StoredPicture& p) {
+    if (p.task_) {
+        p.task_.reset();
+        if (!p.ok_ && hub_->warned.insert(p.path_).second) print("WARNING: cannot load image " + p.name_);
+    }
+    if (!p.ok_) return false;
+    bool missing = (forms_.premultiplied && !p.forms_.premultiplied) || (forms_.straight && !p.forms_.straight);
+    if (missing && !p.path_.empty()) {
+        // Asked for by a back end that started after the picture was decoded (a screenshot of a
+        // windowed run): decoded again, here, with every form now wanted.
+        PictureForms all = forms_;
+        all.straight = all.straight && !p.forms_.straight;
+        p.forms_ = forms_;
+        auto keepStraight = std::move(p.straight_);
+        decode(p, all);
+        if (p.straight_.empty()) p.straight_ = std::move(keepStraight);
+    }
+    return p.ok_;
+}
+
+PictureRef PictureStore::fromStraight(const uint32_t* px, int w, int h, int pitchPixels) {
+    PictureRef p = make("");
+    p->forms_ = forms_;
+    p->w_ = w;
+    p->h_ = h;
+    p->ok_ = w > 0 && h > 0;
+    if (!p->ok_) return p;
+    if (forms_.premultiplied) p->pixels_ = raster::fromStraightARGB(px, w, h, pitchPixels);
+    p->opaque_ = true;
+    for (int y = 0; y < h && p->opaque_; ++y)
+        for (int x = 0; x < w && p->opaque_; ++x) p->opaque_ = (px[static_cast<size_t>(y) * pitchPixels + x] >> 24) == 255;
+    if (forms_.straight) {
+        p->straight_.resize(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y) std::copy_n(px + static_cast<size_t>(y) * pitchPixels, w, p->straight_.data() + static_cast<size_t>(y) * w);
+        bleed(p->straight_, w, h);
+    }
+    return p;
+}
+
+void PictureStore::addForms(PictureForms f) {
+    forms_.premultiplied = forms_.premultiplied || f.premultiplied;
+    forms_.straight = forms_.straight || f.straight;
+}
+
+int PictureStore::addReleaseListener(std::function<void(uint64_t)> fn) {
+    int token = hub_->next++;
+    hub_->listeners.emplace_back(token, std::move(fn));
+    return token;
+}
+
+void PictureStore::removeReleaseListener(int token) {
+    std::erase_if(hub_->listeners, [token](auto& l) { return l.first == token; });
+}
+
+void PictureStore::collect() {
+    std::erase_if(loading_, [](const PictureRef& p) { return !p->task_ || p->task_->done(); });
+    std::erase_if(byName_, [](auto& kv) { return kv.second.expired(); });
+}
+
+size_t PictureStore::bytes() const {
+    size_t n = 0;
+    for (auto& [name, w] : byName_)
+        if (auto p = w.lock()) n += p->bytes();
+    return n;
+}
+
+size_t PictureStore::count() const {
+    size_t n = 0;
+    for (auto& [name, w] : byName_) n += w.expired() ? 0 : 1;
+    return n;
+}
+
+}  // namespace eng

@@ -1,0 +1,120 @@
+#pragma once
+// Decoded pictures, shared by every object that shows them and let go with the last of those.
+//
+// A picture is requested by its file name as soon as an object names it and decoded on a loader
+// thread, so a scene's pictures are ready by the time its first frame draws them. It is kept at the
+// screen's density: an "@4x" file on a screen of three pixels a unit is reduced to three quarters
+// once, which is the size it is drawn at, instead of being scaled down every frame.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/raster.h"
+#include "engine/task_pool.h"
+
+namespace eng {
+
+// The pixel layouts a drawing back end needs of a picture.
+struct PictureForms {
+    bool premultiplied = false;  // the rasteriser's
+    bool straight = false;       // for textures; dropped once uploaded
+};
+
+class StoredPicture {
+public:
+    ~StoredPicture();
+    StoredPicture(const StoredPicture&) = delete;
+    StoredPicture& operator=(const StoredPicture&) = delete;
+
+    uint64_t id() const { return id_; }
+    const std::string& name() const { return name_; }
+    // Meaningful once the store reports the picture ready.
+    bool ok() const { return ok_; }
+    int width() const { return w_; }
+    int height() const { return h_; }
+    // Every pixel fully opaque: whatever lies beneath it is hidden.
+    bool opaque() const { return opaque_; }
+    // Premultiplied ARGB (empty unless that form is wanted).
+    const raster::Picture& pixels() const { return pixels_; }
+    // Straight ARGB whose fully transparent pixels carry their neighbours' colour, so that filtering
+    // at the edges blends towards the picture's own colour and not towards black.
+    const std::vector<uint32_t>& straight() const { return straight_; }
+    void dropStraight() { std::vector<uint32_t>().swap(straight_); }
+    size_t bytes() const { return pixels_.bytes() + straight_.size() * 4; }
+
+private:
+    friend class PictureStore;
+    struct Hub;
+    StoredPicture() = default;
+    uint64_t id_ = 0;
+    std::string name_, path_;
+    double reduce_ = 1;  // stored pixels per file pixel
+    PictureForms forms_;
+    bool ok_ = false, opaque_ = false;
+    int w_ = 0, h_ = 0;
+    raster::Picture pixels_;
+    std::vector<uint32_t> straight_;
+    TaskPool::TaskPtr task_;
+    std::shared_ptr<Hub> hub_;
+};
+
+using PictureRef = std::shared_ptr<StoredPicture>;
+
+class PictureStore {
+public:
+    PictureStore(double pixelsPerUnit, PictureForms forms, int loaderThreads = TaskPool::defaultThreads());
+    // The screen's density, for pictures requested from now on.
+    void setPixelsPerUnit(double ppu) { ppu_ = ppu; }
+    ~PictureStore();
+    PictureStore(const PictureStore&) = delete;
+    PictureStore& operator=(const PictureStore&) = delete;
+
+    // The picture of a resource file (a variant's name, relative to the resource root); decoding
+    // starts on a loader thread. Every request gets the same picture while anything holds it.
+    PictureRef request(const std::string& name);
+    // Blocks until the picture is decoded, decoding it here when no loader has begun; makes the
+    // forms wanted since it was decoded. False when the file cannot be read (said once on the
+    // console).
+    bool ready(StoredPicture& p);
+    // Waits until `deadline` at most, the picture moved ahead of the others still queued; true
+    // once it is decoded (ok() then tells whether it could be read).
+    bool readyBy(StoredPicture& p, std::chrono::steady_clock::time_point deadline);
+    bool isReady(const StoredPicture& p) const;
+    // A picture made from pixels at hand (a rendered text), straight ARGB.
+    PictureRef fromStraight(const uint32_t* px, int w, int h, int pitchPixels);
+
+    // Pictures decoded from now on carry these forms too.
+    void addForms(PictureForms f);
+    const PictureForms& forms() const { return forms_; }
+
+    // Calls `fn` with the id of every picture whose last holder lets go, on the frame loop.
+    int addReleaseListener(std::function<void(uint64_t)> fn);
+    void removeReleaseListener(int token);
+
+    // Lets go of the store's hold on pictures that have finished loading.
+    void collect();
+    // Pixels held by decoded pictures, and their number.
+    size_t bytes() const;
+    size_t count() const;
+    TaskPool& pool() { return pool_; }
+    // Pixels per content unit of a file, from its variant suffix.
+    static double fileDensity(const std::string& name);
+
+private:
+    void decode(StoredPicture& p, PictureForms forms);
+    bool finish(StoredPicture& p);
+    PictureRef make(const std::string& name);
+    double ppu_;
+    PictureForms forms_;
+    std::shared_ptr<StoredPicture::Hub> hub_;
+    std::unordered_map<std::string, std::weak_ptr<StoredPicture>> byName_;
+    std::vector<PictureRef> loading_;
+    uint64_t nextId_ = 1;
+    TaskPool pool_;  // last, so that its workers stop before anything they touch goes
+};
+
+}  // namespace eng

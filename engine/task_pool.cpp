@@ -1,0 +1,99 @@
+#include "engine/task_pool.h"
+
+#include <sched.h>
+
+#include <algorithm>
+
+namespace eng {
+
+unsigned usableCpus() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+int TaskPool::defaultThreads() {
+    // Two at most: every decode in flight holds a full-size copy of its picture, and memory is
+    // the tighter budget; on one CPU the frame loop does the work itself when it needs it.
+    unsigned n = usableCpus();
+    return n <= 1 ? 0 : n <= 3 ? 1 : 2;
+}
+
+bool TaskPool::Task::done() const { return state_ == State::Done; }
+
+TaskPool::TaskPool(int threads) {
+    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+}
+
+TaskPool::~TaskPool() {
+    {
+        std::lock_guard<std::mutex> l(m_);
+        quit_ = true;
+        for (auto& t : queue_) t->state_ = Task::State::Dropped;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+}
+
+TaskPool::TaskPtr TaskPool::submit(std::function<void()> fn) {
+    auto t = std::make_shared<Task>();
+    t->fn_ = std::move(fn);
+    {
+        std::lock_guard<std::mutex> l(m_);
+        queue_.push_back(t);
+    }
+    wake_.notify_one();
+    return t;
+}
+
+void TaskPool::wait(const TaskPtr& t) {
+    if (!t) return;
+    std::unique_lock<std::mutex> l(m_);
+    if (t->state_ == Task::State::Queued) {
+        queue_.erase(std::find(queue_.begin(), queue_.end(), t));
+        t->state_ = Task::State::Running;
+        l.unlock();
+        t->fn_();
+        l.lock();
+        t->state_ = Task::State::Done;
+        return;
+    }
+    finished_.wait(l, [&] { return t->state_ == Task::State::Done || t->state_ == Task::State::Dropped; });
+}
+
+bool TaskPool::waitUntil(const TaskPtr& t, std::chrono::steady_clock::time_point deadline) {
+    if (!t) return true;
+    std::unique_lock<std::mutex> l(m_);
+    if (t->state_ == Task::State::Queued) {
+        if (threads_.empty()) return false;
+        auto it = std::find(queue_.begin(), queue_.end(), t);
+        if (it != queue_.begin()) {
+            queue_.erase(it);
+            queue_.push_front(t);
+        }
+    }
+    return finished_.wait_until(l, deadline, [&] { return t->state_ == Task::State::Done; });
+}
+
+void TaskPool::work() {
+    for (;;) {
+        TaskPtr t;
+        {
+            std::unique_lock<std::mutex> l(m_);
+            wake_.wait(l, [&] { return quit_ || !queue_.empty(); });
+            if (quit_) return;
+            t = std::move(queue_.front());
+            queue_.pop_front();
+            t->state_ = Task::State::Running;
+        }
+        t->fn_();
+        {
+            std::lock_guard<std::mutex> l(m_);
+            t->state_ = Task::State::Done;
+        }
+        finished_.notify_all();
+    }
+}
+
+}  // namespace eng

@@ -1,0 +1,60 @@
+#pragma once
+// A few worker threads for work that must not hold up a frame: decoding pictures and making their
+// resampled copies. Whoever needs a result before it is done waits for it, or runs it at once on
+// its own thread when no worker has picked it up yet, so nothing waits behind the queue.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace eng {
+
+class TaskPool {
+public:
+    class Task {
+    public:
+        bool done() const;
+
+    private:
+        friend class TaskPool;
+        enum class State { Queued, Running, Done, Dropped };
+        std::function<void()> fn_;
+        std::atomic<State> state_{State::Queued};
+    };
+    using TaskPtr = std::shared_ptr<Task>;
+
+    // Zero threads: every task runs when it is waited for.
+    explicit TaskPool(int threads);
+    ~TaskPool();
+    TaskPool(const TaskPool&) = delete;
+    TaskPool& operator=(const TaskPool&) = delete;
+
+    // The function must own nothing whose destruction matters to other threads: it is destroyed
+    // with the last handle, wherever that is.
+    TaskPtr submit(std::function<void()> fn);
+    // Returns once the task has run (here, if no worker had started it).
+    void wait(const TaskPtr& t);
+    // Moves a task that no worker has started to the head of the queue, then waits for it until
+    // `deadline` at most; true when it has run.
+    bool waitUntil(const TaskPtr& t, std::chrono::steady_clock::time_point deadline);
+    // The workers this machine affords for background work.
+    static int defaultThreads();
+
+private:
+    void work();
+    mutable std::mutex m_;
+    std::condition_variable wake_, finished_;
+    std::deque<TaskPtr> queue_;
+    std::vector<std::thread> threads_;
+    bool quit_ = false;
+};
+
+// The CPUs this process may run on (fewer than the machine's when it is pinned).
+unsigned usableCpus();
+
+}  // namespace eng

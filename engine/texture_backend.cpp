@@ -1,0 +1,304 @@
+#include "engine/texture_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/console.h"
+#include "engine/document/document_view.h"
+
+namespace eng {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+SDL_Color colorOf(const float c[4], float alphaFactor = 1) {
+    return {channel(c[0]), channel(c[1]), channel(c[2]), channel(c[3] * alphaFactor)};
+}
+
+int iround(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+SDL_Vertex vertex(double x, double y, SDL_Color c) {
+    SDL_Vertex v;
+    v.position = {static_cast<float>(x), static_cast<float>(y)};
+    v.color = c;
+    v.tex_coord = {0, 0};
+    return v;
+}
+
+// The colour of a vertical blend from `top` at gy0 to `bottom` at gy1, at height y.
+SDL_Color blendAt(const float top[4], const float bottom[4], double gy0, double gy1, double y) {
+    float t = static_cast<float>(std::clamp((y - gy0) / std::max(1e-9, gy1 - gy0), 0.0, 1.0));
+    float c[4];
+    for (int i = 0; i < 4; ++i) c[i] = top[i] + (bottom[i] - top[i]) * t;
+    return colorOf(c);
+}
+
+}  // namespace
+
+TextureBackend::TextureBackend(SDL_Renderer* renderer, PictureStore& store, bool keepFrame)
+    : r_(renderer), store_(store), keepFrame_(keepFrame) {
+    store_.addForms({.straight = true});
+    releaseToken_ = store_.addReleaseListener([this](uint64_t id) { release(id); });
+    SDL_GetRendererOutputSize(r_, &width_, &height_);
+}
+
+TextureBackend::~TextureBackend() {
+    store_.removeReleaseListener(releaseToken_);
+    for (auto& [id, t] : textures_)
+        if (t.tex) SDL_DestroyTexture(t.tex);
+    if (frame_) SDL_DestroyTexture(frame_);
+}
+
+void TextureBackend::release(uint64_t pictureId) {
+    auto it = textures_.find(pictureId);
+    if (it == textures_.end()) return;
+    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    bytes_ -= it->second.bytes;
+    textures_.erase(it);
+}
+
+SDL_Texture* TextureBackend::texture(StoredPicture& p) {
+    auto it = textures_.find(p.id());
+    if (it != textures_.end()) return it->second.tex;
+    Texture t;
+    if (store_.ready(p) && !p.straight().empty()) {
+        t.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.width(), p.height());
+        if (t.tex && SDL_UpdateTexture(t.tex, nullptr, p.straight().data(), p.width() * 4) == 0) {
+            SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
+            t.bytes = static_cast<size_t>(p.width()) * p.height() * 4;
+        } else {
+            print("WARNING: cannot make a texture for " + (p.name().empty() ? std::string("a text") : p.name()) + ": " + SDL_GetError());
+            if (t.tex) SDL_DestroyTexture(t.tex);
+            t.tex = nullptr;
+        }
+        // Uploaded (or beyond the card's limits): the pixels are not needed again.
+        p.dropStraight();
+    }
+    bytes_ += t.bytes;
+    textures_.emplace(p.id(), t);
+    return t.tex;
+}
+
+void TextureBackend::uploadAhead(std::vector<std::weak_ptr<StoredPicture>>& waiting, std::chrono::steady_clock::time_point deadline) {
+    std::erase_if(waiting, [&](const std::weak_ptr<StoredPicture>& w) {
+        auto p = w.lock();
+        if (!p) return true;
+        if (textures_.count(p->id())) return true;
+        if (!store_.isReady(*p) || std::chrono::steady_clock::now() >= deadline) return false;
+        texture(*p);
+        return true;
+    });
+}
+
+void TextureBackend::setClip(const raster::IRect& c) {
+    if (clipKnown_ && c == clip_) return;
+    clipKnown_ = true;
+    clip_ = c;
+    if (c.x0 <= 0 && c.y0 <= 0 && c.x1 >= width_ && c.y1 >= height_) {
+        SDL_RenderSetClipRect(r_, nullptr);
+    } else {
+        SDL_Rect r{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+        SDL_RenderSetClipRect(r_, &r);
+    }
+}
+
+void TextureBackend::draw(const DrawList& list, Color background, double scale, const std::vector<raster::IRect>* areas) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r_, &w, &h);
+    if (keepFrame_ && (!frame_ || w != width_ || h != height_)) {
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = SDL_RenderTargetSupported(r_) ? SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+        if (frame_) {
+            SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+        }
+        frameValid_ = false;
+    }
+    width_ = w;
+    height_ = h;
+    const raster::IRect whole{0, 0, w, h};
+    // Without a kept frame (or before the first), everything is drawn.
+    const bool partial = areas && frame_ && frameValid_;
+    if (frame_) SDL_SetRenderTarget(r_, frame_);
+    if (partial) {
+        for (const raster::IRect& a : *areas) drawArea(list, background, scale, a.intersect(whole));
+    } else {
+        drawArea(list, background, scale, whole);
+    }
+    if (frame_) {
+        SDL_SetRenderTarget(r_, nullptr);
+        SDL_RenderSetClipRect(r_, nullptr);
+        clipKnown_ = false;
+        SDL_RenderCopy(r_, frame_, nullptr, nullptr);
+        frameValid_ = true;
+    }
+}
+
+void TextureBackend::drawArea(const DrawList& list, Color background, double scale, const raster::IRect& area) {
+    if (area.empty()) return;
+    clipKnown_ = false;
+    setClip(area);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, channel(background.r), channel(background.g), channel(background.b), 255);
+    SDL_Rect all{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+    SDL_RenderFillRect(r_, &all);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    for (const DrawCommand& c : list) {
+        raster::IRect clip = c.clip.intersect(area);
+        // An empty clip rectangle would switch SDL's clipping off instead of hiding everything.
+        if (clip.empty() || c.bounds.intersect(clip).empty()) continue;
+        setClip(clip);
+        switch (c.type) {
+            case DrawCommand::Type::Picture: picture(c); break;
+            case DrawCommand::Type::Rect: rect(c); break;
+            case DrawCommand::Type::Convex: convex(c); break;
+            case DrawCommand::Type::Ring: ring(c); break;
+            case DrawCommand::Type::Document:
+                c.doc->render(r_, scale);
+                // The view sets its own clip and colours.
+                clipKnown_ = false;
+                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+                break;
+        }
+    }
+}
+
+void TextureBackend::picture(const DrawCommand& c) {
+    SDL_Texture* tex = texture(*c.pic);
+    if (!tex) return;
+    const int W = c.pic->width(), H = c.pic->height();
+    SDL_FRect dst;
+    double angle = 0;
+    int flip = SDL_FLIP_NONE;
+    bool plain = false;
+    const raster::Xform& m = c.xform;
+    if (c.aligned) {
+        // The same whole pixels as the rasteriser covers.
+        bool odd = c.turns % 2 == 1;
+        double sw = odd ? c.h : c.w, sh = odd ? c.w : c.h;
+        dst = {static_cast<float>(c.x + c.w / 2.0 - sw / 2), static_cast<float>(c.y + c.h / 2.0 - sh / 2), static_cast<float>(sw), static_cast<float>(sh)};
+        angle = 90.0 * c.turns;
+        flip = (c.mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (c.mirrorY ? SDL_FLIP_VERTICAL : 0);
+        plain = c.turns == 0 && flip == SDL_FLIP_NONE;
+    } else {
+        // [a c; b d] as a turn times a scale along the picture's own axes, when its columns are
+        // square to each other; a sheared picture goes through as two triangles.
+        double sx = std::hypot(m.a, m.b), colY = std::hypot(m.c, m.d);
+        double theta = std::atan2(m.b, m.a);
+        double sy = -std::sin(theta) * m.c + std::cos(theta) * m.d;
+        double cx = m.a * W / 2 + m.c * H / 2 + m.tx, cy = m.b * W / 2 + m.d * H / 2 + m.ty;
+        if (std::abs(m.a * m.c + m.b * m.d) > 1e-6 * sx * colY + 1e-12) {
+            const float tint[4] = {c.tint.r, c.tint.g, c.tint.b, c.tint.a};
+            SDL_Color col = colorOf(tint);
+            auto at = [&](double u, double v, float tu, float tv) {
+                SDL_Vertex q = vertex(m.a * u + m.c * v + m.tx, m.b * u + m.d * v + m.ty, col);
+                q.tex_coord = {tu, tv};
+                return q;
+            };
+            SDL_Vertex q[4] = {at(0, 0, 0, 0), at(W, 0, 1, 0), at(W, H, 1, 1), at(0, H, 0, 1)};
+            const int idx[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(r_, tex, q, 4, idx, 6);
+            return;
+        }
+        double w = sx * W, h = std::abs(sy) * H;
+        dst = {static_cast<float>(cx - w / 2), static_cast<float>(cy - h / 2), static_cast<float>(w), static_cast<float>(h)};
+        angle = theta * 180.0 / kPi;
+        flip = sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    }
+    auto copy = [&] {
+        if (plain) {
+            SDL_Rect d{c.x, c.y, c.w, c.h};
+            SDL_RenderCopy(r_, tex, nullptr, &d);
+        } else {
+            SDL_RenderCopyExF(r_, tex, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+        }
+    };
+    const raster::Tint& t = c.tint;
+    SDL_SetTextureColorMod(tex, channel(t.r), channel(t.g), channel(t.b));
+    SDL_SetTextureAlphaMod(tex, channel(t.a));
+    // An opaque picture needs no blending, which spares reading what lies beneath it.
+    const bool solid = c.pic->opaque() && t.a >= 1;
+    if (solid) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+    copy();
+    if (solid) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (t.bright > 1) {
+        // The rest of the brightening, one picture's worth of colour per pass; channels saturate.
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
+        double left = t.bright - 1;
+        for (int pass = 0; pass < kMaxBrightPasses && left > 0.5 / 255; ++pass, left -= 1) {
+            float k = static_cast<float>(std::min(1.0, left));
+            SDL_SetTextureColorMod(tex, channel(t.r * k), channel(t.g * k), channel(t.b * k));
+            copy();
+        }
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+}
+
+void TextureBackend::rect(const DrawCommand& c) {
+    const int x0 = iround(std::min(c.v[0], c.v[2])), x1 = iround(std::max(c.v[0], c.v[2]));
+    const int y0 = iround(std::min(c.v[1], c.v[3])), y1 = iround(std::max(c.v[1], c.v[3]));
+    if (x1 <= x0 || y1 <= y0) return;
+    if (std::equal(c.top, c.top + 4, c.bottom)) {
+        SDL_Color col = colorOf(c.top);
+        SDL_SetRenderDrawColor(r_, col.r, col.g, col.b, col.a);
+        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderFillRect(r_, &r);
+        return;
+    }
+    SDL_Color top = colorOf(c.top), bottom = colorOf(c.bottom);
+    SDL_Vertex q[4] = {vertex(x0, y0, top), vertex(x1, y0, top), vertex(x1, y1, bottom), vertex(x0, y1, bottom)};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r_, nullptr, q, 4, idx, 6);
+}
+
+void TextureBackend::convex(const DrawCommand& c) {
+    SDL_Vertex q[4];
+    for (int i = 0; i < 4; ++i) q[i] = vertex(c.v[2 * i], c.v[2 * i + 1], blendAt(c.top, c.bottom, c.gy0, c.gy1, c.v[2 * i + 1]));
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(r_, nullptr, q, 4, idx, 6);
+}
+
+void TextureBackend::ring(const DrawCommand& c) {
+    const double cx = c.v[0], cy = c.v[1], r0 = c.v[2], r1 = c.v[3];
+    if (r1 <= 0) return;
+    // Coverage as the rasteriser has it: edges smoothed over one pixel, linear between the radii
+    // listed here.
+    auto cover = [&](double d) {
+        double k = std::clamp(r1 - d + 0.5, 0.0, 1.0);
+        if (r0 > 0) k *= std::clamp(d - r0 + 0.5, 0.0, 1.0);
+        return static_cast<float>(k);
+    };
+    std::vector<double> radii;
+    if (r0 > 0) radii = {std::max(0.0, r0 - 0.5), r0 + 0.5, (r0 + r1) / 2, r1 - 0.5, r1 + 0.5};
+    else radii = {0, r1 - 0.5, r1 + 0.5};
+    std::erase_if(radii, [](double r) { return r < 0; });
+    std::sort(radii.begin(), radii.end());
+    radii.erase(std::unique(radii.begin(), radii.end()), radii.end());
+    // Enough sides that the outline strays less than a tenth of a pixel from the circle.
+    const double outer = r1 + 0.5;
+    int sides = outer > 0.1 ? static_cast<int>(std::ceil(kPi / std::acos(std::max(-1.0, 1 - 0.1 / outer)))) : 8;
+    sides = std::clamp(sides, 8, 512);
+    std::vector<SDL_Vertex> verts;
+    std::vector<int> idx;
+    verts.reserve(radii.size() * sides);
+    for (double r : radii)
+        for (int s = 0; s < sides; ++s) {
+            double a = 2 * kPi * s / sides;
+            verts.push_back(vertex(cx + r * std::cos(a), cy + r * std::sin(a), colorOf(c.top, cover(r))));
+        }
+    for (size_t k = 0; k + 1 < radii.size(); ++k)
+        for (int s = 0; s < sides; ++s) {
+            int a = static_cast<int>(k) * sides + s, b = static_cast<int>(k) * sides + (s + 1) % sides;
+            int a2 = a + sides, b2 = b + sides;
+            idx.insert(idx.end(), {a, b, b2, a, b2, a2});
+        }
+    SDL_RenderGeometry(r_, nullptr, verts.data(), static_cast<int>(verts.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+}  // namespace eng

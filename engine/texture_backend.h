@@ -1,0 +1,67 @@
+#pragma once
+// Plays a frame's command list through an SDL renderer, on the graphics card where there is one:
+// one texture per picture, uploaded once and kept while anything shows the picture; rotation,
+// scale and alpha through SDL's own copy calls, a clip window as the renderer's clip rectangle,
+// and brightening above the picture's own colours as added passes of the same picture.
+#include <chrono>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render_commands.h"
+#include "engine/types.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace eng {
+
+class TextureBackend {
+public:
+    // `keepFrame`: frames are drawn into a texture that is kept, so that a frame need redraw only
+    // what changed and is then copied to the renderer's own target (a window's frames).
+    TextureBackend(SDL_Renderer* renderer, PictureStore& store, bool keepFrame = false);
+    ~TextureBackend();
+    TextureBackend(const TextureBackend&) = delete;
+    TextureBackend& operator=(const TextureBackend&) = delete;
+
+    // Draws the list into the renderer's target; documents at `scale` pixels a unit. With `areas`
+    // (and a kept frame) only those pixels are drawn again.
+    void draw(const DrawList& list, Color background, double scale, const std::vector<raster::IRect>* areas = nullptr);
+    // Uploads decoded pictures that no frame has drawn yet, until `deadline`, so that they cost
+    // nothing when they first show; drops from `waiting` what is uploaded or gone.
+    void uploadAhead(std::vector<std::weak_ptr<StoredPicture>>& waiting, std::chrono::steady_clock::time_point deadline);
+    size_t textureBytes() const { return bytes_; }
+    size_t textureCount() const { return textures_.size(); }
+
+    // The most added passes a brightened picture takes (2^5 = 32 times its own colour).
+    static constexpr int kMaxBrightPasses = 31;
+
+private:
+    struct Texture {
+        SDL_Texture* tex = nullptr;
+        size_t bytes = 0;
+    };
+    SDL_Texture* texture(StoredPicture& p);
+    void setClip(const raster::IRect& clip);
+    void drawArea(const DrawList& list, Color background, double scale, const raster::IRect& area);
+    void picture(const DrawCommand& c);
+    void rect(const DrawCommand& c);
+    void convex(const DrawCommand& c);
+    void ring(const DrawCommand& c);
+    void release(uint64_t pictureId);
+
+    SDL_Renderer* r_;
+    PictureStore& store_;
+    int releaseToken_ = 0;
+    int width_ = 0, height_ = 0;
+    std::unordered_map<uint64_t, Texture> textures_;
+    size_t bytes_ = 0;
+    bool clipKnown_ = false;
+    raster::IRect clip_;
+    bool keepFrame_;
+    SDL_Texture* frame_ = nullptr;  // the kept frame
+    bool frameValid_ = false;
+};
+
+}  // namespace eng
