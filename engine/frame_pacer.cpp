@@ -12,7 +12,8 @@ int FramePacer::stepsAt(double now) {
     }
     acc_ += now - last_;
     last_ = now;
-    int n = static_cast<int>(std::floor((acc_ + kEarly) / step_));
+    // A microsecond of slack, so that waking exactly when nextDue() said takes the step.
+    int n = static_cast<int>(std::floor((acc_ + kEarly + 1e-6) / step_));
     if (n > kMaxSteps) {
         acc_ = 0;
         return kMaxSteps;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 
@@ -110,10 +111,17 @@ double PictureStore::fileDensity(const std::string& name) {
     return 1;
 }
 
-PictureStore::PictureStore(double ppu, PictureForms forms, int loaderThreads)
-    : ppu_(ppu), forms_(forms), hub_(std::make_shared<StoredPicture::Hub>()), pool_(loaderThreads) {}
+namespace {
+std::atomic<uint64_t> nextSerial{1};
+}
 
-PictureStore::~PictureStore() = default;
+PictureStore::PictureStore(double ppu, PictureForms forms, int loaderThreads)
+    : ppu_(ppu), forms_(forms), hub_(std::make_shared<StoredPicture::Hub>()), serial_(nextSerial++), pool_(loaderThreads) {}
+
+PictureStore::~PictureStore() {
+    // Pictures that outlive the store tell nobody; those it still holds go without a word.
+    hub_->listeners.clear();
+}
 
 PictureRef PictureStore::make(const std::string& name) {
     PictureRef p(new StoredPicture());
@@ -257,7 +265,7 @@ void PictureStore::collect() {
 size_t PictureStore::bytes() const {
     size_t n = 0;
     for (auto& [name, w] : byName_)
-        if (auto p = w.lock()) n += p->bytes();
+        if (auto p = w.lock(); p && isReady(*p)) n += p->bytes();
     return n;
 }
 

@@ -97,10 +97,12 @@ public:
 
     // Lets go of the store's hold on pictures that have finished loading.
     void collect();
-    // Pixels held by decoded pictures, and their number.
+    // Pixels held by the pictures decoded so far, and the number of pictures held (decoded or not).
     size_t bytes() const;
     size_t count() const;
     TaskPool& pool() { return pool_; }
+    // Tells stores apart, also one made where another was before.
+    uint64_t serial() const { return serial_; }
     // Pixels per content unit of a file, from its variant suffix.
     static double fileDensity(const std::string& name);
 
@@ -114,6 +116,7 @@ private:
     std::unordered_map<std::string, std::weak_ptr<StoredPicture>> byName_;
     std::vector<PictureRef> loading_;
     uint64_t nextId_ = 1;
+    uint64_t serial_;
     TaskPool pool_;  // last, so that its workers stop before anything they touch goes
 };
 

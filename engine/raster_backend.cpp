@@ -10,7 +10,7 @@
 
 namespace eng {
 
-RasterBackend::RasterBackend(int w, int h, PictureStore& store) : store_(store) {
+RasterBackend::RasterBackend(int w, int h, PictureStore& store, size_t copyBytesCap) : store_(store), copyCap_(copyBytesCap) {
     store_.addForms({.premultiplied = true});
     releaseToken_ = store_.addReleaseListener([this](uint64_t id) { release(id); });
     pixels_.assign(static_cast<size_t>(w) * h, 0xff000000u);
@@ -63,7 +63,7 @@ void RasterBackend::finishCopies() {
 }
 
 void RasterBackend::trimCopies() {
-    for (auto it = ages_.end(); copyBytes_ > kCopyBytesCap && it != ages_.begin();) {
+    for (auto it = ages_.end(); copyBytes_ > copyCap_ && it != ages_.begin();) {
         --it;
         auto found = copies_.find(*it);
         Copy& k = found->second;

@@ -22,7 +22,7 @@ namespace eng {
 
 class RasterBackend {
 public:
-    RasterBackend(int pixelWidth, int pixelHeight, PictureStore& store);
+    RasterBackend(int pixelWidth, int pixelHeight, PictureStore& store, size_t copyBytesCap = kCopyBytesCap);
     ~RasterBackend();
     RasterBackend(const RasterBackend&) = delete;
     RasterBackend& operator=(const RasterBackend&) = delete;
@@ -39,6 +39,7 @@ public:
     // The frame drawn last, as an opaque ARGB surface.
     SDL_Surface* surface() const { return surface_; }
     size_t copyBytes() const { return copyBytes_; }
+    size_t copyCount() const { return copies_.size(); }
     // Bytes the resampled copies may hold; the least recently drawn go first beyond it.
     static constexpr size_t kCopyBytesCap = 48u << 20;
 
@@ -75,6 +76,7 @@ private:
     static bool coversOpaque(const Op& op, const raster::IRect& area);
 
     PictureStore& store_;
+    size_t copyCap_;
     int releaseToken_ = 0;
     std::vector<uint32_t> pixels_;
     raster::Frame frame_;

@@ -20,6 +20,7 @@ namespace eng {
 // straight from its source instead of filling the cache with one copy per size.
 struct Renderer::ImageCache : RenderCache {
     PictureRef pic;
+    uint64_t store = 0;  // the picture's store
     std::string file;
     int w = 0, h = 0, turns = 0;
     int64_t frame = -10;
@@ -34,6 +35,7 @@ constexpr auto kUploadAhead = std::chrono::milliseconds(3);
 
 struct TextCache : RenderCache {
     PictureRef pic;
+    uint64_t store = 0;
     int pixelSize = 0;
     PictureForms forms;
 };
@@ -121,8 +123,9 @@ FramePixels pixelsOf(SDL_Surface* s) {
 
 }  // namespace
 
-Renderer::Renderer(int w, int h, SDL_Renderer* window, Backend backend) : w_(w), h_(h), window_(window), backend_(window ? backend : Backend::Raster) {
-    store_ = std::make_unique<PictureStore>(scale_, PictureForms{});
+Renderer::Renderer(int w, int h, SDL_Renderer* window, Backend backend, int loaderThreads)
+    : w_(w), h_(h), window_(window), backend_(window ? backend : Backend::Raster) {
+    store_ = std::make_unique<PictureStore>(scale_, PictureForms{}, loaderThreads);
     if (backend_ == Backend::Textures) {
         textures_ = std::make_unique<TextureBackend>(window_, *store_, true);
     } else {
@@ -167,8 +170,9 @@ Renderer::ImageCache& Renderer::imageCache(Image& img) {
         ic = fresh.get();
         img.setRenderCache(std::move(fresh));
     }
-    if (!ic->pic || ic->file != img.file()) {
+    if (!ic->pic || ic->file != img.file() || ic->store != store_->serial()) {
         ic->file = img.file();
+        ic->store = store_->serial();
         ic->pic = store_->request(resources().variantName(img.file()));
         if (textures_) warm_.push_back(ic->pic);
     }
@@ -411,9 +415,10 @@ void Renderer::recordText(Text& t, const Affine& m, double alpha) {
     if (t.text().empty()) return;
     int px = std::max(1, static_cast<int>(std::lround(t.fontSize() * scale_)));
     auto* cache = dynamic_cast<TextCache*>(t.renderCache());
-    if (!cache || cache->pixelSize != px || !covers(cache->forms, store_->forms())) {
+    if (!cache || cache->pixelSize != px || cache->store != store_->serial() || !covers(cache->forms, store_->forms())) {
         auto fresh = std::make_unique<TextCache>();
         fresh->pixelSize = px;
+        fresh->store = store_->serial();
         fresh->forms = store_->forms();
         if (TTF_Font* f = resources().font(t.font(), px)) {
             if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text().c_str(), SDL_Color{255, 255, 255, 255})) {

@@ -29,7 +29,8 @@ class TextureBackend;
 class Renderer {
 public:
     // Without a window every frame is rasterised; with one, `backend` draws what the window shows.
-    Renderer(int pixelWidth, int pixelHeight, SDL_Renderer* window = nullptr, Backend backend = Backend::Raster);
+    Renderer(int pixelWidth, int pixelHeight, SDL_Renderer* window = nullptr, Backend backend = Backend::Raster,
+             int loaderThreads = TaskPool::defaultThreads());
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

@@ -66,7 +66,12 @@ bool TaskPool::waitUntil(const TaskPtr& t, std::chrono::steady_clock::time_point
     if (!t) return true;
     std::unique_lock<std::mutex> l(m_);
     if (t->state_ == Task::State::Queued) {
-        if (threads_.empty()) return false;
+        if (threads_.empty()) {
+            // Nobody else would ever run it.
+            l.unlock();
+            wait(t);
+            return true;
+        }
         auto it = std::find(queue_.begin(), queue_.end(), t);
         if (it != queue_.begin()) {
             queue_.erase(it);

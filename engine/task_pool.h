@@ -40,7 +40,7 @@ public:
     // Returns once the task has run (here, if no worker had started it).
     void wait(const TaskPtr& t);
     // Moves a task that no worker has started to the head of the queue, then waits for it until
-    // `deadline` at most; true when it has run.
+    // `deadline` at most; true when it has run. Without workers it runs here at once.
     bool waitUntil(const TaskPtr& t, std::chrono::steady_clock::time_point deadline);
     // The workers this machine affords for background work.
     static int defaultThreads();

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "engine/engine.h"
+#include "engine/picture_store.h"
+#include "engine/resources.h"
+#include "engine/testing.h"
+#include "engine_fixture.h"
+
+namespace {
+
+// A picture file of w x h pixels, every pixel `argb` (straight alpha).
+void writePicture(const eng::TempDir& dir, const std::string& name, int w, int h, uint32_t argb) {
+    eng::FramePixels f;
+    f.w = w;
+    f.h = h;
+    f.px.assign(static_cast<size_t>(w) * h, argb);
+    std::filesystem::create_directories((dir.path() / name).parent_path());
+    ASSERT_TRUE(eng::Engine::writePng(f, dir.path() / name));
+}
+
+class PictureStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { eng::resources().setRoot(res.path()); }
+    eng::TempDir res;
+};
+
+TEST_F(PictureStoreTest, FilesFinerThanTheScreenAreKeptAtTheScreensDensity) {
+    writePicture(res, "a@4x.png", 40, 20, 0xff336699u);
+    writePicture(res, "b@2x.png", 40, 20, 0xff336699u);
+    writePicture(res, "c.png", 40, 20, 0xff336699u);
+    struct {
+        double ppu;
+        const char* file;
+        int w, h;
+    } cases[] = {{3, "a@4x.png", 30, 15}, {4, "a@4x.png", 40, 20}, {6, "a@4x.png", 40, 20}, {1.5, "b@2x.png", 30, 15},
+                 {3, "b@2x.png", 40, 20}, {0.5, "c.png", 20, 10},    {1, "c.png", 40, 20}};
+    for (auto c : cases) {
+        eng::PictureStore store(c.ppu, {.premultiplied = true, .straight = true});
+        auto p = store.request(c.file);
+        ASSERT_TRUE(store.ready(*p)) << c.file;
+        EXPECT_EQ(c.w, p->width()) << c.file << " at " << c.ppu;
+        EXPECT_EQ(c.h, p->height()) << c.file << " at " << c.ppu;
+        EXPECT_EQ(c.w, p->pixels().w);
+        EXPECT_EQ(static_cast<size_t>(c.w * c.h), p->straight().size());
+        EXPECT_TRUE(p->opaque());
+    }
+}
+
+TEST_F(PictureStoreTest, OnePictureForEveryHolderLetGoWithTheLast) {
+    writePicture(res, "a.png", 10, 10, 0xff000000u);
+    eng::PictureStore store(1, {.premultiplied = true});
+    std::vector<uint64_t> released;
+    store.addReleaseListener([&](uint64_t id) { released.push_back(id); });
+    auto first = store.request("a.png");
+    auto second = store.request("a.png");
+    EXPECT_EQ(first, second);
+    ASSERT_TRUE(store.ready(*first));
+    store.collect();
+    EXPECT_EQ(1u, store.count());
+    EXPECT_EQ(400u, store.bytes());
+    const uint64_t id = first->id();
+    first.reset();
+    EXPECT_TRUE(released.empty());
+    second.reset();
+    EXPECT_EQ(std::vector<uint64_t>{id}, released);
+    EXPECT_EQ(0u, store.count());
+    EXPECT_EQ(0u, store.bytes());
+    // Asked for again, it is decoded anew.
+    auto again = store.request("a.png");
+    EXPECT_NE(id, again->id());
+}
+
+TEST_F(PictureStoreTest, FormsAskedForLaterAreMadeWhenThePictureIsNext) {
+    writePicture(res, "a.png", 4, 4, 0x80ff0000u);
+    eng::PictureStore store(1, {.straight = true});
+    auto p = store.request("a.png");
+    ASSERT_TRUE(store.ready(*p));
+    EXPECT_TRUE(p->pixels().px.empty());
+    store.addForms({.premultiplied = true});
+    ASSERT_TRUE(store.ready(*p));
+    ASSERT_EQ(16u, p->pixels().px.size());
+    EXPECT_EQ(0x80800000u, p->pixels().px[0]) << "half-transparent red, premultiplied";
+    EXPECT_FALSE(p->opaque());
+}
+
+TEST_F(PictureStoreTest, TransparentPixelsTakeTheColourOfTheirNeighbours) {
+    // One opaque green pixel in the middle of a transparent black 3 x 3 picture.
+    eng::PictureStore store(1, {.straight = true});
+    std::vector<uint32_t> px(9, 0);
+    px[4] = 0xff00ff00u;
+    auto p = store.fromStraight(px.data(), 3, 3, 3);
+    ASSERT_TRUE(p->ok());
+    for (size_t i = 0; i < 9; ++i) EXPECT_EQ(i == 4 ? 0xff00ff00u : 0x0000ff00u, p->straight()[i]) << i;
+}
+
+class PictureStoreEngineTest : public EngineTest {};
+
+TEST_F(PictureStoreEngineTest, AMissingFileIsSaidOnceAndDrawsNothing) {
+    eng::PictureStore store(1, {.premultiplied = true});
+    auto a = store.request("zasoby/none.png");
+    EXPECT_FALSE(store.ready(*a));
+    EXPECT_FALSE(a->ok());
+    auto b = store.request("zasoby/none.png");
+    EXPECT_FALSE(store.ready(*b));
+    EXPECT_EQ(1, std::count(h.console().begin(), h.console().end(), "WARNING: cannot load image zasoby/none.png"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PictureStoreTest, AFrameWaitsForAPictureOnlyUntilItsDeadline) {
+    writePicture(res, "a.png", 8, 8, 0xff000000u);
+    eng::PictureStore store(1, {.premultiplied = true}, 1);
+    // The one loader is busy until the test lets it go.
+    std::mutex m;
+    std::condition_variable cv;
+    bool go = false, started = false;
+    auto busy = store.pool().submit([&] {
+        std::unique_lock<std::mutex> l(m);
+        started = true;
+        cv.notify_all();
+        cv.wait(l, [&] { return go; });
+    });
+    {
+        std::unique_lock<std::mutex> l(m);
+        cv.wait(l, [&] { return started; });
+    }
+    auto p = store.request("a.png");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(store.readyBy(*p, start + std::chrono::milliseconds(5)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    {
+        std::lock_guard<std::mutex> l(m);
+        go = true;
+    }
+    cv.notify_all();
+    EXPECT_TRUE(store.readyBy(*p, std::chrono::steady_clock::now() + std::chrono::seconds(30)));
+    EXPECT_TRUE(p->ok());
+    store.pool().wait(busy);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// A window's frames are drawn again only where the display list changed; what the window then
+// shows must be what a frame drawn whole shows. The window here is SDL's software renderer on a
+// surface, standing in for a real one.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "engine/engine.h"
+#include "engine/render_commands.h"
+#include "engine/renderer.h"
+#include "engine/resources.h"
+#include "engine/testing.h"
+
+namespace {
+
+constexpr int kW = 320, kH = 200;
+
+struct Window {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ~Window() {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    eng::FramePixels pixels() const {
+        eng::FramePixels f;
+        f.w = kW;
+        f.h = kH;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) f.px.push_back(static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] | 0xff000000u);
+        return f;
+    }
+};
+
+void writePicture(const eng::TempDir& dir, const std::string& name, int w, int h, bool ring) {
+    eng::FramePixels f;
+    f.w = w;
+    f.h = h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double dx = x - w / 2.0, dy = y - h / 2.0, r = std::sqrt(dx * dx + dy * dy);
+            uint32_t c = ring ? (r < w / 2.0 && r > w / 4.0 ? 0xffe0a020u : 0) : 0xff000000u | static_cast<uint32_t>(x * 255 / w) << 16 | static_cast<uint32_t>(y * 255 / h);
+            f.px.push_back(c);
+        }
+    ASSERT_TRUE(eng::Engine::writePng(f, dir.path() / name));
+}
+
+// Pixels whose largest channel differs by more than `tolerance`.
+int differing(const eng::FramePixels& a, const eng::FramePixels& b, int tolerance = 0) {
+    int n = 0;
+    for (size_t i = 0; i < a.px.size(); ++i)
+        for (int sh : {0, 8, 16})
+            if (std::abs(static_cast<int>((a.px[i] >> sh) & 0xff) - static_cast<int>((b.px[i] >> sh) & 0xff)) > tolerance) {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+class WindowFrames : public ::testing::TestWithParam<eng::Backend> {
+protected:
+    void SetUp() override {
+        writePicture(res, "back.png", kW, kH, false);
+        writePicture(res, "ring.png", 40, 40, true);
+        eng::FramePixels mask;
+        mask.w = mask.h = 60;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 60; ++x) mask.px.push_back(x >= 10 && x < 50 && y >= 20 && y < 40 ? 0xffffffffu : 0xff000000u);
+        ASSERT_TRUE(eng::Engine::writePng(mask, res.path() / "mask.png"));
+        eng::resources().setRoot(res.path());
+        root = std::make_shared<eng::Group>();
+        eng::newImage(*root, "back.png", kW, kH, kW / 2.0, kH / 2.0);
+        ring = eng::newImage(*root, "ring.png", 40, 40, 60, 60);
+        ring->rotation = 30;
+        box = eng::newRect(*root, 250, 50, 60, 30);
+        box->setGradient({0.2f, 0.8f, 0.3f, 0.7f}, {0.1f, 0.1f, 0.9f, 1});
+        dot = eng::newCircle(*root, 150, 150, 20);
+        dot->fill = {1, 1, 1, 0.6f};
+        label = eng::newText(*root, "Tarnvik", 150, 40, eng::kSystemFont, 18);
+        masked = eng::newGroup(*root);
+        masked->setMask("mask.png");
+        masked->x = 250;
+        masked->y = 150;
+        eng::newRect(*masked, 0, 0, 80, 80)->fill = {0.9f, 0.2f, 0.2f, 1};
+    }
+    void TearDown() override { root->removeSelf(); }
+
+    // The frame the renderer shows after drawing what changed.
+    eng::FramePixels draw(eng::Renderer& r, Window& w) {
+        r.record({root.get()}, {}, {});
+        r.drawWindow();
+        r.present();
+        return w.pixels();
+    }
+    // The same display list drawn whole by a fresh renderer (which takes the objects' pictures
+    // over, so it comes last).
+    eng::FramePixels whole() {
+        Window w;
+        eng::Renderer r(kW, kH, w.renderer, GetParam());
+        r.setView(1, 0, 0);
+        return draw(r, w);
+    }
+
+    eng::TempDir res;
+    std::shared_ptr<eng::Group> root, masked;
+    std::shared_ptr<eng::Image> ring;
+    std::shared_ptr<eng::RectShape> box;
+    std::shared_ptr<eng::Circle> dot;
+    std::shared_ptr<eng::Text> label;
+};
+
+TEST_P(WindowFrames, RedrawingWhatChangedShowsWhatAWholeFrameShows) {
+    Window w;
+    eng::Renderer r(kW, kH, w.renderer, GetParam());
+    r.setView(1, 0, 0);
+    const eng::FramePixels first = draw(r, w);
+    EXPECT_FALSE(r.record({root.get()}, {}, {})) << "nothing changed, nothing to draw";
+
+    // A picture moves and turns, a shape changes colour, a text goes, a shape comes, a masked
+    // group's content slides behind its window.
+    ring->x += 37;
+    ring->rotation = 75;
+    dot->fill = {0.1f, 0.9f, 0.9f, 1};
+    label->isVisible = false;
+    eng::newRect(*root, 40, 170, 50, 20)->fill = {1, 1, 0, 1};
+    masked->children()[0]->y = 25;
+    ASSERT_TRUE(r.record({root.get()}, {}, {}));
+    r.drawWindow();
+    r.present();
+    const eng::FramePixels second = w.pixels();
+    EXPECT_GT(differing(first, second, 8), 2000) << "the changes show";
+    EXPECT_EQ(0, differing(second, whole()));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothBackEnds, WindowFrames, ::testing::Values(eng::Backend::Raster, eng::Backend::Textures),
+                         [](const auto& info) { return info.param == eng::Backend::Raster ? "Raster" : "Textures"; });
+
+// Damage between two lists of plain rectangles, one a command.
+eng::DrawCommand rect(int x0, int y0, int x1, int y1, float shade = 1) {
+    eng::DrawCommand c;
+    c.type = eng::DrawCommand::Type::Rect;
+    c.bounds = {x0, y0, x1, y1};
+    c.clip = {0, 0, 1000, 1000};
+    c.top[0] = c.bottom[0] = shade;
+    c.top[3] = c.bottom[3] = 1;
+    return c;
+}
+
+TEST(Damage, CoversExactlyTheCommandsThatChanged) {
+    const eng::raster::IRect screen{0, 0, 1000, 1000};
+    const eng::DrawList base = {rect(0, 0, 100, 100), rect(200, 200, 300, 300), rect(600, 600, 700, 700)};
+    using R = std::vector<eng::raster::IRect>;
+    EXPECT_EQ(R{}, eng::damageBetween(base, base, screen));
+
+    auto moved = base;
+    moved[1] = rect(210, 200, 310, 300);
+    EXPECT_EQ((R{{200, 200, 310, 300}}), eng::damageBetween(base, moved, screen)) << "old and new place, joined";
+
+    auto recoloured = base;
+    recoloured[0] = rect(0, 0, 100, 100, 0.5f);
+    recoloured[2] = rect(600, 600, 700, 700, 0.5f);
+    EXPECT_EQ((R{{0, 0, 100, 100}, {600, 600, 700, 700}}), eng::damageBetween(base, recoloured, screen)) << "far apart, kept apart";
+
+    auto added = base;
+    added.insert(added.begin() + 1, rect(400, 0, 450, 50));
+    auto d = eng::damageBetween(base, added, screen);
+    ASSERT_FALSE(d.empty());
+    for (auto need : {eng::raster::IRect{400, 0, 450, 50}}) {
+        bool covered = std::any_of(d.begin(), d.end(), [&](auto& r) { return r.x0 <= need.x0 && r.y0 <= need.y0 && r.x1 >= need.x1 && r.y1 >= need.y1; });
+        EXPECT_TRUE(covered);
+    }
+
+    auto removed = base;
+    removed.erase(removed.begin());
+    EXPECT_FALSE(eng::damageBetween(base, removed, screen).empty());
+
+    eng::DrawList many, manyMoved;
+    for (int i = 0; i < 30; ++i) {
+        many.push_back(rect(i * 33, (i * 77) % 900, i * 33 + 10, (i * 77) % 900 + 10));
+        manyMoved.push_back(rect(i * 33 + 1, (i * 77) % 900, i * 33 + 11, (i * 77) % 900 + 10));
+    }
+    auto merged = eng::damageBetween(many, manyMoved, screen);
+    EXPECT_LE(merged.size(), 8u) << "few rectangles";
+    for (auto& c : manyMoved) {
+        bool covered = std::any_of(merged.begin(), merged.end(), [&](auto& r) {
+            return r.x0 <= c.bounds.x0 && r.y0 <= c.bounds.y0 && r.x1 >= c.bounds.x1 && r.y1 >= c.bounds.y1;
+        });
+        EXPECT_TRUE(covered);
+    }
+}
+
+}  // namespace
