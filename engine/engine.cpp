@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,6 +38,12 @@ bool hasEngine() { return currentEngine != nullptr; }
 Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     previous_ = currentEngine;
     currentEngine = this;
+#if defined(__GLIBC__)
+    // Pictures are large and come and go with their scenes. Taken from the system one by one, each
+    // goes back whole when it is freed; left to the heap, glibc raises its threshold after the
+    // first large free and keeps every later picture's pages once they are freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     console_.setEcho(cfg_.echoConsole);
 
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 #include "engine/console.h"
@@ -67,12 +68,13 @@ uint32_t unpremultiply(uint32_t p) {
 }
 
 // Gives every fully transparent pixel the mean colour of its visible neighbours (its alpha stays
-// 0), so that bilinear filtering of straight colours does not darken the edges.
+// 0), so that bilinear filtering of straight colours does not darken the edges. In place: a pixel
+// it changes stays transparent, so it never serves as a neighbour.
 void bleed(std::vector<uint32_t>& px, int w, int h) {
-    std::vector<uint32_t> out = px;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            if (px[static_cast<size_t>(y) * w + x] >> 24) continue;
+            uint32_t& self = px[static_cast<size_t>(y) * w + x];
+            if (self >> 24) continue;
             uint32_t r = 0, g = 0, b = 0, n = 0;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
@@ -85,9 +87,8 @@ void bleed(std::vector<uint32_t>& px, int w, int h) {
                     b += q & 0xff;
                     ++n;
                 }
-            if (n) out[static_cast<size_t>(y) * w + x] = ((r / n) << 16) | ((g / n) << 8) | (b / n);
+            if (n) self = ((r / n) << 16) | ((g / n) << 8) | (b / n);
         }
-    px.swap(out);
 }
 
 bool allOpaque(const std::vector<uint32_t>& px) {
@@ -148,41 +149,73 @@ PictureRef PictureStore::request(const std::string& name) {
 }
 
 void PictureStore::decode(StoredPicture& p, PictureForms forms) {
+    // A large file decoded holds its full-size pixels beside the copy made of them: one such at a
+    // time keeps the peak memory down, while small ones go on alongside.
+    std::error_code ec;
+    const bool large = std::filesystem::file_size(p.path_, ec) >= kLargeFileBytes && !ec;
+    std::unique_lock<std::mutex> oneLarge(largeDecode_, std::defer_lock);
+    if (large) oneLarge.lock();
     SDL_Surface* raw = IMG_Load(p.path_.c_str());
     if (!raw) return;
-    RowReader reader(raw);
-    if (!reader.ok()) {
-        SDL_FreeSurface(raw);
-        return;
-    }
     const int w = raw->w, h = raw->h;
-    const double scale = p.reduce_;
     // Reduced to the screen's density when the file is finer than the screen; within a few per
     // cent the file is drawn as it is.
+    const double scale = p.reduce_;
     const int tw = scale < 0.97 ? std::max(1, static_cast<int>(std::lround(w * scale))) : w;
     const int th = scale < 0.97 ? std::max(1, static_cast<int>(std::lround(h * scale))) : h;
-    std::vector<uint32_t> row(static_cast<size_t>(w));
-    if (tw == w && th == h && !forms.premultiplied) {
-        std::vector<uint32_t> s(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y) reader.row(y, s.data() + static_cast<size_t>(y) * w);
-        SDL_FreeSurface(raw);
-        p.opaque_ = allOpaque(s);
-        bleed(s, w, h);
-        p.straight_ = std::move(s);
-    } else {
-        raster::Picture pic;
-        pic.w = w;
-        pic.h = h;
-        pic.px.resize(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y) {
-            reader.row(y, row.data());
-            raster::premultiplyRow(row.data(), pic.px.data() + static_cast<size_t>(y) * w, w);
+    raster::Picture pic;
+    {
+        RowReader reader(raw);
+        if (!reader.ok()) {
+            SDL_FreeSurface(raw);
+            return;
         }
-        SDL_FreeSurface(raw);
-        if (tw != w || th != h) pic = raster::resample(pic, tw, th, 0, false, false);
-        else pic.measure();
+        std::vector<uint32_t> row(static_cast<size_t>(w));
+        if (tw == w && th == h && !forms.premultiplied) {
+            // Only for a texture, at the file's own size: straight colours as they are.
+            p.straight_.resize(static_cast<size_t>(w) * h);
+            for (int y = 0; y < h; ++y) reader.row(y, p.straight_.data() + static_cast<size_t>(y) * w);
+        } else if (tw == w && th == h) {
+            pic.w = w;
+            pic.h = h;
+            pic.px.resize(static_cast<size_t>(w) * h);
+            for (int y = 0; y < h; ++y) {
+                reader.row(y, row.data());
+                raster::premultiplyRow(row.data(), pic.px.data() + static_cast<size_t>(y) * w, w);
+            }
+            pic.measure();
+        } else if (tw * 2 >= w && th * 2 >= h) {
+            // Row by row from the decoded file: the file's pixels are never held twice.
+            pic = raster::scaleRows(w, h, [&](int y, uint32_t* out) {
+                reader.row(y, row.data());
+                raster::premultiplyRow(row.data(), out, w);
+            }, tw, th);
+        } else {
+            raster::Picture whole;
+            whole.w = w;
+            whole.h = h;
+            whole.px.resize(static_cast<size_t>(w) * h);
+            for (int y = 0; y < h; ++y) {
+                reader.row(y, row.data());
+                raster::premultiplyRow(row.data(), whole.px.data() + static_cast<size_t>(y) * w, w);
+            }
+            pic = raster::resample(whole, tw, th, 0, false, false);
+        }
+    }
+    SDL_FreeSurface(raw);
+    if (pic.px.empty()) {
+        p.opaque_ = allOpaque(p.straight_);
+        bleed(p.straight_, tw, th);
+    } else {
         p.opaque_ = pic.opaque;
-        if (forms.straight) p.straight_ = straightOf(pic);
+        if (forms.straight && forms.premultiplied) {
+            p.straight_ = straightOf(pic);
+        } else if (forms.straight) {
+            // The premultiplied pixels become the straight ones in place.
+            std::transform(pic.px.begin(), pic.px.end(), pic.px.begin(), unpremultiply);
+            p.straight_ = std::move(pic.px);
+            bleed(p.straight_, tw, th);
+        }
         if (forms.premultiplied) p.pixels_ = std::move(pic);
     }
     p.w_ = tw;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -110,8 +111,11 @@ private:
     void decode(StoredPicture& p, PictureForms forms);
     bool finish(StoredPicture& p);
     PictureRef make(const std::string& name);
+    // Files from this size up are decoded one at a time.
+    static constexpr uintmax_t kLargeFileBytes = 200 * 1024;
     double ppu_;
     PictureForms forms_;
+    std::mutex largeDecode_;
     std::shared_ptr<StoredPicture::Hub> hub_;
     std::unordered_map<std::string, std::weak_ptr<StoredPicture>> byName_;
     std::vector<PictureRef> loading_;

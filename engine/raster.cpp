@@ -270,29 +270,6 @@ void blit(Frame& f, const Picture& p, int x, int y, const Tint& t) {
 
 namespace {
 
-// Bilinear sample at (u, v) in pixel-centre coordinates; outside the picture is transparent.
-inline uint32_t sample(const Picture& p, double u, double v) {
-    int x0 = static_cast<int>(std::floor(u)), y0 = static_cast<int>(std::floor(v));
-    double fx = u - x0, fy = v - y0;
-    uint32_t wx = static_cast<uint32_t>(fx * 256 + 0.5), wy = static_cast<uint32_t>(fy * 256 + 0.5);
-    auto at = [&](int x, int y) -> uint32_t {
-        if (x < 0 || y < 0 || x >= p.w || y >= p.h) return 0;
-        return p.px[static_cast<size_t>(y) * p.w + x];
-    };
-    uint32_t s00 = at(x0, y0), s10 = at(x0 + 1, y0), s01 = at(x0, y0 + 1), s11 = at(x0 + 1, y0 + 1);
-    auto lerp = [](uint32_t a, uint32_t b, uint32_t w) {
-        uint32_t rbA = a & 0x00ff00ffu, rbB = b & 0x00ff00ffu, agA = (a >> 8) & 0x00ff00ffu, agB = (b >> 8) & 0x00ff00ffu;
-        uint32_t rb = ((rbA * (256 - w) + rbB * w) >> 8) & 0x00ff00ffu;
-        uint32_t ag = ((agA * (256 - w) + agB * w) >> 8) & 0x00ff00ffu;
-        return rb | (ag << 8);
-    };
-    return lerp(lerp(s00, s10, wx), lerp(s01, s11, wx), wy);
-}
-
-}  // namespace
-
-namespace {
-
 // Bilinear blend of four premultiplied pixels with 8-bit weights.
 inline uint32_t bilerp(uint32_t s00, uint32_t s10, uint32_t s01, uint32_t s11, uint32_t wx, uint32_t wy) {
     auto lerp = [](uint32_t a, uint32_t b, uint32_t w) {
@@ -426,30 +403,60 @@ Picture halveY(const Picture& p) {
 
 }  // namespace
 
-Picture resample(const Picture& p, int w, int h, int quarterTurns, bool mirrorX, bool mirrorY) {
-    w = std::max(1, w);
-    h = std::max(1, h);
-    Picture src = (quarterTurns % 4 == 0 && !mirrorX && !mirrorY) ? p : orient(p, quarterTurns, mirrorX, mirrorY);
-    while (src.w >= 2 * w) src = halveX(src);
-    while (src.h >= 2 * h) src = halveY(src);
-    if (src.w == w && src.h == h) {
-        src.measure();
-        return src;
-    }
+Picture scaleRows(int sw, int sh, const RowSource& row, int w, int h) {
     Picture o;
-    o.w = w;
-    o.h = h;
+    o.w = w = std::max(1, w);
+    o.h = h = std::max(1, h);
     o.px.resize(static_cast<size_t>(w) * h);
-    double sx = static_cast<double>(src.w) / w, sy = static_cast<double>(src.h) / h;
+    // The two source rows the current output row samples between; v only grows.
+    std::vector<uint32_t> rows[2] = {std::vector<uint32_t>(static_cast<size_t>(sw)), std::vector<uint32_t>(static_cast<size_t>(sw))};
+    int held[2] = {-1, -1};
+    auto fetch = [&](int y) -> const uint32_t* {
+        if (y >= sh) return nullptr;  // beyond the last row: transparent
+        for (int k = 0; k < 2; ++k)
+            if (held[k] == y) return rows[k].data();
+        int k = held[0] < held[1] ? 0 : 1;
+        row(y, rows[k].data());
+        held[k] = y;
+        return rows[k].data();
+    };
+    const double sx = static_cast<double>(sw) / w, sy = static_cast<double>(sh) / h;
     for (int y = 0; y < h; ++y) {
-        double v = std::clamp((y + 0.5) * sy - 0.5, 0.0, src.h - 1.0);
+        double v = std::clamp((y + 0.5) * sy - 0.5, 0.0, sh - 1.0);
+        int y0 = static_cast<int>(std::floor(v));
+        uint32_t wy = static_cast<uint32_t>((v - y0) * 256 + 0.5);
+        const uint32_t* a = fetch(y0);
+        const uint32_t* b = fetch(y0 + 1);  // evicts the older row, never y0's
+        uint32_t* out = o.px.data() + static_cast<size_t>(y) * w;
         for (int x = 0; x < w; ++x) {
-            double u = std::clamp((x + 0.5) * sx - 0.5, 0.0, src.w - 1.0);
-            o.px[static_cast<size_t>(y) * w + x] = sample(src, u, v);
+            double u = std::clamp((x + 0.5) * sx - 0.5, 0.0, sw - 1.0);
+            int x0 = static_cast<int>(std::floor(u));
+            uint32_t wx = static_cast<uint32_t>((u - x0) * 256 + 0.5);
+            bool right = x0 + 1 < sw;
+            uint32_t s00 = a[x0], s10 = right ? a[x0 + 1] : 0;
+            uint32_t s01 = b ? b[x0] : 0, s11 = b && right ? b[x0 + 1] : 0;
+            out[x] = bilerp(s00, s10, s01, s11, wx, wy);
         }
     }
     o.measure();
     return o;
+}
+
+Picture resample(const Picture& p, int w, int h, int quarterTurns, bool mirrorX, bool mirrorY) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    Picture turned, halved;
+    const Picture* src = &p;
+    if (quarterTurns % 4 != 0 || mirrorX || mirrorY) src = &(turned = orient(p, quarterTurns, mirrorX, mirrorY));
+    while (src->w >= 2 * w) src = &(halved = halveX(*src));
+    while (src->h >= 2 * h) src = &(halved = halveY(*src));
+    if (src->w == w && src->h == h) {
+        Picture out = src == &p ? p : std::move(*const_cast<Picture*>(src));
+        out.measure();
+        return out;
+    }
+    const Picture& s = *src;
+    return scaleRows(s.w, s.h, [&](int y, uint32_t* out) { std::copy_n(s.px.data() + static_cast<size_t>(y) * s.w, s.w, out); }, w, h);
 }
 
 }  // namespace eng::raster

@@ -6,6 +6,7 @@
 // resampled once and then blitted row by row, skipping their transparent ends; only pictures that
 // are turning or scaling go through the bilinear path.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -71,5 +72,10 @@ void drawTransformed(Frame& f, const Picture& p, const Xform& m, const Tint& t);
 // A resampled copy of w x h pixels, turned by `quarterTurns` clockwise quarter turns and mirrored
 // (mirror applies before turning). Downscaling averages areas, so small copies stay smooth.
 Picture resample(const Picture& p, int w, int h, int quarterTurns, bool mirrorX, bool mirrorY);
+// A w x h copy, sampled bilinearly, of an sw x sh picture read one premultiplied row at a time, so
+// that a large picture is never held whole beside its copy. For copies of at least half the size
+// (resample() halves smaller ones first).
+using RowSource = std::function<void(int y, uint32_t* out)>;
+Picture scaleRows(int sw, int sh, const RowSource& row, int w, int h);
 
 }  // namespace eng::raster

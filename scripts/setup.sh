@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and run Tarnvik: the Debian packages and
 # the Bungee font (from the npm registry). Safe to run again: it only fetches what is missing.
+# With --bench it also installs the virtual X display (and its software OpenGL) that the windowed
+# benchmark (bench/windowed.sh) draws on; nothing else needs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +12,9 @@ packages=(
   nlohmann-json3-dev libcairo2-dev libgumbo-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
 )
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(xvfb libgl1-mesa-dri)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -50,6 +50,24 @@ TEST_F(PictureStoreTest, FilesFinerThanTheScreenAreKeptAtTheScreensDensity) {
     }
 }
 
+TEST_F(PictureStoreTest, AReducedPictureIsTheResampledFile) {
+    // Row by row from the file, or from the whole file in memory: the same pixels.
+    eng::FramePixels f;
+    f.w = 48;
+    f.h = 30;
+    for (int y = 0; y < f.h; ++y)
+        for (int x = 0; x < f.w; ++x) f.px.push_back(static_cast<uint32_t>(((x * 5) & 0xff) << 24 | (x * 9 + y * 3) << 16 | (y * 8) << 8 | ((x ^ y) * 7 & 0xff)));
+    ASSERT_TRUE(eng::Engine::writePng(f, res.path() / "g@4x.png"));
+    eng::PictureStore store(3, {.premultiplied = true});
+    auto p = store.request("g@4x.png");
+    ASSERT_TRUE(store.ready(*p));
+    auto whole = eng::raster::fromStraightARGB(f.px.data(), f.w, f.h, f.w);
+    auto want = eng::raster::resample(whole, 36, 23, 0, false, false);
+    ASSERT_EQ(36, p->pixels().w);
+    ASSERT_EQ(23, p->pixels().h);
+    EXPECT_EQ(want.px, p->pixels().px);
+}
+
 TEST_F(PictureStoreTest, OnePictureForEveryHolderLetGoWithTheLast) {
     writePicture(res, "a.png", 10, 10, 0xff000000u);
     eng::PictureStore store(1, {.premultiplied = true});

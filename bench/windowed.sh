@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Times the game's windowed frames on a virtual X display (Xvfb, whose OpenGL is Mesa's software
+# renderer) against a plain SDL_Renderer drawing of a level's background and 64 rotated tiles on
+# the same display, in one run, and prints the table the README keeps:
+#   - level 8 played for 20 s, at 1920x1080 and at 3840x2160;
+#   - a tour of every scene in turn (1.5 s each), windowed at both sizes and headless with a frame
+#     drawn each second;
+#   - level 8 on SDL's software renderer, drawn by each back end, to choose between them where SDL
+#     offers no accelerated renderer.
+# Usage: bash bench/windowed.sh [build folder, default build]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+
+if ! bash scripts/setup.sh --bench > /dev/null; then
+  echo "windowed benchmark skipped: scripts/setup.sh --bench could not install Xvfb"
+  exit 0
+fi
+if ! command -v Xvfb > /dev/null; then
+  echo "windowed benchmark skipped: Xvfb is not installed (scripts/setup.sh --bench installs it)"
+  exit 0
+fi
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake --build "$build" -j"${BENCH_JOBS:-4}" --target tarnvik tarnvik_plain_draw > /dev/null
+
+work=$(mktemp -d)
+xpid=
+cleanup() {
+  [ -n "$xpid" ] && kill "$xpid" 2> /dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+res="$build/res"
+game=("$build/tarnvik" --res-dir "$res")
+# Accepted terms, so that start-up goes straight to the start screen.
+fresh_data() {
+  rm -rf "$work/data" && mkdir -p "$work/data"
+  echo '{"pierwsze_uruchomienie": false, "zaakceptowano_regulamin": true, "regulamin_wersja": "4"}' > "$work/data/ustawienia.json"
+}
+
+# Level 8: start-up, a 100 ms fade into the level, then 20 s of play with a tile tapped now and
+# then (the board's 3 x 4 tiles lie 80 units apart around the screen's centre).
+{
+  echo "wait 3500"
+  for i in $(seq 0 9); do
+    echo "tap $((200 + 80 * (i % 4))) $((100 + 80 * (i % 3)))"
+    echo "wait 2000"
+  done
+  echo "quit"
+} > "$work/gra8.script"
+# Every scene, 1.5 s each.
+{
+  scenes="menu_ekran_start menu_sklep menu_info"
+  for c in 1 2 3 4 5 6 7 8; do scenes+=" menu_wybierz_poziom_$c"; done
+  for f in "$res"/levels/gra_*.json; do scenes+=" $(basename "$f" .json)"; done
+  scenes+=" gra_menu_przejsciowe gra_menu_reklama menu_glowne menu_info_test menu_test menu_wybierz_rozdzial"
+  echo "wait 3500"
+  for s in $scenes; do
+    echo "scene $s"
+    echo "wait 1500"
+  done
+  echo "quit"
+} > "$work/tour.script"
+
+start_display() {  # WxH
+  local n=77
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 "$1x24" -nolisten tcp > "$work/xvfb.log" 2>&1 &
+  xpid=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  export DISPLAY=":$n"
+}
+stop_display() {
+  kill "$xpid" 2> /dev/null || true
+  wait "$xpid" 2> /dev/null || true
+  xpid=
+}
+
+# Timing runs have vsync off: the time inside SDL_RenderPresent is then the cost of drawing and
+# showing the frame, not a wait for the display; the frame pacer sleeps to keep 60 steps a second.
+export SDL_AUDIODRIVER=dummy SDL_RENDER_VSYNC=0
+
+run_game() {  # log, script, extra arguments...
+  local log=$1 script=$2
+  shift 2
+  fresh_data
+  TARNVIK_FRAME_LOG="$log" "${game[@]}" --data-dir "$work/data" --script "$script" "$@" > /dev/null 2>&1
+}
+
+for size in 1920x1080 3840x2160; do
+  start_display "$size"
+  TARNVIK_FRAME_LOG="$work/plain_$size.csv" "$build/tarnvik_plain_draw" --window "$size" --res-dir "$res" --seconds 20 > /dev/null 2>&1
+  run_game "$work/gra8_$size.csv" "$work/gra8.script" --window "$size" --scene gra_8
+  run_game "$work/tour_$size.csv" "$work/tour.script" --window "$size"
+  if [ "$size" = 1920x1080 ]; then
+    for backend in raster textures; do
+      SDL_RENDER_DRIVER=software TARNVIK_BACKEND=$backend run_game "$work/soft_${backend}.csv" "$work/gra8.script" --window "$size" --scene gra_8
+    done
+  fi
+  stop_display
+done
+run_game "$work/tour_headless.csv" "$work/tour.script" --headless
+
+# One line of figures from a frame log (frames of `scene` only, when given):
+# frames|interval median|p95|p99|max|work median|p95|p99|max|over 25 ms|over 33 ms|longest entry|RSS MB
+summary() {  # file [scene]
+  local rows="$work/rows"
+  awk -F, -v want="${2:-}" 'NR > 1 && !/^#/ && (want == "" || $6 == want) { print $2, $3, $5 }' "$1" > "$rows"
+  if [ ! -s "$rows" ]; then
+    echo "0|-|-|-|-|-|-|-|-|-|-|-|-"
+    return
+  fi
+  # Percentile p of a column, nearest rank.
+  pct() { cut -d' ' -f"$1" "$rows" | sort -g | awk -v p="$2" '{ v[NR] = $1 } END { k = int(p * NR + 0.999999); if (k < 1) k = 1; if (k > NR) k = NR; printf "%.2f", v[k] }'; }
+  local n counts rss
+  n=$(wc -l < "$rows")
+  counts=$(awk '{ if ($1 > 25) a++; if ($1 > 33) b++; if ($3 == 1 && $1 > e) e = $1 } END { printf "%d (%.1f%%)|%d|%.1f", a, 100 * a / NR, b, e }' "$rows")
+  rss=$(awk '/^# peak_rss_kb/ { printf "%.0f", $3 / 1024 }' "$1")
+  echo "$n|$(pct 1 .5)|$(pct 1 .95)|$(pct 1 .99)|$(pct 1 1)|$(pct 2 .5)|$(pct 2 .95)|$(pct 2 .99)|$(pct 2 1)|$counts|$rss"
+}
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+echo "Load when the run ended: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) CPUs"
+echo
+echo "| run | frames | interval median / p95 / p99 / max (ms) | work median / p95 / p99 / max (ms) | work / plain (median) | over 25 ms | over 33 ms | longest entry frame (ms) | peak RSS (MB) |"
+echo "|---|---|---|---|---|---|---|---|---|"
+row() {  # label, summary line, plain median work
+  local n i50 i95 i99 imax w50 w95 w99 wmax o25 o33 entry rss r="—"
+  IFS='|' read -r n i50 i95 i99 imax w50 w95 w99 wmax o25 o33 entry rss <<< "$2"
+  [ -n "${3:-}" ] && [ "$w50" != "-" ] && r=$(ratio "$w50" "$3")
+  echo "| $1 | $n | $i50 / $i95 / $i99 / $imax | $w50 / $w95 / $w99 / $wmax | $r | $o25 | $o33 | $entry | $rss |"
+}
+for size in 1920x1080 3840x2160; do
+  plain=$(summary "$work/plain_$size.csv")
+  plainWork=$(echo "$plain" | cut -d'|' -f6)
+  row "plain SDL_Renderer drawing, $size" "$plain"
+  row "level 8, 20 s, $size" "$(summary "$work/gra8_$size.csv" gra_8)" "$plainWork"
+  row "tour of every scene, $size" "$(summary "$work/tour_$size.csv")" "$plainWork"
+done
+row "tour of every scene, headless, a frame a second" "$(summary "$work/tour_headless.csv")"
+row "level 8, SDL software renderer, rasteriser" "$(summary "$work/soft_raster.csv" gra_8)"
+row "level 8, SDL software renderer, textures" "$(summary "$work/soft_textures.csv" gra_8)"
