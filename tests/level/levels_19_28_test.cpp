@@ -197,38 +197,47 @@ TEST(StarBands, AtTheMoveCountsTheBoardsAllow) {
     }
 }
 
-LevelState* levelState(Game& g, const std::string& scene) {
-    auto* ls = dynamic_cast<LevelScene*>(g.engine().scenes().loaded(scene));
-    return ls ? ls->state() : nullptr;
-}
-
-void solveInView(Game& g, LevelState& s) {
-    auto taps = tapsToSolve(s.layout);
-    for (size_t i = 0; i < taps.size(); ++i)
-        for (int k = 0; k < taps[i]; ++k) {
-            g.tapInView(*s.board.tiles[i]);
-            g.h->stepMs(300);
-        }
-}
+// The real game entered at a level scene; no advert ever loads to cover it.
+struct RealGame {
+    explicit RealGame(const std::string& scene) : g(at(scene)) { g.engine().ads().script.loadSucceeds = false; }
+    static GameOptions at(const std::string& scene) {
+        GameOptions o;
+        o.scene = scene;
+        return o;
+    }
+    // The level scene once it is on screen and settled.
+    LevelState* level(const std::string& scene) {
+        if (!g.settle(scene)) return nullptr;
+        auto* ls = dynamic_cast<LevelScene*>(g.engine().scenes().loaded(scene));
+        return ls ? ls->state() : nullptr;
+    }
+    // The fewest taps, each on a tile dragged into view first, each turn let end.
+    void solve(LevelState& s) {
+        auto taps = tapsToSolve(s.layout);
+        for (size_t i = 0; i < taps.size(); ++i)
+            for (int k = 0; k < taps[i]; ++k) {
+                g.tapInView(*s.board.tiles[i]);
+                g.h->stepMs(300);
+            }
+    }
+    Game g;
+};
 
 // In the real game, from level 19 through the next-level buttons: each level opens the next one
 // straight away (rows 20 and 25 hold "POTEM", which is no advert break), level 28 opens level 29,
 // and the save file gathers every win.
 TEST(RunOfLevels, NineteenToTwentyEightLeadOneIntoTheNext) {
-    GameOptions o;
-    o.scene = "gra_19";
-    Game g(o);
-    g.engine().ads().script.loadSucceeds = false;
+    RealGame game("gra_19");
+    Game& g = game.g;
     auto& scenes = g.engine().scenes();
     if (!scenes.registered("gra_29")) scenes.registerScene("gra_29", [] { return std::make_unique<StubScene>(); });
     std::map<int, long long> fewest;
     for (int n = 19; n <= 28; ++n) {
         SCOPED_TRACE(n);
         const std::string name = "gra_" + std::to_string(n);
-        ASSERT_TRUE(g.settle(name));
-        LevelState* s = levelState(g, name);
+        LevelState* s = game.level(name);
         ASSERT_NE(nullptr, s);
-        solveInView(g, *s);
+        game.solve(*s);
         fewest[n] = s->moves.count;
         g.tapInView(*s->network.valve());
         ASSERT_TRUE(s->win.started);
@@ -249,14 +258,11 @@ TEST(RunOfLevels, NineteenToTwentyEightLeadOneIntoTheNext) {
 // so it is dragged to its limit twice: down and right for the feed with the blinking valve, down
 // and left for the outlet with its gauge above the top row.
 TEST(Screenshots, LevelTwentyOneSolved) {
-    GameOptions o;
-    o.scene = "gra_21";
-    Game g(o);
-    g.engine().ads().script.loadSucceeds = false;
-    ASSERT_TRUE(g.settle("gra_21"));
-    LevelState* s = levelState(g, "gra_21");
+    RealGame game("gra_21");
+    Game& g = game.g;
+    LevelState* s = game.level("gra_21");
     ASSERT_NE(nullptr, s);
-    solveInView(g, *s);
+    game.solve(*s);
     ASSERT_EQ(s->board.tiles.size(), static_cast<size_t>(Turning::countRight(*s)));
     const double W = g.engine().W(), H = g.engine().H();
     auto dir = std::filesystem::path(TARNVIK_BINARY_DIR) / "shots";
