@@ -47,6 +47,30 @@ double brightestValveOverOnePeriod(LevelHarness& lh, const LevelState& s) {
     return most;
 }
 
+// The real game headed for level n; no advert ever loads, so nothing covers the scene.
+std::unique_ptr<Game> gameOn(int n) {
+    GameOptions o;
+    o.scene = "gra_" + std::to_string(n);
+    auto g = std::make_unique<Game>(o);
+    g->engine().ads().script.loadSucceeds = false;
+    return g;
+}
+
+LevelState* levelOn(Game& g, int n) {
+    auto* scene = dynamic_cast<LevelScene*>(g.engine().scenes().loaded("gra_" + std::to_string(n)));
+    return scene ? scene->state() : nullptr;
+}
+
+// Solves the level on screen in the real game in its fewest moves, dragging the board as needed.
+void solveInView(Game& g, LevelState& s) {
+    auto need = tapsToSolve(s.layout);
+    for (size_t i = 0; i < need.size(); ++i)
+        for (int k = 0; k < need[i]; ++k) {
+            g.tapInView(*s.board.tiles[i]);
+            g.h->stepMs(300);
+        }
+}
+
 struct BoardCase {
     int level, rows, feedRow, outletRow;
 };
@@ -264,23 +288,16 @@ TEST_F(LevelPlay, EveryPanelsMenuOpensTheLevelsOwnChapter) {
 // left by its next-level button: "POTEM" on rows 10 and 15 leads straight on like "NIE", level 15
 // leads into chapter 2, and the save file holds every win.
 TEST(LevelsNineToEighteen, NextLevelButtonsLeadFromNineToNineteen) {
-    GameOptions o;
-    o.scene = "gra_9";
-    Game g(o);
-    g.engine().ads().script.loadSucceeds = false;
+    auto game = gameOn(9);
+    Game& g = *game;
     if (!g.engine().scenes().registered("gra_19"))
         g.engine().scenes().registerScene("gra_19", [] { return std::make_unique<StubScene>(); });
     ASSERT_TRUE(g.settle("gra_9"));
     for (int n = 9; n <= 18; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
-        auto* s = dynamic_cast<LevelScene*>(g.engine().scenes().loaded("gra_" + std::to_string(n)))->state();
+        auto* s = levelOn(g, n);
         ASSERT_NE(nullptr, s);
-        auto need = tapsToSolve(s->layout);
-        for (size_t i = 0; i < need.size(); ++i)
-            for (int k = 0; k < need[i]; ++k) {
-                g.tapInView(*s->board.tiles[i]);
-                g.h->stepMs(300);
-            }
+        solveInView(g, *s);
         g.tapInView(*s->network.valve());
         ASSERT_TRUE(s->win.started);
         g.h->stepMs(5100);
@@ -303,18 +320,12 @@ TEST(LevelsNineToEighteen, NextLevelButtonsLeadFromNineToNineteen) {
 // Level 18 solved: the caps of the top and bottom rows closing the branches of the cross, T-pieces
 // and elbow, with the valve blinking; written for a person to look at.
 TEST(LevelsNineToEighteen, ScreenshotOfLevelEighteenSolved) {
-    GameOptions o;
-    o.scene = "gra_18";
-    Game g(o);
-    g.engine().ads().script.loadSucceeds = false;
+    auto game = gameOn(18);
+    Game& g = *game;
     ASSERT_TRUE(g.settle("gra_18"));
-    auto* s = dynamic_cast<LevelScene*>(g.engine().scenes().loaded("gra_18"))->state();
-    auto need = tapsToSolve(s->layout);
-    for (size_t i = 0; i < need.size(); ++i)
-        for (int k = 0; k < need[i]; ++k) {
-            g.tapInView(*s->board.tiles[i]);
-            g.h->stepMs(300);
-        }
+    auto* s = levelOn(g, 18);
+    ASSERT_NE(nullptr, s);
+    solveInView(g, *s);
     ASSERT_EQ(Turning::tileCount(*s), Turning::countRight(*s));
     // The board dragged 20 units right and down of its centred place, so that the top caps come
     // out from under the bar and the valve and the gauge both show.
