@@ -30,13 +30,13 @@ struct Shipped {
 };
 
 // Level 20, the first 5x5 board, with the sizes that board gives the level scene.
-class FiveByFiveBoard : public ::testing::Test {
+class LevelTwentyBoard : public ::testing::Test {
 protected:
     Shipped l{20};
     LevelState& s = *l.s;
 };
 
-TEST_F(FiveByFiveBoard, TilesBackdropFrameAndShades) {
+TEST_F(LevelTwentyBoard, TilesBackdropFrameAndShades) {
     ASSERT_EQ(25u, s.board.tiles.size());
     for (int i = 0; i < 25; ++i) {
         EXPECT_EQ(80 * (i % 5), s.board.tiles[static_cast<size_t>(i)]->x) << "tile " << i;
@@ -85,7 +85,7 @@ TEST_F(FiveByFiveBoard, TilesBackdropFrameAndShades) {
     }
 }
 
-TEST_F(FiveByFiveBoard, TileTwelveCentredAndTheDragLimitUnchanged) {
+TEST_F(LevelTwentyBoard, TileTwelveCentredAndTheDragLimitUnchanged) {
     const auto centre = l.lh.centreOf(*s.board.tiles[12]);
     EXPECT_DOUBLE_EQ(l.lh.e().W() / 2, centre.x);
     EXPECT_DOUBLE_EQ(l.lh.e().H() / 2, centre.y);
@@ -96,7 +96,7 @@ TEST_F(FiveByFiveBoard, TileTwelveCentredAndTheDragLimitUnchanged) {
     EXPECT_DOUBLE_EQ(centre.y + 240, moved.y);
 }
 
-TEST_F(FiveByFiveBoard, RunsWhereTheOffsetsPutThem) {
+TEST_F(LevelTwentyBoard, RunsWhereTheOffsetsPutThem) {
     // Feed (0, 240) and outlet (80, 0), in board coordinates.
     struct RunPiece {
         eng::Image* img;
@@ -139,7 +139,7 @@ TEST_F(FiveByFiveBoard, RunsWhereTheOffsetsPutThem) {
 
 // Level 19 keeps the 80-second limit; from level 20 on a board has two minutes. Each FAILED
 // panel's menu leads to the level's own chapter, the chapter 2 screen.
-TEST(TimeLimits, EightySecondsOnLevel19AndTwoMinutesFrom20) {
+TEST(LevelsNineteenToTwentyEight, EightySecondsOnLevel19AndTwoMinutesFrom20) {
     const struct {
         int level;
         double ms;
@@ -163,7 +163,7 @@ TEST(TimeLimits, EightySecondsOnLevel19AndTwoMinutesFrom20) {
 // The boards played to the move counts their bounds turn on: the fewest taps, then spare taps
 // on one tile. A tile right at one rotation takes four spare taps, a straight two, a cross one;
 // a straight right only at 0 (`l`) that is turned to 180 leaves the board unsolved.
-TEST(StarBands, AtTheMoveCountsTheBoardsAllow) {
+TEST(LevelsNineteenToTwentyEight, StarBandsAtTheMoveCountsTheBoardsAllow) {
     const struct {
         int level;
         size_t tile;
@@ -226,7 +226,7 @@ struct RealGame {
 // In the real game, from level 19 through the next-level buttons: each level opens the next one
 // straight away (rows 20 and 25 hold "POTEM", which is no advert break), level 28 opens level 29,
 // and the save file gathers every win.
-TEST(RunOfLevels, NineteenToTwentyEightLeadOneIntoTheNext) {
+TEST(LevelsNineteenToTwentyEight, NextLevelButtonsLeadFromNineteenToTwentyNine) {
     RealGame game("gra_19");
     Game& g = game.g;
     auto& scenes = g.engine().scenes();
@@ -257,7 +257,7 @@ TEST(RunOfLevels, NineteenToTwentyEightLeadOneIntoTheNext) {
 // Level 21, solved: the feed and the outlet share the top row. The board is wider than the screen,
 // so it is dragged to its limit twice: down and right for the feed with the blinking valve, down
 // and left for the outlet with its gauge above the top row.
-TEST(Screenshots, LevelTwentyOneSolved) {
+TEST(LevelsNineteenToTwentyEight, ScreenshotOfLevelTwentyOneSolved) {
     RealGame game("gra_21");
     Game& g = game.g;
     LevelState* s = game.level("gra_21");
