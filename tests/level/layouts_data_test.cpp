@@ -23,6 +23,7 @@ const std::map<int, int> kFewestMoves = {
     // levels 19–28
     {19, 16}, {20, 31}, {21, 25}, {22, 41}, {23, 28}, {24, 37}, {25, 27}, {26, 25}, {27, 37}, {28, 32},
     // levels 29–38
+    {29, 26}, {30, 22}, {31, 29}, {32, 25}, {33, 27}, {34, 28}, {35, 29}, {36, 31}, {37, 30}, {38, 40},
     // levels 39–48
     // levels 49–57
     // levels 58–66
@@ -60,6 +61,16 @@ const std::map<int, std::set<int>> kRightAtStart = {
     {27, {5, 6, 7, 13, 15, 17, 23}},
     {28, {0, 3, 8, 13, 14, 15, 22}},
     // levels 29–38
+    {29, {0, 1, 7, 10, 11, 14, 17, 19, 22}},
+    {30, {0, 2, 4, 8, 10, 11, 13, 15, 16, 17, 19}},
+    {31, {0, 7, 11, 12, 13, 15, 19, 22, 24}},
+    {32, {0, 8, 13, 15, 18, 19, 22, 23}},
+    {33, {0, 6, 9, 10, 13, 14, 18, 22}},
+    {34, {0, 1, 6, 9, 10, 12, 15, 16, 17, 19}},
+    {35, {0, 2, 6, 7, 8, 15, 16, 17, 18, 19, 23}},
+    {36, {6, 9, 10, 13, 14, 19, 22, 23}},
+    {37, {6, 9, 12, 15, 17, 19}},
+    {38, {4, 6}},
     // levels 39–48
     // levels 49–57
     // levels 58–66
@@ -78,6 +89,12 @@ const std::set<std::tuple<int, int, std::string>> kOpenEnds = {
     // levels 9–18
     // levels 19–28
     // levels 29–38
+    // 29: the bottom-row T-piece is right with its middle opening down, off the board, where the
+    // elbow above it points at its closed top.
+    {29, 22, "bottom"}, {29, 17, "bottom"},
+    // 35: the fed T-piece is right with its middle opening up, off the board, where the elbow
+    // below it points at its closed bottom.
+    {35, 0, "top"}, {35, 5, "top"},
     // levels 39–48
     // levels 49–57
     // levels 58–66
