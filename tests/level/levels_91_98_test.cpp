@@ -12,7 +12,7 @@
 #include "level/turning.h"
 #include "level/win.h"
 #include "level_fixture.h"
-#include "support/game.h"
+#include "real_game.h"
 
 namespace tarnvik::test {
 namespace {
@@ -289,31 +289,6 @@ TEST_F(Levels91To98Play, FiveMinutesAndEveryMenuOpensChapterSeven) {
         lh.h().stepMs(1100);
     }
 }
-
-// The real game entered at a level; no advert ever loads to cover it.
-struct RealGame {
-    explicit RealGame(const std::string& scene) : g(at(scene)) { g.engine().ads().script.loadSucceeds = false; }
-    static GameOptions at(const std::string& scene) {
-        GameOptions o;
-        o.scene = scene;
-        return o;
-    }
-    LevelState* level(const std::string& scene) {
-        if (!g.settle(scene)) return nullptr;
-        auto* ls = dynamic_cast<LevelScene*>(g.engine().scenes().loaded(scene));
-        return ls ? ls->state() : nullptr;
-    }
-    // The fewest taps, each on a tile dragged into view first, each turn let end.
-    void solve(LevelState& s) {
-        auto taps = tapsToSolve(s.layout);
-        for (size_t i = 0; i < taps.size(); ++i)
-            for (int k = 0; k < taps[i]; ++k) {
-                g.tapInView(*s.board.tiles[i]);
-                g.h->stepMs(300);
-            }
-    }
-    Game g;
-};
 
 // From level 91 through the next-level buttons to level 99 in the real game: row 95's "POTEM" is
 // no advert break, level 98 opens gra_99 and passes it nothing. Level 91 is won with 55 moves (one
