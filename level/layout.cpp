@@ -30,8 +30,12 @@ const std::set<std::string>& networkOnlyNames() {
     return s;
 }
 
+// The console printouts a layout may ask for: "frame_logging" (a line per right-edge frame piece,
+// the default), "advert" (a line before a won level's interstitial), "start_rotations" (each
+// tile's start rotation) and "minimum_moves_trace" (every comparison of the minimum-moves count,
+// then its totals); the last two come at create, before the pipe network is drawn.
 const std::set<std::string>& printoutNames() {
-    static const std::set<std::string> s{"frame_logging", "advert"};
+    static const std::set<std::string> s{"frame_logging", "advert", "start_rotations", "minimum_moves_trace"};
     return s;
 }
 
