@@ -2,20 +2,12 @@
 // from the left, drawn from the real layout files; the start-rotation printout and the
 // minimum-moves trace of level 44; a picture of the two-inlet level solved.
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "level_fixture.h"
-#include "support/game.h"
 
 namespace tarnvik::test {
 namespace {
-
-json layoutFile(int number) {
-    std::ifstream in(std::filesystem::path(TARNVIK_SOURCE_DIR) / "levels" / ("gra_" + std::to_string(number) + ".json"));
-    return json::parse(in);
-}
 
 struct FeedPiece {
     int key;
@@ -144,7 +136,8 @@ TEST(Levels39To48, EveryNewBuildOfLevel44PrintsItAllAgain) {
     o.scene = "gra_44";
     Game g(o);
     ASSERT_TRUE(g.settle("gra_44"));
-    auto* s = dynamic_cast<LevelScene*>(g.engine().scenes().loaded("gra_44"))->state();
+    auto* s = levelOn(g, 44);
+    ASSERT_NE(nullptr, s);
     auto& console = g.h->console();
     auto first = std::find(console.begin(), console.end(), kTileLine) - 25;
     ASSERT_GE(first, console.begin());
@@ -170,21 +163,14 @@ TEST(Levels39To48, ShotOfLevel41SolvedWithBothInlets) {
     Game g(o);
     g.engine().ads().script.loadSucceeds = false;
     ASSERT_TRUE(g.settle("gra_41"));
-    auto* s = dynamic_cast<LevelScene*>(g.engine().scenes().loaded("gra_41"))->state();
-    auto taps = tapsToSolve(s->layout);
-    for (size_t i = 0; i < taps.size(); ++i)
-        for (int k = 0; k < taps[i]; ++k) {
-            g.tapInView(*s->board.tiles[i]);
-            g.h->stepMs(300);
-        }
+    auto* s = levelOn(g, 41);
+    ASSERT_NE(nullptr, s);
+    solveInView(g, *s);
     ASSERT_EQ(25, Turning::countRight(*s));
     // The board dragged right and down so that the T-piece and the valve show beside the board.
     g.bringIntoView(*s->network.table.at(2));
     g.h->stepUntil([&] { return s->network.valve()->effect() && s->network.valve()->effect()->exposure > 2; }, 3000);
-    auto dir = std::filesystem::path(TARNVIK_BINARY_DIR) / "shots";
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(g.h->shot(dir / "level_41_solved.png"));
-    EXPECT_GT(std::filesystem::file_size(dir / "level_41_solved.png"), 10000u);
+    takeShot(*g.h, "level_41_solved.png");
 }
 
 }  // namespace
