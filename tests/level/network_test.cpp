@@ -14,8 +14,6 @@ struct Want {
     double size;
 };
 
-eng::Point boardPos(const eng::Image& img) { return {img.parent()->x + img.x, img.parent()->y + img.y}; }
-
 void expectPieces(const Network& net, const std::vector<Want>& want) {
     EXPECT_EQ(want.size(), net.table.size());
     for (auto& w : want) {
