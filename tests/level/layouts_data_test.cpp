@@ -19,6 +19,7 @@ const std::map<int, int> kFewestMoves = {
     // tutorial and levels 1–8
     {0, 5}, {1, 8}, {2, 16}, {3, 13}, {4, 11}, {5, 16}, {6, 24}, {7, 23}, {8, 20},
     // levels 9–18
+    {9, 19}, {10, 25}, {11, 26}, {12, 23}, {13, 18}, {14, 18}, {15, 28}, {16, 15}, {17, 21}, {18, 31},
     // levels 19–28
     // levels 29–38
     // levels 39–48
@@ -37,6 +38,16 @@ const std::map<int, int> kFewestMoves = {
 // The tiles stated to lie at an accepted rotation when the level starts, where a level states them.
 const std::map<int, std::set<int>> kRightAtStart = {
     // levels 9–18
+    {9, {4, 6, 8}},
+    {10, {}},
+    {11, {6, 8}},
+    {12, {0, 11}},
+    {13, {4, 5, 6, 7, 9, 10}},
+    {14, {2, 3, 5, 7, 10, 14}},
+    {15, {0, 1}},
+    {16, {6, 7, 8, 9, 10, 13, 14}},
+    {17, {2, 8, 15}},
+    {18, {8, 11, 13}},
     // levels 19–28
     // levels 29–38
     // levels 39–48
