@@ -56,6 +56,17 @@ inline std::vector<int> tapsToSolve(const LevelLayout& l) {
     return out;
 }
 
+// The picture's letter from "zasoby/rura_<skin>_<letter>.png".
+inline std::string letterOf(const eng::Image& img) {
+    const std::string& f = img.file();
+    auto start = f.find('_', f.find("rura_") + 5) + 1;
+    return f.substr(start, f.size() - 4 - start);
+}
+
+// Where a piece of a network run stands in board coordinates: its place in the run plus the run's
+// offset.
+inline eng::Point boardPos(const eng::Image& img) { return {img.parent()->x + img.x, img.parent()->y + img.y}; }
+
 // A board of crosses, right at every rotation: any number of moves can be made before a win.
 inline json crossLayout(int number) {
     json j = plainLayout(number, 2, 2);
