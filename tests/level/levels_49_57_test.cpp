@@ -61,8 +61,6 @@ struct Level {
     LevelState* s = nullptr;
 };
 
-eng::Point onBoard(const eng::Object& o) { return {o.parent()->x + o.x, o.parent()->y + o.y}; }
-
 // What the board group draws over `piece`: each later drawable that shows, with the part of the
 // piece's box it lies over.
 std::vector<std::pair<const eng::Object*, eng::Rect>> drawnOver(const eng::Group& board, const eng::Object& piece) {
@@ -110,7 +108,7 @@ void expectCoveredByFrameAndShade(const LevelState& s) {
         for (auto& [o, part] : drawnOver(*s.board.group, piece)) {
             if (isFramePiece(s.board, o)) {
                 ++frames;
-                EXPECT_EQ(onBoard(*s.board.frame.back()).y, onBoard(*o).y) << "a piece of the frame's bottom row";
+                EXPECT_EQ(s.board.frame.back()->y, o->y) << "a piece of the frame's bottom row";
                 frameTop = std::min(frameTop, part.y), frameBottom = std::max(frameBottom, part.y + part.h);
                 frameLeft = std::min(frameLeft, part.x), frameRight = std::max(frameRight, part.x + part.w);
             } else {
@@ -140,9 +138,9 @@ void expectNothingOver(const LevelState& s) {
         }
 }
 
-class BatchLevel : public ::testing::TestWithParam<Batch> {};
+class Levels49To57Layout : public ::testing::TestWithParam<Batch> {};
 
-TEST_P(BatchLevel, ExtraRunHangsBelowItsColumnAfterTheOutletRunAndUnderTheFrame) {
+TEST_P(Levels49To57Layout, ExtraRunHangsBelowItsColumnAfterTheOutletRunAndUnderTheFrame) {
     const Batch b = GetParam();
     Level lv(b.level, R"({"sklep_typ_rur": 2})");
     const LevelState& s = *lv.s;
@@ -174,8 +172,8 @@ TEST_P(BatchLevel, ExtraRunHangsBelowItsColumnAfterTheOutletRunAndUnderTheFrame)
         EXPECT_EQ(std::string("zasoby/rura_2_") + (k == b.coupling ? "n" : "i") + ".png", piece.file());
         EXPECT_EQ(0, piece.x);
         EXPECT_EQ(80 * k, piece.y);
-        EXPECT_EQ(above.x, onBoard(piece).x);
-        EXPECT_EQ(above.y + 80 * (k + 1), onBoard(piece).y) << "a column down from the tile in row 4";
+        EXPECT_EQ(above.x, boardPos(piece).x);
+        EXPECT_EQ(above.y + 80 * (k + 1), boardPos(piece).y) << "a column down from the tile in row 4";
         EXPECT_EQ(90, piece.rotation);
         EXPECT_EQ(80, piece.width);
         EXPECT_EQ(80, piece.height);
@@ -183,7 +181,7 @@ TEST_P(BatchLevel, ExtraRunHangsBelowItsColumnAfterTheOutletRunAndUnderTheFrame)
     expectCoveredByFrameAndShade(s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels49To57, BatchLevel, ::testing::ValuesIn(kBatch),
+INSTANTIATE_TEST_SUITE_P(EachLevel, Levels49To57Layout, ::testing::ValuesIn(kBatch),
                          [](const ::testing::TestParamInfo<Batch>& i) { return sceneOf(i.param.level); });
 
 std::vector<Batch> withRuns() {
@@ -193,14 +191,14 @@ std::vector<Batch> withRuns() {
     return out;
 }
 
-class RunLevel : public ::testing::TestWithParam<Batch> {};
+class Levels50To57Win : public ::testing::TestWithParam<Batch> {};
 
-TEST_P(RunLevel, AfterTheWinTheRunStandsAsMadeWithNothingOverIt) {
+TEST_P(Levels50To57Win, AfterTheWinTheRunStandsAsMadeWithNothingOverIt) {
     Level lv(GetParam().level);
     const LevelState& s = *lv.s;
     auto asMade = [&] {
         std::vector<std::tuple<double, double, double, double, bool>> out;
-        for (auto& p : s.network.extra[0]->children()) out.push_back({onBoard(*p).x, onBoard(*p).y, p->rotation, p->alpha, p->isVisible});
+        for (auto& p : s.network.extra[0]->children()) out.push_back({boardPos(*p).x, boardPos(*p).y, p->rotation, p->alpha, p->isVisible});
         return out;
     };
     const auto made = asMade();
@@ -211,10 +209,10 @@ TEST_P(RunLevel, AfterTheWinTheRunStandsAsMadeWithNothingOverIt) {
     expectNothingOver(s);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels50To57, RunLevel, ::testing::ValuesIn(withRuns()),
+INSTANTIATE_TEST_SUITE_P(EachLevelWithARun, Levels50To57Win, ::testing::ValuesIn(withRuns()),
                          [](const ::testing::TestParamInfo<Batch>& i) { return sceneOf(i.param.level); });
 
-TEST(Level50, TheLossUncoversTheRunPassesSteamBeneathItAndTheMenuOpensChapter4) {
+TEST(Levels49To57, LossOfLevel50UncoversTheRunPassesSteamBeneathItAndItsMenuOpensChapter4) {
     Level lv(50);
     LevelState& s = *lv.s;
     lv.g->h->stepUntil([&] { return s.loss.started; }, 121000);
@@ -236,7 +234,7 @@ TEST(Level50, TheLossUncoversTheRunPassesSteamBeneathItAndTheMenuOpensChapter4) 
     EXPECT_TRUE(lv.g->settle("menu_wybierz_poziom_4"));
 }
 
-TEST(ExtraRun, ATouchOnItDragsTheBoardAndTurnsNoTile) {
+TEST(Levels49To57, ATouchOnTheRunDragsTheBoardAndTurnsNoTile) {
     Level lv(50);
     LevelState& s = *lv.s;
     auto& h = *lv.g->h;
@@ -267,7 +265,7 @@ TEST(ExtraRun, ATouchOnItDragsTheBoardAndTurnsNoTile) {
 
 // The same level with and without its extra run: what is placed from the board's rows and columns
 // (backdrop, frame, shades, the board's place on the screen) does not move.
-TEST(ExtraRun, LeavesTheBoardsPlaceAndChromeAsTheyAre) {
+TEST(Levels49To57, TheRunLeavesTheBoardsPlaceAndChromeAsTheyAre) {
     std::ifstream in(std::filesystem::path(TARNVIK_SOURCE_DIR) / "levels" / "gra_50.json");
     const json withRun = json::parse(in);
     json without = withRun;
@@ -298,7 +296,7 @@ TEST(ExtraRun, LeavesTheBoardsPlaceAndChromeAsTheyAre) {
     EXPECT_DOUBLE_EQ(180, (a[1].y + a[2].y + a[2].h) / 2);
 }
 
-TEST(ExtraRun, EveryPieceIsATilesSizeWhateverItsPicture) {
+TEST(Levels49To57, EveryRunPieceIsATilesSizeWhateverItsPicture) {
     LevelHarness lh;
     json j = plainLayout(50, 5, 5);
     j["extra_runs"] = {{{"offset", {0, -160}},
@@ -310,12 +308,12 @@ TEST(ExtraRun, EveryPieceIsATilesSizeWhateverItsPicture) {
         EXPECT_EQ(80, static_cast<eng::Image&>(*p).width) << p->name;
         EXPECT_EQ(80, static_cast<eng::Image&>(*p).height) << p->name;
     }
-    EXPECT_EQ(-160, onBoard(*s.network.table.at(kFirstRunKey)).y) << "above the board, the piece farthest from it first";
-    EXPECT_EQ(-80, onBoard(*s.network.table.at(kFirstRunKey + 1)).y) << "directly above tile 0";
+    EXPECT_EQ(-160, boardPos(*s.network.table.at(kFirstRunKey)).y) << "above the board, the piece farthest from it first";
+    EXPECT_EQ(-80, boardPos(*s.network.table.at(kFirstRunKey + 1)).y) << "directly above tile 0";
 }
 
 // Level 50 solved, the board dragged up so that its extra run with the coupling shows.
-TEST(ExtraRun, Level50SolvedScreenshot) {
+TEST(Levels49To57, Level50SolvedScreenshot) {
     Level lv(50);
     LevelState& s = *lv.s;
     lv.solve();
