@@ -83,7 +83,7 @@ inline std::string letterOf(const eng::Image& img) {
 
 // Where a piece of a network run stands in board coordinates: its place in the run plus the run's
 // offset.
-inline eng::Point boardPos(const eng::Image& img) { return {img.parent()->x + img.x, img.parent()->y + img.y}; }
+inline eng::Point boardPos(const eng::Object& o) { return {o.parent()->x + o.x, o.parent()->y + o.y}; }
 
 // A board of crosses, right at every rotation: any number of moves can be made before a win.
 inline json crossLayout(int number) {
