@@ -4,7 +4,7 @@
 
 #include "level/turning.h"
 #include "level_fixture.h"
-#include "real_game.h"
+#include "support/game.h"
 
 namespace tarnvik::test {
 namespace {
@@ -189,6 +189,32 @@ TEST(LevelsNineteenToTwentyEight, StarBandsAtTheMoveCountsTheBoardsAllow) {
         EXPECT_EQ(starPicture(c.stars), s.panels.stars->file());
     }
 }
+
+// The real game entered at a level scene; no advert ever loads to cover it.
+struct RealGame {
+    explicit RealGame(const std::string& scene) : g(at(scene)) { g.engine().ads().script.loadSucceeds = false; }
+    static GameOptions at(const std::string& scene) {
+        GameOptions o;
+        o.scene = scene;
+        return o;
+    }
+    // The level scene once it is on screen and settled.
+    LevelState* level(const std::string& scene) {
+        if (!g.settle(scene)) return nullptr;
+        auto* ls = dynamic_cast<LevelScene*>(g.engine().scenes().loaded(scene));
+        return ls ? ls->state() : nullptr;
+    }
+    // The fewest taps, each on a tile dragged into view first, each turn let end.
+    void solve(LevelState& s) {
+        auto taps = tapsToSolve(s.layout);
+        for (size_t i = 0; i < taps.size(); ++i)
+            for (int k = 0; k < taps[i]; ++k) {
+                g.tapInView(*s.board.tiles[i]);
+                g.h->stepMs(300);
+            }
+    }
+    Game g;
+};
 
 // In the real game, from level 19 through the next-level buttons: each level opens the next one
 // straight away (rows 20 and 25 hold "POTEM", which is no advert break), level 28 opens level 29,

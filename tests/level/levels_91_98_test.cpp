@@ -3,8 +3,6 @@
 // never matches, the five-minute limit and the star bands of rows 91 to 98, and the way on from
 // level 91 to level 99 with the chapter 7 screen rating the wins by bounds of its own.
 #include <array>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 
@@ -12,15 +10,10 @@
 #include "level/turning.h"
 #include "level/win.h"
 #include "level_fixture.h"
-#include "real_game.h"
+#include "support/game.h"
 
 namespace tarnvik::test {
 namespace {
-
-json layoutFile(int n) {
-    std::ifstream in(std::filesystem::path(TARNVIK_SOURCE_DIR) / "levels" / ("gra_" + std::to_string(n) + ".json"));
-    return json::parse(in);
-}
 
 std::string levelName(int n) { return "gra_" + std::to_string(n); }
 
@@ -296,16 +289,17 @@ TEST_F(Levels91To98Play, FiveMinutesAndEveryMenuOpensChapterSeven) {
 // it by its own bounds (68 and 54); the other levels, won in their fewest moves, get three there,
 // and the win of level 98 opens junction 9.
 TEST(Levels91To98, NextLevelButtonsLeadFromNinetyOneToNinetyNine) {
-    RealGame game(levelName(91));
-    Game& g = game.g;
+    auto game = gameOn(91);
+    Game& g = *game;
     auto& scenes = g.engine().scenes();
     if (!scenes.registered("gra_99")) scenes.registerScene("gra_99", [] { return std::make_unique<StubScene>(); });
     std::map<int, long long> made;
     for (int n = 91; n <= 98; ++n) {
         SCOPED_TRACE(n);
-        LevelState* s = game.level(levelName(n));
+        ASSERT_TRUE(g.settle(levelName(n)));
+        LevelState* s = levelOn(g, n);
         ASSERT_NE(nullptr, s);
-        game.solve(*s);
+        solveInView(g, *s);
         if (n == 91) {
             g.tapInView(*s->board.tiles[17]);
             g.h->stepMs(300);
@@ -345,11 +339,12 @@ TEST(Levels91To98, NextLevelButtonsLeadFromNinetyOneToNinetyNine) {
 // column 4. The board dragged down and right for the feed, the valve caught mid-blink and the run
 // above, then up and right for the run below with its coupling. Written to <build>/shots/.
 TEST(Levels91To98, ScreenshotsOfLevel93Solved) {
-    RealGame game(levelName(93));
-    Game& g = game.g;
-    LevelState* s = game.level(levelName(93));
+    auto game = gameOn(93);
+    Game& g = *game;
+    ASSERT_TRUE(g.settle("gra_93"));
+    LevelState* s = levelOn(g, 93);
     ASSERT_NE(nullptr, s);
-    game.solve(*s);
+    solveInView(g, *s);
     ASSERT_EQ(Turning::tileCount(*s), Turning::countRight(*s));
     const double W = g.engine().W(), H = g.engine().H();
     // Drags the board until it rests (dx, dy) from where it started, by way of that place.
@@ -370,21 +365,15 @@ TEST(Levels91To98, ScreenshotsOfLevel93Solved) {
         EXPECT_GT(b.y + b.h / 2, s->bar->height);
         EXPECT_LT(b.y + b.h / 2, H);
     };
-    auto dir = std::filesystem::path(TARNVIK_BINARY_DIR) / "shots";
-    std::filesystem::create_directories(dir);
-    auto shot = [&](const std::string& name) {
-        ASSERT_TRUE(g.h->shot(dir / name));
-        EXPECT_GT(std::filesystem::file_size(dir / name), 10000u);
-    };
     dragTo(200, kDragLimit);
     onScreen(*s->network.valve());
     onScreen(*s->network.extra[1]->children().back());
     g.h->stepUntil([&] { return s->network.valve()->effect() && s->network.valve()->effect()->exposure > 2; }, 3000);
-    shot("level_93_solved_feed_and_run_above.png");
+    takeShot(*g.h, "level_93_solved_feed_and_run_above.png");
     dragTo(200, -kDragLimit);
     onScreen(*s->network.extra[0]->children()[0]);
     onScreen(*s->network.extra[0]->children()[1]);
-    shot("level_93_solved_run_below.png");
+    takeShot(*g.h, "level_93_solved_run_below.png");
 }
 
 }  // namespace
