@@ -60,6 +60,7 @@ TEST_P(Levels58To66Board, TilesChromeAndRunsFollowTheBoardSizeAndTheRows) {
     EXPECT_EQ(80.0 * (n + 1), s.board.backdrop->height);
     EXPECT_EQ(mid, s.board.backdrop->x);
     EXPECT_EQ(mid, s.board.backdrop->y);
+    EXPECT_DOUBLE_EQ(0.5888, s.board.backdrop->alpha);
 
     // The grid's centre, midway between tile 0 and the last tile, on the screen's centre.
     auto first = l.lh.centreOf(*s.board.tiles.front()), lastTile = l.lh.centreOf(*s.board.tiles.back());
