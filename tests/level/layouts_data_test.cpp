@@ -33,6 +33,7 @@ const std::map<int, int> kFewestMoves = {
     // levels 58–66
     // levels 67–75
     // levels 76–83
+    {76, 48}, {77, 33}, {78, 33}, {79, 53}, {80, 55}, {81, 52}, {82, 57}, {83, 56},
     // levels 84–90
     // levels 91–98
     // levels 99–105
@@ -99,6 +100,14 @@ const std::map<int, std::set<int>> kRightAtStart = {
     // levels 58–66
     // levels 67–75
     // levels 76–83
+    {76, {8, 14, 15, 17, 20, 27, 35}},
+    {77, {6, 7, 8, 9, 10, 12, 13, 16, 17, 19, 21, 22, 30}},
+    {78, {3, 6, 7, 9, 12, 13, 14, 15, 16, 17, 21, 22, 26, 30}},
+    {79, {12, 13, 17, 19, 21, 26, 29}},
+    {80, {5, 6, 7, 9, 13, 14, 15, 16, 18, 19, 21, 23, 26, 29}},
+    {81, {9, 10, 12, 13, 15, 21, 23, 25, 31, 32, 33, 37}},
+    {82, {5, 10, 11, 12, 13, 15, 21, 23, 24, 32, 33, 35}},
+    {83, {5, 9, 19, 27, 33, 35, 37, 38}},
     // levels 84–90
     // levels 91–98
     // levels 99–105
@@ -133,6 +142,12 @@ const std::set<std::tuple<int, int, std::string>> kOpenEnds = {
     // levels 58–66
     // levels 67–75
     // levels 76–83
+    // 77: the elbow of row 1, col 4 is right at 270, where it opens up and right at the straights
+    // beside it, whose sides are closed, and turns its closed sides to the tiles that open at it.
+    {77, 10, "top"}, {77, 10, "right"}, {77, 9, "right"}, {77, 16, "top"},
+    // 78: the elbow of row 5, col 4 is right at 0, where it opens right at the upright straight
+    // beside it and down off the board, and turns its closed sides to the tiles that open at it.
+    {78, 34, "right"}, {78, 34, "bottom"}, {78, 33, "right"}, {78, 28, "bottom"},
     // levels 84–90
     // levels 91–98
     // levels 99–105
@@ -167,6 +182,9 @@ const std::map<int, int> kSeparateNetworks = {
     // levels 58–66
     // levels 67–75
     // levels 76–83
+    // 77 and 78: the faulted elbow stands alone between the pipe from the feed and the pipe to
+    // the outlet.
+    {77, 3}, {78, 3},
     // levels 84–90
     // levels 91–98
     // levels 99–105
