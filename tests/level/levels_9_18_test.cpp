@@ -26,8 +26,6 @@ int fewestMoves(const LevelLayout& l) {
     return std::accumulate(taps.begin(), taps.end(), 0);
 }
 
-double valveExposure(const LevelState& s) { return s.network.valve()->effect() ? s.network.valve()->effect()->exposure : 0; }
-
 // The brightest the valve gets over one blink period, once a blink that a tick started before the
 // latest turn has had its 1000 ms.
 double brightestValveOverOnePeriod(LevelHarness& lh, const LevelState& s) {
@@ -38,15 +36,6 @@ double brightestValveOverOnePeriod(LevelHarness& lh, const LevelState& s) {
         most = std::max(most, valveExposure(s));
     }
     return most;
-}
-
-// The real game headed for level n; no advert ever loads, so nothing covers the scene.
-std::unique_ptr<Game> gameOn(int n) {
-    GameOptions o;
-    o.scene = "gra_" + std::to_string(n);
-    auto g = std::make_unique<Game>(o);
-    g->engine().ads().script.loadSucceeds = false;
-    return g;
 }
 
 struct BoardCase {
@@ -273,18 +262,7 @@ TEST(LevelsNineToEighteen, NextLevelButtonsLeadFromNineToNineteen) {
     ASSERT_TRUE(g.settle("gra_9"));
     for (int n = 9; n <= 18; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
-        auto* s = levelOn(g, n);
-        ASSERT_NE(nullptr, s);
-        solveInView(g, *s);
-        g.tapInView(*s->network.valve());
-        ASSERT_TRUE(s->win.started);
-        g.h->stepMs(5100);
-        ASSERT_TRUE(s->panels.complete.group->isVisible);
-        EXPECT_EQ(3, s->win.stars) << "the fewest moves earn three stars";
-        g.h->tapObject(*g.h->find("complete_next"));
-        const std::string next = "gra_" + std::to_string(n + 1);
-        EXPECT_EQ(next, g.engine().scenes().currentName()) << "no advert break";
-        ASSERT_TRUE(g.settle(next));
+        ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, n, "gra_" + std::to_string(n + 1)));
     }
     auto saved = json::parse(g.data.read("baza_danych.json"));
     for (int n = 9; n <= 18; ++n) {
