@@ -30,6 +30,15 @@ void printMinimumMovesTrace(const std::vector<int>& rotations, const std::vector
     }
 }
 
+// The short form: only the totals, and only when every tile can be brought right.
+void printMinimumMovesReport(const std::vector<int>& rotations, const std::vector<std::array<int, 4>>& accepted) {
+    const MinimumMovesCount c = countMinimumMoves(rotations, accepted);
+    if (c.matched != static_cast<int>(accepted.size())) return;
+    eng::print("KONIEC " + std::string(19, '*'));
+    eng::print("ILOSC RUR: " + std::to_string(c.matched));
+    eng::print("MINIMALNA LICZBA RUCHOW: " + std::to_string(c.turns));
+}
+
 }  // namespace
 
 MinimumMovesCount countMinimumMoves(std::vector<int> rotations, const std::vector<std::array<int, 4>>& accepted,
@@ -62,6 +71,7 @@ void printStartPrintouts(const LayoutFlags& flags, const std::vector<int>& rotat
                          const std::vector<std::array<int, 4>>& accepted) {
     if (flags.printout("start_rotations")) printStartRotations(rotations, accepted.size());
     if (flags.printout("minimum_moves_trace")) printMinimumMovesTrace(rotations, accepted);
+    if (flags.printout("minimum_moves_report")) printMinimumMovesReport(rotations, accepted);
 }
 
 }  // namespace tarnvik

@@ -31,7 +31,7 @@ MinimumMovesCount countMinimumMoves(std::vector<int> rotations, const std::vecto
                                     const MinimumMovesListener& listener = {});
 
 // The printouts of this kind that `flags` names, in a fixed order whatever the order of the list:
-// the start rotations, then the minimum-moves trace.
+// the start rotations, the minimum-moves trace, then the minimum-moves report.
 void printStartPrintouts(const LayoutFlags& flags, const std::vector<int>& rotations,
                          const std::vector<std::array<int, 4>>& accepted);
 
