@@ -239,6 +239,44 @@ TEST(ConsentGate, ButtonsActWhereTheTouchEnds) {
     EXPECT_EQ(1, apptest::count(h.console(), "DANE SA WCZYTUJE...")) << "the start sequence runs once";
 }
 
+// Presses that leave a button, whose later phases therefore never reach it: it must not stay
+// dimmed, and nothing may happen.
+TEST(ConsentGate, PressThatLeavesAButtonUndimsItAndDoesNothing) {
+    struct Case {
+        const char* what;
+        double x, y;
+        eng::TouchPhase last;
+    } cases[] = {
+        {"lifted beside the buttons", cx, buttonY, eng::TouchPhase::Ended},
+        {"lifted over the document", cx, cy, eng::TouchPhase::Ended},
+        {"lifted outside the content area", cancelX, H + 40, eng::TouchPhase::Ended},
+        {"cancelled beside the buttons", cx, buttonY, eng::TouchPhase::Cancelled},
+    };
+    Game g(withSettings(std::nullopt));
+    auto& h = *g.h;
+    for (const char* name : {"consent_cancel", "consent_agree"}) {
+        auto* button = static_cast<eng::RectShape*>(h.find(name));
+        ASSERT_TRUE(button);
+        const double x = std::string(name) == "consent_cancel" ? cancelX : agreeX;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(name) + ", " + c.what);
+            h.touch(eng::TouchPhase::Began, x, buttonY);
+            EXPECT_DOUBLE_EQ(0.5, button->alpha);
+            h.touch(eng::TouchPhase::Moved, c.x, c.y);
+            EXPECT_DOUBLE_EQ(1, button->alpha);
+            h.touch(c.last, c.x, c.y);
+            EXPECT_DOUBLE_EQ(1, button->alpha);
+            EXPECT_FALSE(h.engine().quitRequested());
+            EXPECT_TRUE(gateShown(h));
+        }
+        // Cancelled without moving at all.
+        h.touch(eng::TouchPhase::Began, x, buttonY);
+        h.touch(eng::TouchPhase::Cancelled, cx, cy);
+        EXPECT_DOUBLE_EQ(1, button->alpha);
+    }
+    EXPECT_TRUE(g.data.files().empty());
+}
+
 TEST(ConsentGate, CancelQuitsWritingNothing) {
     Game g(withSettings(std::nullopt));
     g.h->tap(cancelX, buttonY);
