@@ -90,7 +90,7 @@ ConsentGate buildConsentGate(std::function<void()> onAgree) {
 
 bool termsAccepted() {
     auto& s = ustawienia();
-    if (auto read = eng::store().load(kSettingsFile); read && read->is_object()) {
+    if (auto read = loadRecordFile(kSettingsFile)) {
         for (const char* key : {"pierwsze_uruchomienie", "zaakceptowano_regulamin", "regulamin_wersja"})
             if (auto it = read->find(key); it != read->end()) s[key] = *it;
     }

@@ -191,15 +191,22 @@ TEST(ConsentGate, OnlyTheCurrentVersionRecordedAsAcceptedPassesTheGate) {
     }
 }
 
-TEST(ConsentGate, UnparseableSettingsFileIsKeptAside) {
-    const std::string broken = "{\"regulamin_wersja\": \"4\", ";
-    Game g(withSettings(broken));
-    ASSERT_TRUE(gateShown(*g.h));
-    std::string aside;
-    for (auto& f : g.data.files())
-        if (f.rfind("ustawienia.json.bad-", 0) == 0) aside = f;
-    ASSERT_FALSE(aside.empty());
-    EXPECT_EQ(broken, g.data.read(aside));
+// A file that cannot be parsed, or parses to something that is not a record.
+TEST(ConsentGate, SettingsFileWithoutARecordIsKeptAside) {
+    for (const std::string& broken : {std::string("{\"regulamin_wersja\": \"4\", "), std::string("null"), std::string("4"),
+                                     std::string(R"(["4", true])")}) {
+        SCOPED_TRACE(broken);
+        Game g(withSettings(broken));
+        ASSERT_TRUE(gateShown(*g.h));
+        std::string aside;
+        for (auto& f : g.data.files())
+            if (f.rfind("ustawienia.json.bad-", 0) == 0) aside = f;
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(broken, g.data.read(aside));
+        EXPECT_FALSE(g.data.exists("ustawienia.json"));
+        EXPECT_TRUE(std::any_of(g.h->console().begin(), g.h->console().end(),
+                                [&](const std::string& l) { return l.find(aside) != std::string::npos; }));
+    }
 }
 
 TEST(ConsentGate, ButtonsActWhereTheTouchEnds) {
