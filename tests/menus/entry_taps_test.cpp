@@ -29,6 +29,15 @@ long refusals(const eng::Harness& h) {
                          [](const std::string& l) { return l.find("ignored while another change is under way") != std::string::npos; });
 }
 
+// From the start screen, once it is in: taps `control` and steps `ms` into the entry of `scene`.
+void intoTheEntryOf(Game& g, const char* control, const char* scene, double ms) {
+    ASSERT_TRUE(g.settle("menu_ekran_start"));
+    tapCentre(*g.h, control);
+    ASSERT_TRUE(g.h->stepUntil([&] { return g.h->scene() == scene; }, 1000));
+    g.h->stepMs(ms);
+    ASSERT_TRUE(g.engine().scenes().transitioning());
+}
+
 double elapsedMs(Game& g, int64_t since) { return static_cast<double>(g.engine().frameCount() - since) * 1000.0 / 60; }
 
 // The start sequence cross-fades the start screen in over 3000 ms; a tap 1.5 s into the fade.
@@ -65,11 +74,7 @@ TEST(EntryTaps, ChapterOneControlsTappedDuringItsSlideUp) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control);
         Game g;
-        ASSERT_TRUE(g.settle("menu_ekran_start"));
-        tapCentre(*g.h, "start_valve");
-        ASSERT_TRUE(g.h->stepUntil([&] { return g.h->scene() == "menu_wybierz_poziom_1"; }, 1000));
-        g.h->stepMs(1000);
-        ASSERT_TRUE(g.engine().scenes().transitioning());
+        ASSERT_NO_FATAL_FAILURE(intoTheEntryOf(g, "start_valve", "menu_wybierz_poziom_1", 1000));
         size_t lines = g.h->console().size();
         tapCentre(*g.h, c.control);
         ASSERT_TRUE(g.h->stepUntil([&] { return g.h->scene() == c.target; }, 2000));
@@ -87,11 +92,7 @@ TEST(EntryTaps, ChapterOneControlsTappedDuringItsSlideUp) {
 // halfway through: the document shown must be the one its lit tab names.
 TEST(EntryTaps, ReadmeTabTappedDuringTheInformationScreensSlideIn) {
     Game g;
-    ASSERT_TRUE(g.settle("menu_ekran_start"));
-    tapCentre(*g.h, "icon_info");
-    ASSERT_TRUE(g.h->stepUntil([&] { return g.h->scene() == "menu_info"; }, 1000));
-    g.h->stepMs(500);
-    ASSERT_TRUE(g.engine().scenes().transitioning());
+    ASSERT_NO_FATAL_FAILURE(intoTheEntryOf(g, "icon_info", "menu_info", 500));
     tapCentre(*g.h, "tab_readme");
     ASSERT_TRUE(g.settle("menu_info"));
     g.h->step();
