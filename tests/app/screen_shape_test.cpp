@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <optional>
 
 #include "engine/document/document_view.h"
-#include "level/level_scene.h"
-#include "level/state.h"
+#include "level/level_fixture.h"
 #include "support/game.h"
 
 using tarnvik::test::Game;
 using tarnvik::test::GameOptions;
+using tarnvik::test::levelOn;
+using tarnvik::test::takeShot;
 
 namespace {
 
@@ -37,12 +37,6 @@ GameOptions on(const Screen& s, std::optional<std::string> settings, std::string
     o.askedWidth = s.askedW;
     o.askedHeight = s.askedH;
     return o;
-}
-
-std::filesystem::path shot(const std::string& name) {
-    auto dir = std::filesystem::path(TARNVIK_BINARY_DIR) / "shots";
-    std::filesystem::create_directories(dir);
-    return dir / name;
 }
 
 // Pixels outside the content area that are not the black of the bars.
@@ -75,9 +69,7 @@ TEST(ScreenShape, ConsentGateStaysInTheContentAreaAndItsButtonsAnswerWhereTheySh
         const auto& v = g.engine().screenView();
         const double W = g.engine().W(), H = g.engine().H(), cx = W / 2, cy = H / 2;
         ASSERT_TRUE(v.content.x1 - v.content.x0 < s.pw || v.content.y1 - v.content.y0 < s.ph) << "a letterboxed screen";
-        if (s.shot) {
-            EXPECT_TRUE(g.h->shot(shot(std::string("consent_gate_") + s.shot + ".png")));
-        }
+        if (s.shot) takeShot(*g.h, std::string("consent_gate_") + s.shot + ".png");
         auto f = g.h->grab();
         EXPECT_EQ(0, paintedInTheBars(f, v));
         // The Agree button shows orange at its place, beside its label.
@@ -110,9 +102,7 @@ TEST(ScreenShape, LevelStaysInTheContentAreaAndItsTilesTurnWhereTheyShow) {
         g.engine().ads().script.loadSucceeds = false;
         ASSERT_TRUE(g.settle("gra_1"));
         g.h->stepMs(500);
-        if (s.shot) {
-            EXPECT_TRUE(g.h->shot(shot(std::string("level_01_") + s.shot + ".png")));
-        }
+        if (s.shot) takeShot(*g.h, std::string("level_01_") + s.shot + ".png");
         const auto& v = g.engine().screenView();
         auto f = g.h->grab();
         EXPECT_EQ(0, paintedInTheBars(f, v));
@@ -120,7 +110,8 @@ TEST(ScreenShape, LevelStaysInTheContentAreaAndItsTilesTurnWhereTheyShow) {
         EXPECT_NE(0xff000000u, f.at(v.content.x0 + 2, v.content.y0 + 2));
         EXPECT_NE(0xff000000u, f.at(v.content.x1 - 3, v.content.y1 - 3));
 
-        auto* st = dynamic_cast<tarnvik::LevelScene*>(g.engine().scenes().loaded("gra_1"))->state();
+        auto* st = levelOn(g, 1);
+        ASSERT_TRUE(st);
         const eng::Object& tile = *st->board.tiles[0];
         const double before = tile.rotation;
         eng::Rect b = tile.contentBounds();

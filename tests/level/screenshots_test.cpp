@@ -26,13 +26,8 @@ protected:
     }
     // Solves the board in the fewest taps, opens the valve and waits for the star flash to settle.
     void winWithThreeStars() {
-        auto taps = tapsToSolve(s->layout);
-        for (size_t i = 0; i < taps.size(); ++i)
-            for (int k = 0; k < taps[i]; ++k) {
-                tap(*s->board.tiles[i]);
-                g->h->stepMs(300);
-            }
-        tap(*s->network.valve());
+        solveInView(*g, *s);
+        g->tapInView(*s->network.valve());
         g->h->stepMs(5000 + 2100);
         ASSERT_TRUE(s->panels.complete.group->isVisible);
         EXPECT_EQ(3, s->win.stars);
