@@ -61,7 +61,7 @@ bool nearZero(double v, double scale) { return std::abs(v) < 1e-7 * std::max(1.0
 
 }  // namespace
 
-Renderer::Renderer(int w, int h) {
+Renderer::Renderer(int w, int h) : screen_(ScreenView::fit(w, h, w, h)) {
     pixels_.assign(static_cast<size_t>(w) * h, 0xff000000u);
     frame_.px = pixels_.data();
     frame_.w = w;
