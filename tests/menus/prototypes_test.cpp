@@ -137,7 +137,7 @@ TEST(ChapterClearPrototype, EnteredByNameAndLeftThroughItsBackButton) {
     auto printed = since(g.h->console(), lines);
     EXPECT_EQ(1, std::count(printed.begin(), printed.end(), "NISZCZE SCENE MENU GLOWNE"));
     EXPECT_EQ(0, std::count(printed.begin(), printed.end(),
-                            "SCENE: change to menu_ekran_start ignored while another change is under way"));
+                            "SCENE: menu_ekran_start is already coming in"));
     EXPECT_EQ(save, g.data.read("baza_danych.json"));
 }
 
