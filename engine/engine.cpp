@@ -87,10 +87,6 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     ads_ = std::make_unique<AdService>(*clock_, *nativeLayer_, W(), H());
     scenes_ = std::make_unique<SceneManager>(*clock_, *sceneLayer_, W(), H());
 
-    // One uniform scale, centred: the content area has the screen's shape, so nothing is left over.
-    scale_ = std::min(cfg_.pixelWidth / W(), cfg_.pixelHeight / H());
-    double offX = (cfg_.pixelWidth - W() * scale_) / 2, offY = (cfg_.pixelHeight - H() * scale_) / 2;
-
     int outW = cfg_.pixelWidth, outH = cfg_.pixelHeight;
     Backend drawing = Backend::Raster;
     if (!cfg_.headless) {
@@ -108,13 +104,14 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
         } else {
             print(std::string("WARNING: no window: ") + SDL_GetError());
         }
-        scale_ = std::min(outW / W(), outH / H());
-        offX = (outW - W() * scale_) / 2;
-        offY = (outH - H() * scale_) / 2;
     }
+    // The frame is drawn at the size the window really has, which need not be the size asked for
+    // (nor the content area's shape): the content area is fitted into it.
+    view_ = ScreenView::fit(W(), H(), outW, outH);
+    scale_ = view_.scale;
     resources().setPixelsPerUnit(scale_);
     renderer_ = std::make_unique<Renderer>(outW, outH, sdlRenderer_, drawing);
-    renderer_->setView(scale_, offX, offY);
+    renderer_->setView(view_);
 }
 
 Engine::~Engine() {

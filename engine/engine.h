@@ -22,6 +22,7 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/scenes.h"
+#include "engine/screen_view.h"
 #include "engine/store.h"
 #include "engine/timers.h"
 
@@ -60,6 +61,8 @@ public:
     double W() const { return cfg_.contentWidth; }
     double H() const { return cfg_.contentHeight; }
     double pixelsPerUnit() const { return scale_; }
+    // How the content area lies on the frame; touches from a window come back through it.
+    const ScreenView& screenView() const { return view_; }
 
     Clock& clock() { return *clock_; }
     Console& console() { return console_; }
@@ -134,6 +137,7 @@ private:
     };
     EngineConfig cfg_;
     double scale_ = 1;
+    ScreenView view_;
     std::unique_ptr<Clock> clock_;
     Console console_;
     Random random_;

@@ -86,7 +86,7 @@ void RasterBackend::release(uint64_t pictureId) {
     }
 }
 
-void RasterBackend::draw(const DrawList& list, Color background, double scale, bool waitForCopies, const std::vector<raster::IRect>* areas) {
+void RasterBackend::draw(const DrawList& list, Color background, const ScreenView& view, bool waitForCopies, const std::vector<raster::IRect>* areas) {
     ++frameNo_;
     copiesPending_ = false;
     auto needsCopy = [](const DrawCommand& c) {
@@ -115,9 +115,9 @@ void RasterBackend::draw(const DrawList& list, Color background, double scale, b
     for (const DrawCommand& c : list) add(c);
     const raster::IRect whole{0, 0, frame_.w, frame_.h};
     if (!areas) {
-        play(whole, scale);
+        play(whole, view);
     } else {
-        for (const raster::IRect& a : *areas) play(a.intersect(whole), scale);
+        for (const raster::IRect& a : *areas) play(a.intersect(whole), view);
     }
     trimCopies();
 }
@@ -165,7 +165,7 @@ void RasterBackend::add(const DrawCommand& c) {
     ops_.push_back(op);
 }
 
-void RasterBackend::play(const raster::IRect& area, double scale) {
+void RasterBackend::play(const raster::IRect& area, const ScreenView& view) {
     if (area.empty()) return;
     constexpr int kBandRows = 32;
     // Runs of commands between documents go band by band; a document is drawn over the run before.
@@ -190,9 +190,13 @@ void RasterBackend::play(const raster::IRect& area, double scale) {
             }
         });
         if (end < ops_.size() && docRenderer_) {
-            SDL_Rect clip{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
-            SDL_RenderSetClipRect(docRenderer_, &clip);
-            ops_[end].doc->render(docRenderer_, scale);
+            // The view narrows the clip to its own rectangle and puts it back.
+            const raster::IRect a = area.intersect(ops_[end].clip);
+            SDL_Rect clip{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+            if (!a.empty()) {
+                SDL_RenderSetClipRect(docRenderer_, &clip);
+                ops_[end].doc->render(docRenderer_, view);
+            }
             SDL_RenderSetClipRect(docRenderer_, nullptr);
         }
         begin = end + 1;

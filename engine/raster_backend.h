@@ -13,6 +13,7 @@
 
 #include "engine/band_player.h"
 #include "engine/render_commands.h"
+#include "engine/screen_view.h"
 #include "engine/types.h"
 
 struct SDL_Renderer;
@@ -27,12 +28,12 @@ public:
     RasterBackend(const RasterBackend&) = delete;
     RasterBackend& operator=(const RasterBackend&) = delete;
 
-    // Draws the list; documents are drawn at `scale` pixels a unit. With `waitForCopies` every
+    // Draws the list; documents are placed by `view`. With `waitForCopies` every
     // resampled copy is made before the frame is drawn, so the same list always gives the same
     // pixels; without, a copy still being made leaves its picture to the bilinear path until the
     // copy is done, and copiesPending() asks for another frame. With `areas`, only those pixels
     // are drawn again and the rest of the frame stays as it was.
-    void draw(const DrawList& list, Color background, double scale, bool waitForCopies,
+    void draw(const DrawList& list, Color background, const ScreenView& view, bool waitForCopies,
               const std::vector<raster::IRect>* areas = nullptr);
     bool copiesPending() const { return copiesPending_; }
 
@@ -71,7 +72,7 @@ private:
     void trimCopies();
     void release(uint64_t pictureId);
     void add(const DrawCommand& c);
-    void play(const raster::IRect& area, double scale);
+    void play(const raster::IRect& area, const ScreenView& view);
     static void drawOp(raster::Frame& f, const Op& op);
     static bool coversOpaque(const Op& op, const raster::IRect& area);
 

@@ -124,13 +124,13 @@ FramePixels pixelsOf(SDL_Surface* s) {
 }  // namespace
 
 Renderer::Renderer(int w, int h, SDL_Renderer* window, Backend backend, int loaderThreads)
-    : w_(w), h_(h), window_(window), backend_(window ? backend : Backend::Raster) {
+    : w_(w), h_(h), window_(window), backend_(window ? backend : Backend::Raster), screen_(ScreenView::fit(w, h, w, h)) {
     store_ = std::make_unique<PictureStore>(scale_, PictureForms{}, loaderThreads);
     if (backend_ == Backend::Textures) {
         textures_ = std::make_unique<TextureBackend>(window_, *store_, true);
     } else {
         raster_ = std::make_unique<RasterBackend>(w, h, *store_);
-        if (window_) screen_ = SDL_CreateTexture(window_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (window_) upload_ = SDL_CreateTexture(window_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     }
 }
 
@@ -142,16 +142,16 @@ Renderer::~Renderer() {
     if (captureSurface_) SDL_FreeSurface(captureSurface_);
     textures_.reset();
     raster_.reset();
-    if (screen_) SDL_DestroyTexture(screen_);
+    if (upload_) SDL_DestroyTexture(upload_);
 }
 
-void Renderer::setView(double scale, double offX, double offY) {
-    scale_ = scale;
-    offX_ = offX;
-    offY_ = offY;
-    view_ = Affine{scale, 0, 0, scale, offX, offY};
-    resources().setPixelsPerUnit(scale);
-    store_->setPixelsPerUnit(scale);
+void Renderer::setView(const ScreenView& view) {
+    screen_ = view;
+    scale_ = view.scale;
+    view_ = Affine{view.scale, 0, 0, view.scale, view.offX, view.offY};
+    resources().setPixelsPerUnit(view.scale);
+    store_->setPixelsPerUnit(view.scale);
+    invalidate();
 }
 
 size_t Renderer::pictureBytes() const {
@@ -209,18 +209,22 @@ bool Renderer::record(const std::vector<Group*>& below, const std::vector<Docume
     for (Group* g : above) prepare(*g);
     frame_.clear();
     clips_.clear();
-    clip_ = {0, 0, w_, h_};
+    // Nothing is drawn outside the content area's pixels: the bars of a screen of another shape
+    // stay the background's colour.
+    const raster::IRect content = screen_.content.intersect({0, 0, w_, h_});
+    clip_ = content;
     for (Group* g : below) record(*g, view_, 1.0);
     for (DocumentView* d : docs) {
-        if (!d || !d->visible()) continue;
+        if (!d || !d->visible() || content.empty()) continue;
         DrawCommand c;
         c.type = DrawCommand::Type::Document;
-        c.bounds = c.clip = {0, 0, w_, h_};
+        c.bounds = c.clip = content;
         c.doc = d;
         c.docScroll = d->scrollY();
         c.docRevision = d->revision();
         frame_.push_back(c);
     }
+    clip_ = content;
     for (Group* g : above) record(*g, view_, 1.0);
     cullHidden(frame_);
     bool same = shownValid_ && !forceNext_ && frame_ == shown_;
@@ -237,18 +241,18 @@ void Renderer::drawWindow() {
     std::vector<raster::IRect> areas = shownValid_ && !redrawAll_ ? damageBetween(shown_, frame_, whole) : std::vector<raster::IRect>{whole};
     redrawAll_ = false;
     if (textures_) {
-        textures_->draw(frame_, background_, scale_, &areas);
+        textures_->draw(frame_, background_, screen_, &areas);
     } else {
-        raster_->draw(frame_, background_, scale_, false, &areas);
+        raster_->draw(frame_, background_, screen_, false, &areas);
         // The pictures drawn the slow way get their copies in a later frame.
         if (raster_->copiesPending()) redrawAll_ = forceNext_ = true;
-        if (screen_) {
+        if (upload_) {
             SDL_Surface* s = raster_->surface();
             for (const raster::IRect& a : areas) {
                 SDL_Rect r{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
-                if (r.w > 0 && r.h > 0) SDL_UpdateTexture(screen_, &r, static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(a.y0) * s->pitch + a.x0 * 4, s->pitch);
+                if (r.w > 0 && r.h > 0) SDL_UpdateTexture(upload_, &r, static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(a.y0) * s->pitch + a.x0 * 4, s->pitch);
             }
-            SDL_RenderCopy(window_, screen_, nullptr, nullptr);
+            SDL_RenderCopy(window_, upload_, nullptr, nullptr);
         }
     }
     shown_ = frame_;
@@ -263,7 +267,7 @@ void Renderer::present() {
 
 void Renderer::drawRaster() {
     prepareCapture(Backend::Raster);
-    raster_->draw(frame_, background_, scale_, true);
+    raster_->draw(frame_, background_, screen_, true);
 }
 
 SDL_Surface* Renderer::surface() {
@@ -287,7 +291,7 @@ FramePixels Renderer::capture(Backend b) {
         return pixelsOf(raster_->surface());
     }
     if (!captureTextures_) return {};
-    captureTextures_->draw(frame_, background_, scale_);
+    captureTextures_->draw(frame_, background_, screen_);
     SDL_RenderFlush(captureRenderer_);
     return pixelsOf(captureSurface_);
 }

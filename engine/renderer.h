@@ -15,6 +15,7 @@
 #include "engine/backend.h"
 #include "engine/display.h"
 #include "engine/render_commands.h"
+#include "engine/screen_view.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -35,8 +36,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // px = content * scale + offset
-    void setView(double scale, double offX, double offY);
+    // Where the content area lies on the frame: everything drawn is placed by it and clipped to
+    // the content area's pixels, so nothing spills into the bars of a screen of another shape.
+    void setView(const ScreenView& view);
     double scale() const { return scale_; }
     void setBackground(Color c) {
         if (c.r != background_.r || c.g != background_.g || c.b != background_.b) invalidate();
@@ -91,13 +93,14 @@ private:
     int w_, h_;
     SDL_Renderer* window_;
     Backend backend_;
-    double scale_ = 1, offX_ = 0, offY_ = 0;
+    ScreenView screen_;
+    double scale_ = 1;
     Affine view_;
     Color background_{0, 0, 0, 1};
     std::unique_ptr<PictureStore> store_;
     std::unique_ptr<RasterBackend> raster_;
     std::unique_ptr<TextureBackend> textures_;
-    SDL_Texture* screen_ = nullptr;  // the rasterised frame on its way to the window
+    SDL_Texture* upload_ = nullptr;  // the rasterised frame on its way to the window
     // Offscreen SDL software renderer for capture().
     SDL_Surface* captureSurface_ = nullptr;
     SDL_Renderer* captureRenderer_ = nullptr;

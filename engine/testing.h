@@ -66,6 +66,9 @@ public:
     bool consoleHas(const std::string& line) const;
     std::string scene() const { return engine_->scenes().currentName(); }
     bool shot(const std::filesystem::path& png) { return engine_->saveFrame(png); }
+    // The frame as a player would see it now (through the rasteriser): opaque ARGB pixels, row by row.
+    using Frame = FramePixels;
+    Frame grab() { return engine_->capture(Backend::Raster); }
     std::string readData(const std::string& file) const;
 
     // The build's resource folder, where tests find zasoby/, levels/ and the documents.

@@ -108,7 +108,7 @@ void TextureBackend::setClip(const raster::IRect& c) {
     }
 }
 
-void TextureBackend::draw(const DrawList& list, Color background, double scale, const std::vector<raster::IRect>* areas) {
+void TextureBackend::draw(const DrawList& list, Color background, const ScreenView& view, const std::vector<raster::IRect>* areas) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
     if (keepFrame_ && (!frame_ || w != width_ || h != height_)) {
@@ -127,9 +127,9 @@ void TextureBackend::draw(const DrawList& list, Color background, double scale, 
     const bool partial = areas && frame_ && frameValid_;
     if (frame_) SDL_SetRenderTarget(r_, frame_);
     if (partial) {
-        for (const raster::IRect& a : *areas) drawArea(list, background, scale, a.intersect(whole));
+        for (const raster::IRect& a : *areas) drawArea(list, background, view, a.intersect(whole));
     } else {
-        drawArea(list, background, scale, whole);
+        drawArea(list, background, view, whole);
     }
     if (frame_) {
         SDL_SetRenderTarget(r_, nullptr);
@@ -140,7 +140,7 @@ void TextureBackend::draw(const DrawList& list, Color background, double scale, 
     }
 }
 
-void TextureBackend::drawArea(const DrawList& list, Color background, double scale, const raster::IRect& area) {
+void TextureBackend::drawArea(const DrawList& list, Color background, const ScreenView& view, const raster::IRect& area) {
     if (area.empty()) return;
     clipKnown_ = false;
     setClip(area);
@@ -160,7 +160,7 @@ void TextureBackend::drawArea(const DrawList& list, Color background, double sca
             case DrawCommand::Type::Convex: convex(c); break;
             case DrawCommand::Type::Ring: ring(c); break;
             case DrawCommand::Type::Document:
-                c.doc->render(r_, scale);
+                c.doc->render(r_, view);
                 // The view sets its own clip and colours.
                 clipKnown_ = false;
                 SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);

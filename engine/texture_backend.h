@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render_commands.h"
+#include "engine/screen_view.h"
 #include "engine/types.h"
 
 struct SDL_Renderer;
@@ -25,9 +26,9 @@ public:
     TextureBackend(const TextureBackend&) = delete;
     TextureBackend& operator=(const TextureBackend&) = delete;
 
-    // Draws the list into the renderer's target; documents at `scale` pixels a unit. With `areas`
-    // (and a kept frame) only those pixels are drawn again.
-    void draw(const DrawList& list, Color background, double scale, const std::vector<raster::IRect>* areas = nullptr);
+    // Draws the list into the renderer's target; documents are placed by `view`. With `areas` (and a
+    // kept frame) only those pixels are drawn again.
+    void draw(const DrawList& list, Color background, const ScreenView& view, const std::vector<raster::IRect>* areas = nullptr);
     // Uploads decoded pictures that no frame has drawn yet, until `deadline`, so that they cost
     // nothing when they first show; drops from `waiting` what is uploaded or gone.
     void uploadAhead(std::vector<std::weak_ptr<StoredPicture>>& waiting, std::chrono::steady_clock::time_point deadline);
@@ -44,7 +45,7 @@ private:
     };
     SDL_Texture* texture(StoredPicture& p);
     void setClip(const raster::IRect& clip);
-    void drawArea(const DrawList& list, Color background, double scale, const raster::IRect& area);
+    void drawArea(const DrawList& list, Color background, const ScreenView& view, const raster::IRect& area);
     void picture(const DrawCommand& c);
     void rect(const DrawCommand& c);
     void convex(const DrawCommand& c);

@@ -25,13 +25,14 @@ TEST(RasterCopies, HeldUnderTheirCapTheLeastRecentlyDrawnGoingFirst) {
     std::vector<uint32_t> px(64 * 64, 0xff808080u);
     auto pic = store.fromStraight(px.data(), 64, 64, 64);
     eng::RasterBackend rb(200, 200, store, 90000);
-    for (int s : {60, 70, 80, 60}) rb.draw(drawnAt(pic, s), {0, 0, 0, 1}, 1, true);
+    const auto view = eng::ScreenView::fit(200, 200, 200, 200);
+    for (int s : {60, 70, 80, 60}) rb.draw(drawnAt(pic, s), {0, 0, 0, 1}, view, true);
     EXPECT_EQ(3u, rb.copyCount());
     EXPECT_EQ((60u * 60 + 70 * 70 + 80 * 80) * 4, rb.copyBytes());
-    rb.draw(drawnAt(pic, 100), {0, 0, 0, 1}, 1, true);
+    rb.draw(drawnAt(pic, 100), {0, 0, 0, 1}, view, true);
     EXPECT_EQ((60u * 60 + 80 * 80 + 100 * 100) * 4, rb.copyBytes()) << "the copy at 70, drawn longest ago, went";
     // A frame that needs more than the cap keeps what it draws.
-    rb.draw(drawnAt(pic, 190), {0, 0, 0, 1}, 1, true);
+    rb.draw(drawnAt(pic, 190), {0, 0, 0, 1}, view, true);
     EXPECT_EQ(190u * 190 * 4, rb.copyBytes());
     pic.reset();
     EXPECT_EQ(0u, rb.copyBytes()) << "the picture's copies go with it";
@@ -50,7 +51,7 @@ TEST(Culling, WhatLiesWhollyUnderAnOpaquePictureIsNotDrawn) {
     auto partly = eng::newRect(*root, 100, 50, 40, 40);
     auto cover = eng::newImage(*root, "cover.png", 100, 100, 50, 50);
     eng::Renderer r(200, 200);
-    r.setView(1, 0, 0);
+    r.setView(eng::ScreenView::fit(200, 200, 200, 200));
     auto types = [&] {
         r.record({root.get()}, {}, {});
         std::vector<eng::DrawCommand::Type> out;

@@ -97,7 +97,7 @@ protected:
     eng::FramePixels whole() {
         Window w;
         eng::Renderer r(kW, kH, w.renderer, GetParam());
-        r.setView(1, 0, 0);
+        r.setView(eng::ScreenView::fit(kW, kH, kW, kH));
         return draw(r, w);
     }
 
@@ -112,7 +112,7 @@ protected:
 TEST_P(WindowFrames, RedrawingWhatChangedShowsWhatAWholeFrameShows) {
     Window w;
     eng::Renderer r(kW, kH, w.renderer, GetParam());
-    r.setView(1, 0, 0);
+    r.setView(eng::ScreenView::fit(kW, kH, kW, kH));
     const eng::FramePixels first = draw(r, w);
     EXPECT_FALSE(r.record({root.get()}, {}, {})) << "nothing changed, nothing to draw";
 
