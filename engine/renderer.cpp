@@ -193,9 +193,8 @@ void Renderer::prepare(Object& o) {
 
 bool Renderer::pictureReady(StoredPicture& p) {
     if (waitForPictures_) return store_->ready(p);
-    if (store_->readyBy(p, loadDeadline_)) return p.ok();
-    leftOut_ = true;
-    return false;
+    // Still loading: left out of this frame; the frame it is ready for differs, so it is drawn then.
+    return store_->readyBy(p, loadDeadline_) && p.ok();
 }
 
 bool Renderer::record(const std::vector<Group*>& below, const std::vector<DocumentView*>& docs, const std::vector<Group*>& above,
@@ -203,7 +202,6 @@ bool Renderer::record(const std::vector<Group*>& below, const std::vector<Docume
     ++frameNo_;
     waitForPictures_ = waitForPictures;
     loadDeadline_ = std::chrono::steady_clock::now() + kLoadWait;
-    leftOut_ = false;
     store_->collect();
     for (Group* g : below) prepare(*g);
     for (Group* g : above) prepare(*g);
@@ -228,9 +226,7 @@ bool Renderer::record(const std::vector<Group*>& below, const std::vector<Docume
     for (Group* g : above) record(*g, view_, 1.0);
     cullHidden(frame_);
     bool same = shownValid_ && !forceNext_ && frame_ == shown_;
-    // A frame with a picture left out, or drawn the slow way for want of its copy, is drawn again
-    // once that is ready.
-    forceNext_ = leftOut_;
+    forceNext_ = false;
     return !same;
 }
 
@@ -244,7 +240,8 @@ void Renderer::drawWindow() {
         textures_->draw(frame_, background_, screen_, &areas);
     } else {
         raster_->draw(frame_, background_, screen_, false, &areas);
-        // The pictures drawn the slow way get their copies in a later frame.
+        // The pictures drawn the slow way for want of their copies are drawn again once they are
+        // made, though the list stays the same.
         if (raster_->copiesPending()) redrawAll_ = forceNext_ = true;
         if (upload_) {
             SDL_Surface* s = raster_->surface();

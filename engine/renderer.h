@@ -109,7 +109,7 @@ private:
     std::vector<raster::IRect> clips_;
     raster::IRect clip_;
     DrawList frame_, shown_;
-    bool shownValid_ = false, forceNext_ = false, redrawAll_ = false, leftOut_ = false, waitForPictures_ = true;
+    bool shownValid_ = false, forceNext_ = false, redrawAll_ = false, waitForPictures_ = true;
     std::chrono::steady_clock::time_point loadDeadline_;
     int64_t frameNo_ = 0;
 };
