@@ -171,35 +171,30 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
             return;
         }
         std::vector<uint32_t> row(static_cast<size_t>(w));
+        auto premultipliedRow = [&](int y, uint32_t* out) {
+            reader.row(y, row.data());
+            raster::premultiplyRow(row.data(), out, w);
+        };
+        auto premultipliedWhole = [&] {
+            raster::Picture whole;
+            whole.w = w;
+            whole.h = h;
+            whole.px.resize(static_cast<size_t>(w) * h);
+            for (int y = 0; y < h; ++y) premultipliedRow(y, whole.px.data() + static_cast<size_t>(y) * w);
+            return whole;
+        };
         if (tw == w && th == h && !forms.premultiplied) {
             // Only for a texture, at the file's own size: straight colours as they are.
             p.straight_.resize(static_cast<size_t>(w) * h);
             for (int y = 0; y < h; ++y) reader.row(y, p.straight_.data() + static_cast<size_t>(y) * w);
         } else if (tw == w && th == h) {
-            pic.w = w;
-            pic.h = h;
-            pic.px.resize(static_cast<size_t>(w) * h);
-            for (int y = 0; y < h; ++y) {
-                reader.row(y, row.data());
-                raster::premultiplyRow(row.data(), pic.px.data() + static_cast<size_t>(y) * w, w);
-            }
+            pic = premultipliedWhole();
             pic.measure();
         } else if (tw * 2 >= w && th * 2 >= h) {
             // Row by row from the decoded file: the file's pixels are never held twice.
-            pic = raster::scaleRows(w, h, [&](int y, uint32_t* out) {
-                reader.row(y, row.data());
-                raster::premultiplyRow(row.data(), out, w);
-            }, tw, th);
+            pic = raster::scaleRows(w, h, premultipliedRow, tw, th);
         } else {
-            raster::Picture whole;
-            whole.w = w;
-            whole.h = h;
-            whole.px.resize(static_cast<size_t>(w) * h);
-            for (int y = 0; y < h; ++y) {
-                reader.row(y, row.data());
-                raster::premultiplyRow(row.data(), whole.px.data() + static_cast<size_t>(y) * w, w);
-            }
-            pic = raster::resample(whole, tw, th, 0, false, false);
+            pic = raster::resample(premultipliedWhole(), tw, th, 0, false, false);
         }
     }
     SDL_FreeSurface(raw);

@@ -11,17 +11,11 @@ namespace {
 class LevelBackends : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameOptions o;
-        o.scene = "gra_1";
-        g = std::make_unique<Game>(o);
-        g->engine().ads().script.loadSucceeds = false;
+        g = gameOn(1);
         ASSERT_TRUE(g->settle("gra_1"));
-        s = dynamic_cast<LevelScene*>(g->engine().scenes().loaded("gra_1"))->state();
+        s = levelOn(*g, 1);
     }
-    void tap(const eng::Object& o) {
-        auto b = o.contentBounds();
-        g->h->tap(b.x + b.w / 2, b.y + b.h / 2);
-    }
+    void tap(const eng::Object& o) { g->h->tapObject(o); }
     eng::Engine& e() { return g->engine(); }
     std::unique_ptr<Game> g;
     LevelState* s = nullptr;
@@ -55,12 +49,7 @@ TEST_F(LevelBackends, WheelRollingBehindItsMask) {
 }
 
 TEST_F(LevelBackends, ValveFlash) {
-    auto taps = tapsToSolve(s->layout);
-    for (size_t i = 0; i < taps.size(); ++i)
-        for (int k = 0; k < taps[i]; ++k) {
-            tap(*s->board.tiles[i]);
-            g->h->stepMs(300);
-        }
+    solveInView(*g, *s);
     auto valve = s->network.valve();
     ASSERT_TRUE(valve->effect());
     // The valve starts under the counter panel: the board is dragged until it shows.

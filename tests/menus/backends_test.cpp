@@ -16,8 +16,8 @@ TEST(MenuBackends, ClippedLevelSelectPage) {
     rig.h().step();
     auto p = frames::capture(rig.e(), "level_select_scrolled");
     // The band where the page passes under the view's top edge.
-    const double s = rig.e().pixelsPerUnit();
-    frames::Region edge{0, static_cast<int>((sv.y - 20) * s), p.raster.w, static_cast<int>((sv.y + 40) * s)};
+    const auto& v = rig.e().screenView();
+    frames::Region edge{0, static_cast<int>(v.toPixels(0, sv.y - 20).y), p.raster.w, static_cast<int>(v.toPixels(0, sv.y + 40).y)};
     frames::expectAgree(p, edge);
     EXPECT_GT(frames::difference(before, p.raster, frames::whole(before)).mean, 4 * frames::difference(p.raster, p.textures, frames::whole(before)).mean)
         << "the page moved";

@@ -20,10 +20,8 @@ struct Region {
 // The pixels an object covers on screen, widened by `margin` pixels and kept on the screen.
 inline Region regionOf(eng::Engine& e, const eng::Object& o, int margin = 0) {
     eng::Rect b = o.contentBounds();
-    double s = e.pixelsPerUnit();
-    Region r{static_cast<int>(b.x * s) - margin, static_cast<int>(b.y * s) - margin, static_cast<int>((b.x + b.w) * s) + margin,
-             static_cast<int>((b.y + b.h) * s) + margin};
-    return r;
+    eng::Point a = e.screenView().toPixels(b.x, b.y), z = e.screenView().toPixels(b.right(), b.bottom());
+    return {static_cast<int>(a.x) - margin, static_cast<int>(a.y) - margin, static_cast<int>(z.x) + margin, static_cast<int>(z.y) + margin};
 }
 
 struct Difference {
