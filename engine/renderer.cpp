@@ -30,8 +30,9 @@ namespace {
 
 // How long a window's frame waits for a picture that is still being decoded.
 constexpr auto kLoadWait = std::chrono::milliseconds(6);
-// How much of a window's frame goes on uploading pictures that have not shown yet.
-constexpr auto kUploadAhead = std::chrono::milliseconds(3);
+// How much of a window's frame goes on uploading the pictures it shows, and then on those that have
+// not shown yet.
+constexpr std::chrono::nanoseconds kUploadNow = std::chrono::milliseconds(4), kUploadAhead = std::chrono::milliseconds(3);
 
 struct TextCache : RenderCache {
     PictureRef pic;
@@ -193,8 +194,10 @@ void Renderer::prepare(Object& o) {
 
 bool Renderer::pictureReady(StoredPicture& p) {
     if (waitForPictures_) return store_->ready(p);
-    // Still loading: left out of this frame; the frame it is ready for differs, so it is drawn then.
-    return store_->readyBy(p, loadDeadline_) && p.ok();
+    // Still loading, or still going up to the card: left out of this frame. The frame that has it
+    // differs, so it is drawn then.
+    if (!store_->readyBy(p, loadDeadline_) || !p.ok()) return false;
+    return !textures_ || textures_->upload(p, uploadBudget_);
 }
 
 bool Renderer::record(const std::vector<Group*>& below, const std::vector<DocumentView*>& docs, const std::vector<Group*>& above,
@@ -202,6 +205,7 @@ bool Renderer::record(const std::vector<Group*>& below, const std::vector<Docume
     ++frameNo_;
     waitForPictures_ = waitForPictures;
     loadDeadline_ = std::chrono::steady_clock::now() + kLoadWait;
+    uploadBudget_ = kUploadNow;
     store_->collect();
     for (Group* g : below) prepare(*g);
     for (Group* g : above) prepare(*g);
@@ -259,7 +263,7 @@ void Renderer::drawWindow() {
 void Renderer::present() {
     if (!window_) return;
     SDL_RenderPresent(window_);
-    if (textures_) textures_->uploadAhead(warm_, std::chrono::steady_clock::now() + kUploadAhead);
+    if (textures_) textures_->uploadAhead(warm_, kUploadAhead);
 }
 
 void Renderer::drawRaster() {

@@ -111,6 +111,7 @@ private:
     DrawList frame_, shown_;
     bool shownValid_ = false, forceNext_ = false, redrawAll_ = false, waitForPictures_ = true;
     std::chrono::steady_clock::time_point loadDeadline_;
+    std::chrono::nanoseconds uploadBudget_{0};
     int64_t frameNo_ = 0;
 };
 

@@ -62,37 +62,63 @@ void TextureBackend::release(uint64_t pictureId) {
     textures_.erase(it);
 }
 
-SDL_Texture* TextureBackend::texture(StoredPicture& p) {
+bool TextureBackend::upload(StoredPicture& p, std::chrono::nanoseconds& budget) {
+    using Clock = std::chrono::steady_clock;
     auto it = textures_.find(p.id());
-    if (it != textures_.end()) return it->second.tex;
-    Texture t;
-    if (store_.ready(p) && !p.straight().empty()) {
-        t.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.width(), p.height());
-        if (t.tex && SDL_UpdateTexture(t.tex, nullptr, p.straight().data(), p.width() * 4) == 0) {
+    if (it != textures_.end() && (it->second.rows == p.height() || !it->second.tex)) return it->second.tex != nullptr;
+    if (budget.count() <= 0 || !store_.ready(p)) return false;
+    const auto start = Clock::now();
+    if (it == textures_.end()) {
+        Texture t;
+        if (!p.straight().empty()) t.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.width(), p.height());
+        if (t.tex) {
             SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
             t.bytes = static_cast<size_t>(p.width()) * p.height() * 4;
+            bytes_ += t.bytes;
         } else {
             print("WARNING: cannot make a texture for " + (p.name().empty() ? std::string("a text") : p.name()) + ": " + SDL_GetError());
-            if (t.tex) SDL_DestroyTexture(t.tex);
-            t.tex = nullptr;
+            p.dropStraight();
         }
-        // Uploaded (or beyond the card's limits): the pixels are not needed again.
-        p.dropStraight();
+        it = textures_.emplace(p.id(), t).first;
+        if (!t.tex) return false;
     }
-    bytes_ += t.bytes;
-    textures_.emplace(p.id(), t);
-    return t.tex;
+    // In bands of rows, so that a large picture goes up over a few frames instead of holding one;
+    // at least one band a call, so that it gets there.
+    Texture& t = it->second;
+    const int w = p.width(), band = std::max(16, (256 << 10) / std::max(1, w * 4));
+    for (bool first = true; t.rows < p.height() && (first || Clock::now() - start < budget); first = false) {
+        SDL_Rect r{0, t.rows, w, std::min(band, p.height() - t.rows)};
+        if (SDL_UpdateTexture(t.tex, &r, p.straight().data() + static_cast<size_t>(t.rows) * w, w * 4) != 0) {
+            print("WARNING: cannot fill the texture of " + (p.name().empty() ? std::string("a text") : p.name()) + ": " + SDL_GetError());
+            SDL_DestroyTexture(t.tex);
+            t.tex = nullptr;
+            bytes_ -= t.bytes;
+            t.bytes = 0;
+            p.dropStraight();
+            return false;
+        }
+        t.rows += r.h;
+    }
+    budget -= std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start);
+    if (t.rows < p.height()) return false;
+    // All on the card: the pixels are not needed again.
+    p.dropStraight();
+    return true;
 }
 
-void TextureBackend::uploadAhead(std::vector<std::weak_ptr<StoredPicture>>& waiting, std::chrono::steady_clock::time_point deadline) {
+SDL_Texture* TextureBackend::texture(StoredPicture& p) {
+    auto unlimited = std::chrono::nanoseconds::max();
+    return upload(p, unlimited) ? textures_.at(p.id()).tex : nullptr;
+}
+
+void TextureBackend::uploadAhead(std::vector<std::weak_ptr<StoredPicture>>& waiting, std::chrono::nanoseconds budget) {
     std::erase_if(waiting, [&](const std::weak_ptr<StoredPicture>& w) {
         auto p = w.lock();
         if (!p) return true;
-        if (textures_.count(p->id())) return true;
-        if (!store_.isReady(*p) || std::chrono::steady_clock::now() >= deadline) return false;
-        texture(*p);
-        return true;
+        if (!store_.isReady(*p)) return false;
+        // Done, or failed for good, either way nothing more to do.
+        return upload(*p, budget) || (textures_.count(p->id()) && !textures_.at(p->id()).tex);
     });
 }
 

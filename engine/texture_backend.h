@@ -29,9 +29,13 @@ public:
     // Draws the list into the renderer's target; documents are placed by `view`. With `areas` (and a
     // kept frame) only those pixels are drawn again.
     void draw(const DrawList& list, Color background, const ScreenView& view, const std::vector<raster::IRect>* areas = nullptr);
-    // Uploads decoded pictures that no frame has drawn yet, until `deadline`, so that they cost
+    // Puts as much of a decoded picture on the card as `budget` (what is left of this frame's time
+    // for uploads) allows, a band of rows at a time; true once all of it is there and it can be
+    // drawn.
+    bool upload(StoredPicture& p, std::chrono::nanoseconds& budget);
+    // Uploads decoded pictures that no frame has drawn yet, within `budget`, so that they cost
     // nothing when they first show; drops from `waiting` what is uploaded or gone.
-    void uploadAhead(std::vector<std::weak_ptr<StoredPicture>>& waiting, std::chrono::steady_clock::time_point deadline);
+    void uploadAhead(std::vector<std::weak_ptr<StoredPicture>>& waiting, std::chrono::nanoseconds budget);
     size_t textureBytes() const { return bytes_; }
     size_t textureCount() const { return textures_.size(); }
 
@@ -40,8 +44,9 @@ public:
 
 private:
     struct Texture {
-        SDL_Texture* tex = nullptr;
+        SDL_Texture* tex = nullptr;  // null: it could not be made
         size_t bytes = 0;
+        int rows = 0;  // rows uploaded so far
     };
     SDL_Texture* texture(StoredPicture& p);
     void setClip(const raster::IRect& clip);

@@ -10,6 +10,7 @@
 #include "engine/renderer.h"
 #include "engine/resources.h"
 #include "engine/testing.h"
+#include "engine/texture_backend.h"
 
 namespace {
 
@@ -187,6 +188,28 @@ TEST(Damage, CoversExactlyTheCommandsThatChanged) {
         });
         EXPECT_TRUE(covered);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextureUpload, ALargePictureGoesUpABandAtATimeWithinTheFramesBudget) {
+    Window w;
+    eng::PictureStore store(1, {}, 0);
+    eng::TextureBackend textures(w.renderer, store);
+    // 64 pixels wide: a band is 1024 rows, so 2000 rows take two.
+    std::vector<uint32_t> px(64 * 2000, 0xff00ff00u);
+    auto pic = store.fromStraight(px.data(), 64, 2000, 64);
+    // Each frame has a nanosecond for uploads; a call spends it.
+    auto frame = [&](std::chrono::nanoseconds budget) { return textures.upload(*pic, budget); };
+    EXPECT_FALSE(frame(std::chrono::nanoseconds{0})) << "no time left, nothing done";
+    EXPECT_FALSE(frame(std::chrono::nanoseconds{1})) << "one band";
+    EXPECT_FALSE(pic->straight().empty()) << "the rest still to go";
+    EXPECT_TRUE(frame(std::chrono::nanoseconds{1})) << "the other";
+    EXPECT_TRUE(pic->straight().empty()) << "all on the card: the pixels are let go";
+    EXPECT_EQ(64u * 2000 * 4, textures.textureBytes());
+    EXPECT_TRUE(frame(std::chrono::nanoseconds{0})) << "and it stays there";
 }
 
 }  // namespace
