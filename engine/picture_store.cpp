@@ -251,7 +251,7 @@ bool PictureStore::finish(StoredPicture& p) {
     return p.ok_;
 }
 
-PictureRef PictureStore::fromStraight(const uint32_t* px, int w, int h, int pitchPixels) {
+PictureRef PictureStore::fromStraight(const uint32_t* px, int w, int h, int pitchPixels, bool bleedEdges) {
     PictureRef p = make("");
     p->forms_ = forms_;
     p->w_ = w;
@@ -265,7 +265,7 @@ PictureRef PictureStore::fromStraight(const uint32_t* px, int w, int h, int pitc
     if (forms_.straight) {
         p->straight_.resize(static_cast<size_t>(w) * h);
         for (int y = 0; y < h; ++y) std::copy_n(px + static_cast<size_t>(y) * pitchPixels, w, p->straight_.data() + static_cast<size_t>(y) * w);
-        bleed(p->straight_, w, h);
+        if (bleedEdges) bleed(p->straight_, w, h);
     }
     return p;
 }

@@ -85,8 +85,9 @@ public:
     // once it is decoded (ok() then tells whether it could be read).
     bool readyBy(StoredPicture& p, std::chrono::steady_clock::time_point deadline);
     bool isReady(const StoredPicture& p) const;
-    // A picture made from pixels at hand (a rendered text), straight ARGB.
-    PictureRef fromStraight(const uint32_t* px, int w, int h, int pitchPixels);
+    // A picture made from pixels at hand (a rendered text), straight ARGB; `bleed` false when its
+    // transparent pixels already carry the right colour.
+    PictureRef fromStraight(const uint32_t* px, int w, int h, int pitchPixels, bool bleed = true);
 
     // Pictures decoded from now on carry these forms too.
     void addForms(PictureForms f);

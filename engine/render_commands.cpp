@@ -1,6 +1,7 @@
 #include "engine/render_commands.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -53,28 +54,58 @@ std::vector<raster::IRect> merge(std::vector<raster::IRect> rects) {
 
 }  // namespace
 
+raster::IRect opaqueArea(const DrawCommand& c) {
+    raster::IRect r;
+    if (c.type == DrawCommand::Type::Picture && c.aligned && c.pic->opaque() && c.tint.a >= 1) {
+        r = {c.x, c.y, c.x + c.w, c.y + c.h};
+    } else if (c.type == DrawCommand::Type::Rect && c.top[3] >= 1 && c.bottom[3] >= 1) {
+        auto i = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+        r = {i(std::min(c.v[0], c.v[2])), i(std::min(c.v[1], c.v[3])), i(std::max(c.v[0], c.v[2])), i(std::max(c.v[1], c.v[3]))};
+    }
+    return r.intersect(c.clip);
+}
+
 std::vector<raster::IRect> damageBetween(const DrawList& before, const DrawList& after, const raster::IRect& screen) {
     std::vector<raster::IRect> rects;
     auto add = [&](const DrawCommand& c) {
         raster::IRect r = c.bounds.intersect(c.clip).intersect(screen);
         if (!r.empty()) rects.push_back(r);
     };
-    if (before.size() == after.size()) {
-        // Commands in the same places: a pixel that no changed command touches is drawn by the
-        // same commands in the same order in both frames.
-        for (size_t i = 0; i < before.size(); ++i)
-            if (!(before[i] == after[i])) {
-                add(before[i]);
-                add(after[i]);
+    // The commands both frames have, in the same order, are matched up; every other one is damage.
+    // A pixel that no unmatched command touches is then drawn by the same commands in the same
+    // order in both frames. Matching looks a few commands ahead, enough for what comes and goes
+    // between two frames (digits of a rolling wheel entering and leaving their window, say).
+    constexpr size_t kLookAhead = 16;
+    const size_t n = before.size(), m = after.size();
+    size_t i = 0, j = 0;
+    while (i < n && j < m) {
+        if (before[i] == after[j]) {
+            ++i;
+            ++j;
+            continue;
+        }
+        size_t skipBefore = 1, skipAfter = 1;
+        for (size_t k = 1; k <= kLookAhead; ++k) {
+            if (i + k < n && before[i + k] == after[j]) {
+                skipBefore = k;
+                skipAfter = 0;
+                break;
             }
-    } else {
-        // Something came or went: everything between the common beginning and the common end.
-        size_t n = std::min(before.size(), after.size()), head = 0, tail = 0;
-        while (head < n && before[head] == after[head]) ++head;
-        while (tail < n - head && before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) ++tail;
-        for (size_t i = head; i < before.size() - tail; ++i) add(before[i]);
-        for (size_t i = head; i < after.size() - tail; ++i) add(after[i]);
+            if (j + k < m && before[i] == after[j + k]) {
+                skipBefore = 0;
+                skipAfter = k;
+                break;
+            }
+            if (i + k < n && j + k < m && before[i + k] == after[j + k]) {
+                skipBefore = skipAfter = k;
+                break;
+            }
+        }
+        for (size_t k = 0; k < skipBefore && i < n; ++k) add(before[i++]);
+        for (size_t k = 0; k < skipAfter && j < m; ++k) add(after[j++]);
     }
+    while (i < n) add(before[i++]);
+    while (j < m) add(after[j++]);
     return merge(std::move(rects));
 }
 

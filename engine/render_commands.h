@@ -47,6 +47,9 @@ struct DrawCommand {
 
 using DrawList = std::vector<DrawCommand>;
 
+// Pixels a command paints opaquely, hiding whatever was drawn there before; empty for most.
+raster::IRect opaqueArea(const DrawCommand& c);
+
 // Where the pixels of two frames may differ: the boxes, in either frame, of the commands that are
 // not the same in both, merged into a few rectangles within `screen`. Everything else is
 // untouched by the change, so a back end that keeps its last frame redraws only these.

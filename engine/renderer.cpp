@@ -15,6 +15,14 @@
 
 namespace eng {
 
+// A text's picture, rendered at the pixel size it is drawn at.
+struct Renderer::TextCache : RenderCache {
+    PictureRef pic;
+    uint64_t store = 0;
+    int pixelSize = 0;
+    PictureForms forms;
+};
+
 // What the renderer keeps of an image between frames: its picture, and the pixel size it was last
 // drawn at. A picture whose size changes from frame to frame is being animated and is drawn
 // straight from its source instead of filling the cache with one copy per size.
@@ -33,13 +41,8 @@ constexpr auto kLoadWait = std::chrono::milliseconds(6);
 // How much of a window's frame goes on uploading the pictures it shows, and then on those that have
 // not shown yet.
 constexpr std::chrono::nanoseconds kUploadNow = std::chrono::milliseconds(4), kUploadAhead = std::chrono::milliseconds(3);
-
-struct TextCache : RenderCache {
-    PictureRef pic;
-    uint64_t store = 0;
-    int pixelSize = 0;
-    PictureForms forms;
-};
+// How much of a window's frame goes on rendering texts that do not show yet.
+constexpr std::chrono::nanoseconds kTextsAhead = std::chrono::milliseconds(3);
 
 double exposureFactor(const Object& o) {
     auto fx = o.effect();
@@ -72,18 +75,6 @@ bool nearZero(double v, double scale) { return std::abs(v) < 1e-7 * std::max(1.0
 
 bool covers(const PictureForms& have, const PictureForms& want) {
     return (have.premultiplied || !want.premultiplied) && (have.straight || !want.straight);
-}
-
-// Pixels a command paints opaquely, hiding whatever was drawn there before; empty for most.
-raster::IRect opaqueArea(const DrawCommand& c) {
-    raster::IRect r;
-    if (c.type == DrawCommand::Type::Picture && c.aligned && c.pic->opaque() && c.tint.a >= 1) {
-        r = {c.x, c.y, c.x + c.w, c.y + c.h};
-    } else if (c.type == DrawCommand::Type::Rect && c.top[3] >= 1 && c.bottom[3] >= 1) {
-        auto i = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
-        r = {i(std::min(c.v[0], c.v[2])), i(std::min(c.v[1], c.v[3])), i(std::max(c.v[0], c.v[2])), i(std::max(c.v[1], c.v[3]))};
-    }
-    return r.intersect(c.clip);
 }
 
 bool inside(const raster::IRect& a, const raster::IRect& b) { return a.x0 >= b.x0 && a.y0 >= b.y0 && a.x1 <= b.x1 && a.y1 <= b.y1; }
@@ -188,6 +179,15 @@ void Renderer::prepare(Object& o) {
             for (auto& ch : static_cast<Group&>(o).children()) prepare(*ch);
             break;
         case Kind::Image: imageCache(static_cast<Image&>(o)); break;
+        case Kind::Text:
+            // Rendered ahead, while there is time left in the frame: a scene's texts are then
+            // ready by the time it shows (its first frames are often off screen or faded out).
+            if (textBudget_.count() > 0) {
+                auto start = std::chrono::steady_clock::now();
+                textCache(static_cast<Text&>(o));
+                textBudget_ -= std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+            }
+            break;
         default: break;
     }
 }
@@ -206,6 +206,7 @@ bool Renderer::record(const std::vector<Group*>& below, const std::vector<Docume
     waitForPictures_ = waitForPictures;
     loadDeadline_ = std::chrono::steady_clock::now() + kLoadWait;
     uploadBudget_ = kUploadNow;
+    textBudget_ = waitForPictures ? std::chrono::nanoseconds::zero() : kTextsAhead;
     store_->collect();
     for (Group* g : below) prepare(*g);
     for (Group* g : above) prepare(*g);
@@ -416,29 +417,35 @@ void Renderer::recordPicture(Image& img, const Rect& box, const Affine& m, const
     emit(std::move(c), *std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4));
 }
 
-void Renderer::recordText(Text& t, const Affine& m, double alpha) {
-    if (t.text().empty()) return;
+Renderer::TextCache& Renderer::textCache(Text& t) {
     int px = std::max(1, static_cast<int>(std::lround(t.fontSize() * scale_)));
     auto* cache = dynamic_cast<TextCache*>(t.renderCache());
-    if (!cache || cache->pixelSize != px || cache->store != store_->serial() || !covers(cache->forms, store_->forms())) {
-        auto fresh = std::make_unique<TextCache>();
-        fresh->pixelSize = px;
-        fresh->store = store_->serial();
-        fresh->forms = store_->forms();
-        if (TTF_Font* f = resources().font(t.font(), px)) {
-            if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text().c_str(), SDL_Color{255, 255, 255, 255})) {
-                if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0)) {
-                    SDL_LockSurface(argb);
-                    fresh->pic = store_->fromStraight(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4);
-                    SDL_UnlockSurface(argb);
-                    SDL_FreeSurface(argb);
-                }
-                SDL_FreeSurface(s);
+    if (cache && cache->pixelSize == px && cache->store == store_->serial() && covers(cache->forms, store_->forms())) return *cache;
+    auto fresh = std::make_unique<TextCache>();
+    fresh->pixelSize = px;
+    fresh->store = store_->serial();
+    fresh->forms = store_->forms();
+    if (TTF_Font* f = t.text().empty() ? nullptr : resources().font(t.font(), px)) {
+        // White glyphs on white of no alpha: the colours need no bleeding at the edges.
+        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text().c_str(), SDL_Color{255, 255, 255, 255})) {
+            SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (argb) {
+                SDL_LockSurface(argb);
+                fresh->pic = store_->fromStraight(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4, false);
+                SDL_UnlockSurface(argb);
+                if (argb != s) SDL_FreeSurface(argb);
             }
+            SDL_FreeSurface(s);
         }
-        cache = fresh.get();
-        t.setRenderCache(std::move(fresh));
     }
+    cache = fresh.get();
+    t.setRenderCache(std::move(fresh));
+    return *cache;
+}
+
+void Renderer::recordText(Text& t, const Affine& m, double alpha) {
+    if (t.text().empty()) return;
+    TextCache* cache = &textCache(t);
     if (!cache->pic || !cache->pic->ok()) return;
     const int pw = cache->pic->width(), ph = cache->pic->height();
     // The picture is drawn at the pixel size it was rendered at, on the text's box.

@@ -76,7 +76,9 @@ public:
 private:
     void prepare(Object& o);
     struct ImageCache;
+    struct TextCache;
     ImageCache& imageCache(Image& img);
+    TextCache& textCache(Text& t);
     bool pictureReady(StoredPicture& p);
     void record(Object& o, const Affine& m, double alpha);
     void recordPicture(Image& img, const Rect& box, const Affine& m, const raster::Tint& tint);
@@ -111,7 +113,7 @@ private:
     DrawList frame_, shown_;
     bool shownValid_ = false, forceNext_ = false, redrawAll_ = false, waitForPictures_ = true;
     std::chrono::steady_clock::time_point loadDeadline_;
-    std::chrono::nanoseconds uploadBudget_{0};
+    std::chrono::nanoseconds uploadBudget_{0}, textBudget_{0};
     int64_t frameNo_ = 0;
 };
 

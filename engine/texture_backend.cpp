@@ -149,31 +149,46 @@ void TextureBackend::draw(const DrawList& list, Color background, const ScreenVi
     width_ = w;
     height_ = h;
     const raster::IRect whole{0, 0, w, h};
-    // Without a kept frame (or before the first), everything is drawn.
-    const bool partial = areas && frame_ && frameValid_;
-    if (frame_) SDL_SetRenderTarget(r_, frame_);
-    if (partial) {
+    int64_t changed = 0;
+    if (areas)
+        for (const raster::IRect& a : *areas) changed += static_cast<int64_t>(a.intersect(whole).x1 - a.intersect(whole).x0) * (a.intersect(whole).y1 - a.intersect(whole).y0);
+    // A frame that changes nearly everywhere (a scene sliding in, say) is drawn straight to the
+    // renderer's target, sparing the copy; the kept frame is then made anew when changes are small
+    // again.
+    const bool most = !areas || changed * 4 > static_cast<int64_t>(w) * h * 3;
+    if (!frame_ || most) {
+        drawArea(list, background, view, whole);
+        frameValid_ = false;
+        return;
+    }
+    SDL_SetRenderTarget(r_, frame_);
+    if (frameValid_) {
         for (const raster::IRect& a : *areas) drawArea(list, background, view, a.intersect(whole));
     } else {
         drawArea(list, background, view, whole);
     }
-    if (frame_) {
-        SDL_SetRenderTarget(r_, nullptr);
-        SDL_RenderSetClipRect(r_, nullptr);
-        clipKnown_ = false;
-        SDL_RenderCopy(r_, frame_, nullptr, nullptr);
-        frameValid_ = true;
-    }
+    SDL_SetRenderTarget(r_, nullptr);
+    SDL_RenderSetClipRect(r_, nullptr);
+    clipKnown_ = false;
+    SDL_RenderCopy(r_, frame_, nullptr, nullptr);
+    frameValid_ = true;
 }
 
 void TextureBackend::drawArea(const DrawList& list, Color background, const ScreenView& view, const raster::IRect& area) {
     if (area.empty()) return;
     clipKnown_ = false;
     setClip(area);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, channel(background.r), channel(background.g), channel(background.b), 255);
-    SDL_Rect all{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
-    SDL_RenderFillRect(r_, &all);
+    // The background shows only where nothing opaque covers the area.
+    const bool covered = std::any_of(list.begin(), list.end(), [&](const DrawCommand& c) {
+        raster::IRect o = opaqueArea(c);
+        return o.x0 <= area.x0 && o.y0 <= area.y0 && o.x1 >= area.x1 && o.y1 >= area.y1;
+    });
+    if (!covered) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, channel(background.r), channel(background.g), channel(background.b), 255);
+        SDL_Rect all{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+        SDL_RenderFillRect(r_, &all);
+    }
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     for (const DrawCommand& c : list) {
         raster::IRect clip = c.clip.intersect(area);

@@ -114,8 +114,11 @@ TEST_P(WindowFrames, RedrawingWhatChangedShowsWhatAWholeFrameShows) {
     Window w;
     eng::Renderer r(kW, kH, w.renderer, GetParam());
     r.setView(eng::ScreenView::fit(kW, kH, kW, kH));
-    const eng::FramePixels first = draw(r, w);
+    draw(r, w);
     EXPECT_FALSE(r.record({root.get()}, {}, {})) << "nothing changed, nothing to draw";
+    // A small change: from here on the window keeps its frame and redraws only what changes.
+    dot->x += 2;
+    const eng::FramePixels first = draw(r, w);
 
     // A picture moves and turns, a shape changes colour, a text goes, a shape comes, a masked
     // group's content slides behind its window.
@@ -164,16 +167,15 @@ TEST(Damage, CoversExactlyTheCommandsThatChanged) {
 
     auto added = base;
     added.insert(added.begin() + 1, rect(400, 0, 450, 50));
-    auto d = eng::damageBetween(base, added, screen);
-    ASSERT_FALSE(d.empty());
-    for (auto need : {eng::raster::IRect{400, 0, 450, 50}}) {
-        bool covered = std::any_of(d.begin(), d.end(), [&](auto& r) { return r.x0 <= need.x0 && r.y0 <= need.y0 && r.x1 >= need.x1 && r.y1 >= need.y1; });
-        EXPECT_TRUE(covered);
-    }
+    EXPECT_EQ((R{{400, 0, 450, 50}}), eng::damageBetween(base, added, screen)) << "what came, and nothing after it";
 
     auto removed = base;
     removed.erase(removed.begin());
-    EXPECT_FALSE(eng::damageBetween(base, removed, screen).empty());
+    EXPECT_EQ((R{{0, 0, 100, 100}}), eng::damageBetween(base, removed, screen)) << "what went";
+
+    auto swapped = base;
+    std::swap(swapped[0], swapped[2]);
+    EXPECT_EQ((R{{0, 0, 100, 100}, {600, 600, 700, 700}}), eng::damageBetween(base, swapped, screen)) << "drawn in another order";
 
     eng::DrawList many, manyMoved;
     for (int i = 0; i < 30; ++i) {
