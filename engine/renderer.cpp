@@ -37,10 +37,13 @@ struct Renderer::ImageCache : RenderCache {
 namespace {
 
 // How long a window's frame waits for a picture that is still being decoded.
-constexpr auto kLoadWait = std::chrono::milliseconds(6);
+constexpr auto kLoadWait = std::chrono::milliseconds(4);
 // How much of a window's frame goes on uploading the pictures it shows, and then on those that have
 // not shown yet.
-constexpr std::chrono::nanoseconds kUploadNow = std::chrono::milliseconds(4), kUploadAhead = std::chrono::milliseconds(3);
+constexpr std::chrono::nanoseconds kUploadNow = std::chrono::milliseconds(3), kUploadAhead = std::chrono::milliseconds(3);
+// Below this alpha a picture still loading is left out without waiting: hardly anything of it
+// would show.
+constexpr double kFaint = 0.25;
 // How much of a window's frame goes on rendering texts that do not show yet.
 constexpr std::chrono::nanoseconds kTextsAhead = std::chrono::milliseconds(3);
 
@@ -192,12 +195,15 @@ void Renderer::prepare(Object& o) {
     }
 }
 
-bool Renderer::pictureReady(StoredPicture& p) {
+bool Renderer::pictureReady(StoredPicture& p, double alpha) {
     if (waitForPictures_) return store_->ready(p);
     // Still loading, or still going up to the card: left out of this frame. The frame that has it
-    // differs, so it is drawn then.
-    if (!store_->readyBy(p, loadDeadline_) || !p.ok()) return false;
-    return !textures_ || textures_->upload(p, uploadBudget_);
+    // differs, so it is drawn then. A picture barely seen yet (a scene fading in) is not waited for.
+    const bool faint = alpha < kFaint;
+    if (!store_->readyBy(p, faint ? std::chrono::steady_clock::now() : loadDeadline_) || !p.ok()) return false;
+    if (!textures_) return true;
+    auto none = std::chrono::nanoseconds::zero();
+    return textures_->upload(p, faint ? none : uploadBudget_);
 }
 
 bool Renderer::record(const std::vector<Group*>& below, const std::vector<DocumentView*>& docs, const std::vector<Group*>& above,
@@ -365,7 +371,7 @@ void Renderer::recordPicture(Image& img, const Rect& box, const Affine& m, const
     if (onScreen.intersect(clip_).empty()) return;
     ImageCache& ic = imageCache(img);
     StoredPicture& pic = *ic.pic;
-    if (!pictureReady(pic) || pic.width() == 0 || pic.height() == 0) return;
+    if (!pictureReady(pic, tint.a) || pic.width() == 0 || pic.height() == 0) return;
     // Picture pixels to screen pixels.
     Affine a = m * Affine{box.w / pic.width(), 0, 0, box.h / pic.height(), box.x, box.y};
     DrawCommand c;

@@ -47,8 +47,8 @@ public:
     Backend backend() const { return backend_; }
 
     // Records the frame. `waitForPictures` false (a window's frames): a picture still loading
-    // after a few milliseconds is left out of this frame and drawn in a later one, rather than
-    // holding the frame up. False when the frame equals the one the window shows, so nothing needs
+    // after a few milliseconds (or at once, while it is faint) is left out of this frame and drawn
+    // in a later one, rather than holding the frame up. False when the frame equals the one the window shows, so nothing needs
     // drawing.
     bool record(const std::vector<Group*>& below, const std::vector<DocumentView*>& docs, const std::vector<Group*>& above,
                 bool waitForPictures = true);
@@ -79,7 +79,7 @@ private:
     struct TextCache;
     ImageCache& imageCache(Image& img);
     TextCache& textCache(Text& t);
-    bool pictureReady(StoredPicture& p);
+    bool pictureReady(StoredPicture& p, double alpha);
     void record(Object& o, const Affine& m, double alpha);
     void recordPicture(Image& img, const Rect& box, const Affine& m, const raster::Tint& tint);
     void recordRect(RectShape& r, const Affine& m, double alpha);
