@@ -214,6 +214,16 @@ void TextureBackend::picture(const DrawCommand& c) {
     SDL_Texture* tex = texture(*c.pic);
     if (!tex) return;
     const int W = c.pic->width(), H = c.pic->height();
+    // Drawn pixel for pixel, a picture needs no filtering, and sampling it plainly is much cheaper
+    // for a renderer that works in software. The mode is part of the texture, so the commands
+    // queued with the old one go first.
+    const bool oneToOne = c.aligned && (c.turns % 2 == 0 ? c.w == W && c.h == H : c.w == H && c.h == W);
+    Texture& kept = textures_.at(c.pic->id());
+    if (kept.nearest != oneToOne) {
+        SDL_RenderFlush(r_);
+        SDL_SetTextureScaleMode(tex, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        kept.nearest = oneToOne;
+    }
     SDL_FRect dst;
     double angle = 0;
     int flip = SDL_FLIP_NONE;

@@ -47,6 +47,7 @@ private:
         SDL_Texture* tex = nullptr;  // null: it could not be made
         size_t bytes = 0;
         int rows = 0;  // rows uploaded so far
+        bool nearest = false;  // sampled without filtering
     };
     SDL_Texture* texture(StoredPicture& p);
     void setClip(const raster::IRect& clip);
