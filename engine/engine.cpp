@@ -202,11 +202,11 @@ void Engine::step(const std::vector<TouchEvent>& touches) {
     scenes_->step();
 }
 
-bool Engine::record(bool waitForPictures) {
+bool Engine::record(bool waitForPictures, std::chrono::steady_clock::time_point started) {
     std::vector<DocumentView*> docs;
     for (auto& d : docs_) docs.push_back(d.get());
     // Documents lie above every display object, the advert above the documents.
-    return renderer_->record({sceneLayer_.get(), overlayLayer_.get()}, docs, {nativeLayer_.get()}, waitForPictures);
+    return renderer_->record({sceneLayer_.get(), overlayLayer_.get()}, docs, {nativeLayer_.get()}, waitForPictures, started);
 }
 
 void Engine::render() {
@@ -220,9 +220,9 @@ void Engine::present() {
     if (renderer_) renderer_->present();
 }
 
-bool Engine::drawFrame() {
+bool Engine::drawFrame(std::chrono::steady_clock::time_point started) {
     if (!renderer_ || !sdlRenderer_) return false;
-    if (!record(false)) return false;
+    if (!record(false, started)) return false;
     renderer_->drawWindow();
     renderer_->present();
     return true;

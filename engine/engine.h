@@ -5,6 +5,7 @@
 //
 // Frame order: input (touch phases, then taps), advert events, due timers, animations, per-frame
 // listeners, the scene transition step. A window's run then draws the frame (see runner.cpp).
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -112,7 +113,7 @@ public:
     void present();
     // A window's frame: drawn and presented unless it would show the same as the one before;
     // true when it was. Pictures still loading are left out for a frame rather than waited for.
-    bool drawFrame();
+    bool drawFrame(std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
     // The window lost its pixels: the next frame is drawn whatever it shows.
     void invalidate();
     // The current display list through the rasteriser, as a PNG file.
@@ -128,7 +129,7 @@ public:
     int64_t frameCount() const { return frames_; }
 
 private:
-    bool record(bool waitForPictures);
+    bool record(bool waitForPictures, std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
     struct FrameListener {
         ListenerId id;
         std::shared_ptr<std::function<void()>> fn;

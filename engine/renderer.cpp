@@ -36,16 +36,14 @@ struct Renderer::ImageCache : RenderCache {
 
 namespace {
 
-// How long a window's frame waits for a picture that is still being decoded.
-constexpr auto kLoadWait = std::chrono::milliseconds(4);
-// How much of a window's frame goes on uploading the pictures it shows, and then on those that have
-// not shown yet.
-constexpr std::chrono::nanoseconds kUploadNow = std::chrono::milliseconds(3), kUploadAhead = std::chrono::milliseconds(3);
+// How far into a window's frame (logic included) it may go on waiting for pictures still being
+// decoded, uploading the ones it shows and rendering texts ahead; and how long, after it is shown,
+// on uploading pictures that have not shown yet.
+constexpr auto kPrepare = std::chrono::milliseconds(5), kPrepareAtLeast = std::chrono::milliseconds(1);
+constexpr std::chrono::nanoseconds kUploadAhead = std::chrono::milliseconds(2);
 // Below this alpha a picture still loading is left out without waiting: hardly anything of it
 // would show.
 constexpr double kFaint = 0.25;
-// How much of a window's frame goes on rendering texts that do not show yet.
-constexpr std::chrono::nanoseconds kTextsAhead = std::chrono::milliseconds(3);
 
 double exposureFactor(const Object& o) {
     auto fx = o.effect();
@@ -185,11 +183,7 @@ void Renderer::prepare(Object& o) {
         case Kind::Text:
             // Rendered ahead, while there is time left in the frame: a scene's texts are then
             // ready by the time it shows (its first frames are often off screen or faded out).
-            if (textBudget_.count() > 0) {
-                auto start = std::chrono::steady_clock::now();
-                textCache(static_cast<Text&>(o));
-                textBudget_ -= std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
-            }
+            if (!waitForPictures_ && std::chrono::steady_clock::now() < prepareDeadline_) textCache(static_cast<Text&>(o));
             break;
         default: break;
     }
@@ -200,19 +194,20 @@ bool Renderer::pictureReady(StoredPicture& p, double alpha) {
     // Still loading, or still going up to the card: left out of this frame. The frame that has it
     // differs, so it is drawn then. A picture barely seen yet (a scene fading in) is not waited for.
     const bool faint = alpha < kFaint;
-    if (!store_->readyBy(p, faint ? std::chrono::steady_clock::now() : loadDeadline_) || !p.ok()) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (!store_->readyBy(p, faint ? now : prepareDeadline_) || !p.ok()) return false;
     if (!textures_) return true;
-    auto none = std::chrono::nanoseconds::zero();
-    return textures_->upload(p, faint ? none : uploadBudget_);
+    auto left = faint ? std::chrono::nanoseconds::zero() : std::chrono::duration_cast<std::chrono::nanoseconds>(prepareDeadline_ - std::chrono::steady_clock::now());
+    return textures_->upload(p, left);
 }
 
 bool Renderer::record(const std::vector<Group*>& below, const std::vector<DocumentView*>& docs, const std::vector<Group*>& above,
-                      bool waitForPictures) {
+                      bool waitForPictures, std::chrono::steady_clock::time_point started) {
     ++frameNo_;
     waitForPictures_ = waitForPictures;
-    loadDeadline_ = std::chrono::steady_clock::now() + kLoadWait;
-    uploadBudget_ = kUploadNow;
-    textBudget_ = waitForPictures ? std::chrono::nanoseconds::zero() : kTextsAhead;
+    // The frame's logic may have used the time already, but something is always done, so that what
+    // is loading gets there.
+    prepareDeadline_ = std::max(started + kPrepare, std::chrono::steady_clock::now() + kPrepareAtLeast);
     store_->collect();
     for (Group* g : below) prepare(*g);
     for (Group* g : above) prepare(*g);

@@ -46,12 +46,12 @@ public:
     }
     Backend backend() const { return backend_; }
 
-    // Records the frame. `waitForPictures` false (a window's frames): a picture still loading
-    // after a few milliseconds (or at once, while it is faint) is left out of this frame and drawn
-    // in a later one, rather than holding the frame up. False when the frame equals the one the window shows, so nothing needs
-    // drawing.
+    // Records the frame. `waitForPictures` false (a window's frames, begun at `started`): a picture
+    // still loading once the frame has had its few milliseconds (or at once, while it is faint) is
+    // left out of this frame and drawn in a later one, rather than holding the frame up. False when
+    // the frame equals the one the window shows, so nothing needs drawing.
     bool record(const std::vector<Group*>& below, const std::vector<DocumentView*>& docs, const std::vector<Group*>& above,
-                bool waitForPictures = true);
+                bool waitForPictures = true, std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
     const DrawList& commands() const { return frame_; }
     // The next frame is drawn whole even when nothing changed (the window lost its pixels, say).
     void invalidate() { forceNext_ = redrawAll_ = true; }
@@ -112,8 +112,7 @@ private:
     raster::IRect clip_;
     DrawList frame_, shown_;
     bool shownValid_ = false, forceNext_ = false, redrawAll_ = false, waitForPictures_ = true;
-    std::chrono::steady_clock::time_point loadDeadline_;
-    std::chrono::nanoseconds uploadBudget_{0}, textBudget_{0};
+    std::chrono::steady_clock::time_point prepareDeadline_;
     int64_t frameNo_ = 0;
 };
 

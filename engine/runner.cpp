@@ -256,10 +256,11 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
                 continue;
             }
             double t0 = steadyMs();
+            const auto started = std::chrono::steady_clock::now();
             pollWindowEvents(e, d, mouseDown);
             for (int i = 0; i < steps && running; ++i) running = step() && !e.quitRequested();
             if (!running) break;
-            bool drawn = e.drawFrame();
+            bool drawn = e.drawFrame(started);
             if (log) {
                 double t1 = steadyMs();
                 log->frame(t1, t1 - t0, drawn, changes != e.scenes().changesApplied() || e.scenes().transitioning(), e.scenes().currentName());
