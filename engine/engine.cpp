@@ -42,7 +42,7 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     // Pictures are large and come and go with their scenes. Taken from the system one by one, each
     // goes back whole when it is freed; left to the heap, glibc raises its threshold after the
     // first large free and keeps every later picture's pages once they are freed.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
 #endif
     console_.setEcho(cfg_.echoConsole);
 
