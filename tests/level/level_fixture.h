@@ -20,6 +20,7 @@
 #include "level/layout.h"
 #include "level/level_scene.h"
 #include "level/register.h"
+#include "level/turning.h"
 #include "level/win.h"
 #include "support/game.h"
 
@@ -252,6 +253,27 @@ private:
     eng::Harness h_;
     eng::Ticks enteredAt_ = 0;
 };
+
+// Enters level `level` from its layout file and taps tile `tile` four times from its start, each
+// turn let end: the tile counts as right at the start and after each tap as `right` (five entries)
+// says, read from the scene's count of right tiles with the others left as they are; it turns a
+// quarter a tap, from 270 straight to 0; and each tap is a move.
+inline void expectRightThroughFourTaps(int level, size_t tile, const std::vector<bool>& right) {
+    ASSERT_EQ(5u, right.size());
+    LevelHarness lh;
+    lh.add(layoutFile(level));
+    auto& s = lh.enter("gra_" + std::to_string(level));
+    const int start = s.board.rotations[tile];
+    const int others = Turning::countRight(s) - (right[0] ? 1 : 0);
+    for (size_t k = 1; k < right.size(); ++k) {
+        lh.moves(s, 1, tile);
+        const int want = (start + 90 * static_cast<int>(k)) % 360;
+        EXPECT_EQ(want, s.board.rotations[tile]) << "after tap " << k;
+        EXPECT_EQ(want, s.board.tiles[tile]->rotation) << "after tap " << k;
+        EXPECT_EQ(others + (right[k] ? 1 : 0), Turning::countRight(s)) << "after tap " << k;
+        EXPECT_EQ(static_cast<long long>(k), s.moves.count) << "after tap " << k;
+    }
+}
 
 // The brightest the valve gets over one blink period, once a blink that a tick started before the
 // latest turn has had its 1000 ms.
