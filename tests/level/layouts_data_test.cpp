@@ -176,6 +176,38 @@ const std::set<std::pair<int, int>> kUnreachableValues = {
     // levels 114–120
 };
 
+// Boards solved with one tile at another of its accepted rotations that the levels knowingly leave
+// broken, by level, tile and rotation: the openings (tile, side) and run ends (tile, side) that
+// then meet nothing beyond those of the board solved in the fewest moves, and the networks.
+struct OtherRotationFault {
+    std::set<std::pair<int, std::string>> open, dead;
+    int networks = 1;
+};
+const std::map<std::tuple<int, int, int>, OtherRotationFault> kOtherRotationFaults = {
+    // levels 9–18
+    // levels 19–28
+    // levels 29–38
+    // 34: the top-row elbow is also right at 180, open up off the board, its closed bottom facing
+    // the cross below; the board falls in two.
+    {{34, 1, 180}, {{{1, "top"}, {6, "top"}}, {}, 2}},
+    // 36: the top-row T-piece is also right at 0, open up off the board, its closed bottom facing
+    // the elbow below; the board stays joined through its other tiles.
+    {{36, 1, 0}, {{{1, "top"}, {6, "top"}}, {}, 1}},
+    // levels 39–48
+    // 43: the top-row T-piece is also right at 0, open up off the board, its closed bottom facing
+    // the tile below.
+    {{43, 2, 0}, {{{2, "top"}, {7, "top"}}, {}, 1}},
+    // levels 49–57
+    // levels 58–66
+    // levels 67–75
+    // levels 76–83
+    // levels 84–90
+    // levels 91–98
+    // levels 99–105
+    // levels 106–113
+    // levels 114–120
+};
+
 enum Side { Top, Right, Bottom, Left };
 const char* kSideNames[] = {"top", "right", "bottom", "left"};
 
@@ -302,63 +334,120 @@ struct Components {
     void join(int a, int b) { parent[static_cast<size_t>(find(a))] = find(b); }
 };
 
+// What is wrong with a board whose tiles lie at `rotations`: openings that meet nothing, run ends at
+// a closed tile side, and how many networks it makes, counting the runs that meet it.
+struct Faults {
+    std::set<std::tuple<int, int, std::string>> open, dead;
+    int networks = 0;
+};
+
+Faults faultsOf(const LevelLayout& l, const std::vector<int>& rotations) {
+    const int n = l.tileCount();
+    std::vector<std::set<int>> open(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const auto& t = l.tiles[static_cast<size_t>(i)];
+        open[static_cast<size_t>(i)] = openings(t ? t->piece : "i", rotations[static_cast<size_t>(i)]);
+    }
+    const auto ends = runEnds(l);
+    const int runCount = 2 + static_cast<int>(l.extraRuns.size());
+    Components parts(static_cast<size_t>(n + runCount));
+    std::set<int> runsMet;
+    Faults f;
+    for (auto& [end, run] : ends) {
+        const int i = end.row * l.cols + end.col;
+        if (open[static_cast<size_t>(i)].count(end.side)) {
+            parts.join(i, n + run);
+            runsMet.insert(n + run);
+        } else {
+            f.dead.insert({l.number, i, kSideNames[end.side]});
+        }
+    }
+    for (int r = 0; r < l.rows; ++r)
+        for (int c = 0; c < l.cols; ++c) {
+            const int i = r * l.cols + c;
+            for (int s : open[static_cast<size_t>(i)]) {
+                const int nc = c + kDx[s], nr = r + kDy[s];
+                bool met = false;
+                if (nc >= 0 && nc < l.cols && nr >= 0 && nr < l.rows) {
+                    met = open[static_cast<size_t>(nr * l.cols + nc)].count((s + 2) % 4) != 0;
+                    if (met) parts.join(i, nr * l.cols + nc);
+                } else {
+                    for (auto& [end, run] : ends) met = met || end.key() == std::tuple{c, r, s};
+                }
+                if (!met) f.open.insert({l.number, i, kSideNames[s]});
+            }
+        }
+    EXPECT_GE(runsMet.size(), 2u) << "a feed and an outlet meet the board";
+    std::set<int> networks;
+    for (int i = 0; i < n; ++i)
+        if (!open[static_cast<size_t>(i)].empty()) networks.insert(parts.find(i));
+    for (int run : runsMet) networks.insert(parts.find(run));
+    f.networks = static_cast<int>(networks.size());
+    return f;
+}
+
+// The board solved in the fewest moves: each tile at the first accepted value its taps reach.
+std::vector<int> fewestMovesBoard(const LevelLayout& l) {
+    auto taps = tapsToSolve(l);
+    std::vector<int> rotations;
+    for (int i = 0; i < l.tileCount(); ++i) {
+        const auto& t = l.tiles[static_cast<size_t>(i)];
+        rotations.push_back(((t ? t->rotation : 0) + 90 * std::max(0, taps[static_cast<size_t>(i)])) % 360);
+    }
+    return rotations;
+}
+
 TEST(LayoutFiles, SolvedBoardIsOneNetworkWhoseOpeningsMeetANeighbourOrARunEnd) {
     for (auto& [file, l] : allLayouts()) {
         SCOPED_TRACE(file);
-        auto taps = tapsToSolve(l);
-        const int n = l.tileCount();
-        std::vector<std::set<int>> open(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const auto& t = l.tiles[static_cast<size_t>(i)];
-            const std::string piece = t ? t->piece : "i";
-            const int start = t ? t->rotation : 0;
-            open[static_cast<size_t>(i)] = openings(piece, start + 90 * std::max(0, taps[static_cast<size_t>(i)]));
-        }
-        const auto ends = runEnds(l);
-        const int runCount = 2 + static_cast<int>(l.extraRuns.size());
-        Components parts(static_cast<size_t>(n + runCount));
-        std::set<int> runsMet;
-        std::set<std::tuple<int, int, std::string>> openSeen, deadEndsSeen;
-        for (auto& [end, run] : ends) {
-            const int i = end.row * l.cols + end.col;
-            if (open[static_cast<size_t>(i)].count(end.side)) {
-                parts.join(i, n + run);
-                runsMet.insert(n + run);
-            } else {
-                deadEndsSeen.insert({l.number, i, kSideNames[end.side]});
-            }
-        }
-        for (int r = 0; r < l.rows; ++r)
-            for (int c = 0; c < l.cols; ++c) {
-                const int i = r * l.cols + c;
-                for (int s : open[static_cast<size_t>(i)]) {
-                    const int nc = c + kDx[s], nr = r + kDy[s];
-                    bool met = false;
-                    if (nc >= 0 && nc < l.cols && nr >= 0 && nr < l.rows) {
-                        met = open[static_cast<size_t>(nr * l.cols + nc)].count((s + 2) % 4) != 0;
-                        if (met) parts.join(i, nr * l.cols + nc);
-                    } else {
-                        for (auto& [end, run] : ends) met = met || end.key() == std::tuple{c, r, s};
-                    }
-                    if (!met) openSeen.insert({l.number, i, kSideNames[s]});
-                }
-            }
+        const Faults f = faultsOf(l, fewestMovesBoard(l));
         std::set<std::tuple<int, int, std::string>> openListed, deadListed;
         for (auto& e : kOpenEnds)
             if (std::get<0>(e) == l.number) openListed.insert(e);
         for (auto& e : kDeadRunEnds)
             if (std::get<0>(e) == l.number) deadListed.insert(e);
-        EXPECT_EQ(openListed, openSeen) << "tile openings that meet nothing: exactly the known faults";
-        EXPECT_EQ(deadListed, deadEndsSeen) << "run ends that meet a closed tile side: exactly the known faults";
-        EXPECT_GE(runsMet.size(), 2u) << "a feed and an outlet meet the board";
-
-        std::set<int> networks;
-        for (int i = 0; i < n; ++i)
-            if (!open[static_cast<size_t>(i)].empty()) networks.insert(parts.find(i));
-        for (int run : runsMet) networks.insert(parts.find(run));
+        EXPECT_EQ(openListed, f.open) << "tile openings that meet nothing: exactly the known faults";
+        EXPECT_EQ(deadListed, f.dead) << "run ends that meet a closed tile side: exactly the known faults";
         const auto split = kSeparateNetworks.find(l.number);
-        EXPECT_EQ(split == kSeparateNetworks.end() ? 1 : split->second, static_cast<int>(networks.size()))
+        EXPECT_EQ(split == kSeparateNetworks.end() ? 1 : split->second, f.networks)
             << "networks on the solved board, counting the runs that meet it";
+    }
+}
+
+// A tile right at more than one rotation, with other openings at each, leaves the player more
+// than one solved board. Each such rotation, one tile at a time with the others as above, must
+// keep the network whole or be a known fault.
+TEST(LayoutFiles, EveryOtherRotationThatCountsAsRightKeepsTheNetworkOrIsAKnownFault) {
+    for (auto& [file, l] : allLayouts()) {
+        SCOPED_TRACE(file);
+        const auto board = fewestMovesBoard(l);
+        const Faults base = faultsOf(l, board);
+        for (int i = 0; i < l.tileCount(); ++i) {
+            const auto& t = l.tiles[static_cast<size_t>(i)];
+            const std::string piece = t ? t->piece : "i";
+            for (int a : std::set<int>(l.accepted[static_cast<size_t>(i)].begin(), l.accepted[static_cast<size_t>(i)].end())) {
+                if (a % 90 != 0 || a < 0 || a >= 360 || openings(piece, a) == openings(piece, board[static_cast<size_t>(i)])) continue;
+                auto other = board;
+                other[static_cast<size_t>(i)] = a;
+                const Faults f = faultsOf(l, other);
+                OtherRotationFault found;
+                for (auto& e : f.open)
+                    if (!base.open.count(e)) found.open.insert({std::get<1>(e), std::get<2>(e)});
+                for (auto& e : f.dead)
+                    if (!base.dead.count(e)) found.dead.insert({std::get<1>(e), std::get<2>(e)});
+                found.networks = f.networks;
+                const bool broken = !found.open.empty() || !found.dead.empty() || f.networks > base.networks;
+                auto listed = kOtherRotationFaults.find({l.number, i, a});
+                if (listed == kOtherRotationFaults.end()) {
+                    EXPECT_FALSE(broken) << "tile " << i << " at " << a << ": " << found.open.size() << " openings meet nothing, "
+                                         << found.dead.size() << " run ends meet a closed side, " << f.networks << " networks";
+                } else {
+                    EXPECT_EQ(listed->second.open, found.open) << "tile " << i << " at " << a;
+                    EXPECT_EQ(listed->second.dead, found.dead) << "tile " << i << " at " << a;
+                    EXPECT_EQ(listed->second.networks, found.networks) << "tile " << i << " at " << a;
+                }
+            }
+        }
     }
 }
 
