@@ -32,6 +32,7 @@ const std::map<int, int> kFewestMoves = {
     // levels 67–75
     // levels 76–83
     // levels 84–90
+    {84, 57}, {85, 48}, {86, 58}, {87, 69}, {88, 74}, {89, 63}, {90, 61},
     // levels 91–98
     // levels 99–105
     // levels 106–113
@@ -98,6 +99,13 @@ const std::map<int, std::set<int>> kRightAtStart = {
     // levels 67–75
     // levels 76–83
     // levels 84–90
+    {84, {0, 5, 9, 19, 33, 35, 37}},
+    {85, {3, 5, 6, 7, 8, 11, 14, 16, 18, 23, 26, 30, 31, 34, 35, 38, 41}},
+    {86, {1, 6, 7, 22, 24, 29, 30, 31, 38, 39, 40, 41, 42, 45, 48}},
+    {87, {6, 7, 8, 11, 17, 18, 19, 23, 27, 28, 29, 35, 40, 42, 44, 48}},
+    {88, {12, 17, 18, 21, 24, 26, 27, 29, 32, 42}},
+    {89, {4, 5, 7, 11, 12, 17, 28, 31, 40, 48}},
+    {90, {4, 9, 12, 15, 16, 19, 23, 26, 29, 34, 38, 42}},
     // levels 91–98
     // levels 99–105
     // levels 106–113
@@ -202,6 +210,9 @@ const std::map<std::tuple<int, int, int>, OtherRotationFault> kOtherRotationFaul
     // levels 67–75
     // levels 76–83
     // levels 84–90
+    // 88: the top-row T-piece is also right at 0, open up off the board, its closed bottom facing
+    // the cap below, which so stands alone.
+    {{88, 1, 0}, {{{1, "top"}, {8, "top"}}, {}, 2}},
     // levels 91–98
     // levels 99–105
     // levels 106–113
