@@ -99,6 +99,17 @@ inline LevelState* levelOn(Game& g, int n) {
     return scene ? scene->state() : nullptr;
 }
 
+// The real game entered straight into level n and settled there, with no advert ever loading to
+// cover the scene.
+inline std::unique_ptr<Game> gameInLevel(int n) {
+    GameOptions o;
+    o.scene = "gra_" + std::to_string(n);
+    auto g = std::make_unique<Game>(o);
+    g->engine().ads().script.loadSucceeds = false;
+    EXPECT_TRUE(g->settle(o.scene));
+    return g;
+}
+
 // Solves the level on screen in the real game in its fewest moves, dragging the board as needed.
 inline void solveInView(Game& g, LevelState& s) {
     auto need = tapsToSolve(s.layout);
