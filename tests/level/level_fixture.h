@@ -93,6 +93,15 @@ inline json crossLayout(int number) {
     return j;
 }
 
+// The real game headed for level n; no advert ever loads, so nothing covers the scene.
+inline std::unique_ptr<Game> gameOn(int n) {
+    GameOptions o;
+    o.scene = "gra_" + std::to_string(n);
+    auto g = std::make_unique<Game>(o);
+    g->engine().ads().script.loadSucceeds = false;
+    return g;
+}
+
 // The level scene `gra_<n>` of a whole game, once it is loaded.
 inline LevelState* levelOn(Game& g, int n) {
     auto* scene = dynamic_cast<LevelScene*>(g.engine().scenes().loaded("gra_" + std::to_string(n)));

@@ -40,15 +40,6 @@ double brightestValveOverOnePeriod(LevelHarness& lh, const LevelState& s) {
     return most;
 }
 
-// The real game headed for level n; no advert ever loads, so nothing covers the scene.
-std::unique_ptr<Game> gameOn(int n) {
-    GameOptions o;
-    o.scene = "gra_" + std::to_string(n);
-    auto g = std::make_unique<Game>(o);
-    g->engine().ads().script.loadSucceeds = false;
-    return g;
-}
-
 struct BoardCase {
     int level, rows, feedRow, outletRow;
 };
