@@ -108,17 +108,6 @@ inline LevelState* levelOn(Game& g, int n) {
     return scene ? scene->state() : nullptr;
 }
 
-// The real game entered straight into level n and settled there, with no advert ever loading to
-// cover the scene.
-inline std::unique_ptr<Game> gameInLevel(int n) {
-    GameOptions o;
-    o.scene = "gra_" + std::to_string(n);
-    auto g = std::make_unique<Game>(o);
-    g->engine().ads().script.loadSucceeds = false;
-    EXPECT_TRUE(g->settle(o.scene));
-    return g;
-}
-
 // Solves the level on screen in the real game in its fewest moves, dragging the board as needed.
 inline void solveInView(Game& g, LevelState& s) {
     auto need = tapsToSolve(s.layout);
@@ -214,6 +203,16 @@ public:
             tapObject(*s.board.tiles[i]);
             h_.stepMs(300);
         }
+    }
+    // An interstitial loaded at once, ready for a win to show it.
+    void loadInterstitial() {
+        auto& ads = e().ads();
+        ads.script.initDelayMs = 0;
+        ads.script.loadDelayMs = 0;
+        ads.init([](const eng::AdEvent&) {}, "test", false);
+        ads.load("interstitial", "unit");
+        h_.step(2);
+        ASSERT_TRUE(ads.isLoaded("interstitial"));
     }
     std::vector<std::string> consoleFrom(size_t first) const {
         auto& c = h_.console();

@@ -158,13 +158,7 @@ TEST(Levels84To90, Level84PrintsItsStartRotationsThenTheFrameLoggingAndNothingMo
     LevelHarness lh;
     lh.stubTargets();
     // An interstitial loaded for the win: its showing is no line of this level's.
-    auto& ads = lh.e().ads();
-    ads.script.initDelayMs = 0;
-    ads.script.loadDelayMs = 0;
-    ads.init([](const eng::AdEvent&) {}, "test", false);
-    ads.load("interstitial", "unit");
-    lh.h().step(2);
-    ASSERT_TRUE(ads.isLoaded("interstitial"));
+    lh.loadInterstitial();
     lh.add(layoutFile(84));
     const size_t before = lh.h().console().size();
     auto& s = lh.enter("gra_84");
@@ -190,7 +184,7 @@ TEST(Levels84To90, Level84PrintsItsStartRotationsThenTheFrameLoggingAndNothingMo
     ASSERT_TRUE(s.panels.complete.group->isVisible);
     EXPECT_EQ(57, s.moves.count);
     EXPECT_EQ(3, s.win.stars);
-    EXPECT_EQ(1, ads.shows());
+    EXPECT_EQ(1, lh.e().ads().shows());
     EXPECT_EQ(want, lh.consoleFrom(before)) << "the level writes nothing else";
 }
 
@@ -222,8 +216,9 @@ TEST(Levels84To90, Level90sNextLevelButtonLeadsIntoChapter7) {
 // the board's top edge and turns its closed side to the cap below: the board is still won, and
 // recorded with the two moves more.
 TEST(Levels84To90, Level88SolvedPicturedAndWonWithItsTopRowTPieceOpenTowardsTheTopEdge) {
-    auto game = gameInLevel(88);
+    auto game = gameOn(88);
     Game& g = *game;
+    ASSERT_TRUE(g.settle("gra_88"));
     auto* s = levelOn(g, 88);
     ASSERT_NE(nullptr, s);
     solveInView(g, *s);
