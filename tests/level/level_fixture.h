@@ -4,6 +4,8 @@
 // layout files, and enter them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -118,6 +120,22 @@ inline void solveInView(Game& g, LevelState& s) {
         }
 }
 
+// Drags the board in the real game, a drag at a time, until it stands (dx, dy) from its centred
+// place (each within the drag limit).
+inline void dragBoardTo(Game& g, const LevelState& s, double dx, double dy) {
+    const double W = g.engine().W(), H = g.engine().H();
+    for (int k = 0; k < 4; ++k) {
+        const double mx = s.drag.x0 + dx - s.board.group->x, my = s.drag.y0 + dy - s.board.group->y;
+        if (std::abs(mx) < 1 && std::abs(my) < 1) break;
+        g.h->drag(W / 2 - mx / 2, H / 2 - my / 2, W / 2 + mx / 2, H / 2 + my / 2, 200);
+        g.h->step();
+    }
+}
+
+inline double valveExposure(const LevelState& s) {
+    return s.network.valve()->effect() ? s.network.valve()->effect()->exposure : 0;
+}
+
 // A scene that only records that it was entered: stands in for the scenes a level changes to.
 struct StubScene : eng::Scene {
     void create(eng::Group&, const eng::Params& p) override { params = p; }
@@ -223,5 +241,17 @@ private:
     eng::Harness h_;
     eng::Ticks enteredAt_ = 0;
 };
+
+// The brightest the valve gets over one blink period, once a blink that a tick started before the
+// latest turn has had its 1000 ms.
+inline double brightestValveOverOnePeriod(LevelHarness& lh, const LevelState& s) {
+    lh.h().stepMs(1000);
+    double most = 0;
+    for (int k = 0; k < 26; ++k) {
+        lh.h().stepMs(50);
+        most = std::max(most, valveExposure(s));
+    }
+    return most;
+}
 
 }  // namespace tarnvik::test
