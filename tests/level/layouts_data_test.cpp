@@ -1,5 +1,7 @@
-// Every layout file in levels/: its shape, the fewest moves that solve it, and that a solved board
-// is one closed network whose openings meet a neighbour or the end of a run.
+// Every layout file in levels/: its shape, the fewest moves that solve it, and that its solved
+// boards (the one of fewest moves, and that one with any tile at another of its accepted values)
+// are one closed network whose openings meet a neighbour or the end of a run, but for the known
+// faults.
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -32,6 +34,7 @@ const std::map<int, int> kFewestMoves = {
     {58, 33}, {59, 35}, {60, 45}, {61, 50}, {62, 61}, {63, 47}, {64, 36}, {65, 40}, {66, 44},
     // levels 67–75
     // levels 76–83
+    {76, 48}, {77, 33}, {78, 33}, {79, 53}, {80, 55}, {81, 52}, {82, 57}, {83, 56},
     // levels 84–90
     {84, 57}, {85, 48}, {86, 58}, {87, 69}, {88, 74}, {89, 63}, {90, 61},
     // levels 91–98
@@ -109,6 +112,14 @@ const std::map<int, std::set<int>> kRightAtStart = {
     {66, {2, 7, 10, 14, 15, 17, 20, 21, 24, 28, 33}},
     // levels 67–75
     // levels 76–83
+    {76, {8, 14, 15, 17, 20, 27, 35}},
+    {77, {6, 7, 8, 9, 10, 12, 13, 16, 17, 19, 21, 22, 30}},
+    {78, {3, 6, 7, 9, 12, 13, 14, 15, 16, 17, 21, 22, 26, 30}},
+    {79, {12, 13, 17, 19, 21, 26, 29}},
+    {80, {5, 6, 7, 9, 13, 14, 15, 16, 18, 19, 21, 23, 26, 29}},
+    {81, {9, 10, 12, 13, 15, 21, 23, 25, 31, 32, 33, 37}},
+    {82, {5, 10, 11, 12, 13, 15, 21, 23, 24, 32, 33, 35}},
+    {83, {5, 9, 19, 27, 33, 35, 37, 38}},
     // levels 84–90
     {84, {0, 5, 9, 19, 33, 35, 37}},
     {85, {3, 5, 6, 7, 8, 11, 14, 16, 18, 23, 26, 30, 31, 34, 35, 38, 41}},
@@ -131,8 +142,9 @@ const std::map<int, std::set<int>> kRightAtStart = {
     // levels 114–120
 };
 
-// Openings that are known not to meet anything, by level, tile and side ("top", "right", ...):
-// layout faults that the levels keep as given, since the win compares rotations only.
+// Openings that are known not to meet anything on one of a level's solved boards, by level, tile
+// and side ("top", "right", ...): layout faults that the levels keep as given, since the win
+// compares rotations only.
 const std::set<std::tuple<int, int, std::string>> kOpenEnds = {
     // levels 9–18
     // levels 19–28
@@ -140,15 +152,33 @@ const std::set<std::tuple<int, int, std::string>> kOpenEnds = {
     // 29: the bottom-row T-piece is right with its middle opening down, off the board, where the
     // elbow above it points at its closed top.
     {29, 22, "bottom"}, {29, 17, "bottom"},
+    // 34: the elbow of row 0, col 1 is right too with an opening up, off the board, where the
+    // cross below it points at its closed bottom.
+    {34, 1, "top"}, {34, 6, "top"},
     // 35: the fed T-piece is right with its middle opening up, off the board, where the elbow
     // below it points at its closed bottom.
     {35, 0, "top"}, {35, 5, "top"},
+    // 36: the top-row T-piece is right too with its middle opening up, off the board, where the
+    // elbow below it points at its closed bottom.
+    {36, 1, "top"}, {36, 6, "top"},
     // levels 39–48
+    // 43: the top-row T-piece is right too with its middle opening up, off the board, where the
+    // T-piece below it points at its closed bottom.
+    {43, 2, "top"}, {43, 7, "top"},
     // levels 49–57
     // levels 58–66
     // levels 67–75
     // levels 76–83
+    // 77: the elbow of row 1, col 4 is right at 270, where it opens up and right at the straights
+    // beside it, whose sides are closed, and turns its closed sides to the tiles that open at it.
+    {77, 10, "top"}, {77, 10, "right"}, {77, 9, "right"}, {77, 16, "top"},
+    // 78: the elbow of row 5, col 4 is right at 0, where it opens right at the upright straight
+    // beside it and down off the board, and turns its closed sides to the tiles that open at it.
+    {78, 34, "right"}, {78, 34, "bottom"}, {78, 33, "right"}, {78, 28, "bottom"},
     // levels 84–90
+    // 88: the top-row T-piece is right too with its middle opening up, off the board, where the
+    // cap below it points at its closed bottom.
+    {88, 1, "top"}, {88, 8, "top"},
     // levels 91–98
     // levels 99–105
     // levels 106–113
@@ -170,17 +200,24 @@ const std::set<std::tuple<int, int, std::string>> kDeadRunEnds = {
     // levels 106–113
     // levels 114–120
 };
-// Levels whose solved board is knowingly more than one network: how many.
+// Levels with a solved board that is knowingly more than one network: the most that one makes.
 const std::map<int, int> kSeparateNetworks = {
     // levels 9–18
     // levels 19–28
     // levels 29–38
+    // 34: with the elbow of row 0, col 1 turned up, the feed and the two tiles it reaches apart.
+    {34, 2},
     // levels 39–48
     // levels 49–57
     // levels 58–66
     // levels 67–75
     // levels 76–83
+    // 77 and 78: the faulted elbow stands alone between the pipe from the feed and the pipe to
+    // the outlet.
+    {77, 3}, {78, 3},
     // levels 84–90
+    // 88: with the top-row T-piece turned up, the cap below it stands alone.
+    {88, 2},
     // levels 91–98
     // levels 99–105
     // levels 106–113
@@ -202,41 +239,6 @@ const std::set<std::pair<int, int>> kUnreachableValues = {
     // levels 91–98
     // 93: the straight at row 4, column 6 stores 90, 90, 720, 270.
     {93, 34},
-    // levels 99–105
-    // levels 106–113
-    // levels 114–120
-};
-
-// Boards solved with one tile at another of its accepted rotations that the levels knowingly leave
-// broken, by level, tile and rotation: the openings (tile, side) and run ends (tile, side) that
-// then meet nothing beyond those of the board solved in the fewest moves, and the networks.
-struct OtherRotationFault {
-    std::set<std::pair<int, std::string>> open, dead;
-    int networks = 1;
-};
-const std::map<std::tuple<int, int, int>, OtherRotationFault> kOtherRotationFaults = {
-    // levels 9–18
-    // levels 19–28
-    // levels 29–38
-    // 34: the top-row elbow is also right at 180, open up off the board, its closed bottom facing
-    // the cross below; the board falls in two.
-    {{34, 1, 180}, {{{1, "top"}, {6, "top"}}, {}, 2}},
-    // 36: the top-row T-piece is also right at 0, open up off the board, its closed bottom facing
-    // the elbow below; the board stays joined through its other tiles.
-    {{36, 1, 0}, {{{1, "top"}, {6, "top"}}, {}, 1}},
-    // levels 39–48
-    // 43: the top-row T-piece is also right at 0, open up off the board, its closed bottom facing
-    // the tile below.
-    {{43, 2, 0}, {{{2, "top"}, {7, "top"}}, {}, 1}},
-    // levels 49–57
-    // levels 58–66
-    // levels 67–75
-    // levels 76–83
-    // levels 84–90
-    // 88: the top-row T-piece is also right at 0, open up off the board, its closed bottom facing
-    // the cap below, which so stands alone.
-    {{88, 1, 0}, {{{1, "top"}, {8, "top"}}, {}, 2}},
-    // levels 91–98
     // levels 99–105
     // levels 106–113
     // levels 114–120
@@ -368,14 +370,14 @@ struct Components {
     void join(int a, int b) { parent[static_cast<size_t>(find(a))] = find(b); }
 };
 
-// What is wrong with a board whose tiles lie at `rotations`: openings that meet nothing, run ends at
-// a closed tile side, and how many networks it makes, counting the runs that meet it.
-struct Faults {
-    std::set<std::tuple<int, int, std::string>> open, dead;
+// What one solved board shows: its openings that meet nothing, the run ends that meet a closed
+// tile side, and how many networks it makes with the runs that meet it.
+struct BoardFaults {
+    std::set<std::tuple<int, int, std::string>> openEnds, deadRunEnds;
     int networks = 0;
 };
 
-Faults faultsOf(const LevelLayout& l, const std::vector<int>& rotations) {
+BoardFaults faultsOf(const LevelLayout& l, const std::vector<int>& rotations) {
     const int n = l.tileCount();
     std::vector<std::set<int>> open(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
@@ -386,14 +388,14 @@ Faults faultsOf(const LevelLayout& l, const std::vector<int>& rotations) {
     const int runCount = 2 + static_cast<int>(l.extraRuns.size());
     Components parts(static_cast<size_t>(n + runCount));
     std::set<int> runsMet;
-    Faults f;
+    BoardFaults out;
     for (auto& [end, run] : ends) {
         const int i = end.row * l.cols + end.col;
         if (open[static_cast<size_t>(i)].count(end.side)) {
             parts.join(i, n + run);
             runsMet.insert(n + run);
         } else {
-            f.dead.insert({l.number, i, kSideNames[end.side]});
+            out.deadRunEnds.insert({l.number, i, kSideNames[end.side]});
         }
     }
     for (int r = 0; r < l.rows; ++r)
@@ -408,7 +410,7 @@ Faults faultsOf(const LevelLayout& l, const std::vector<int>& rotations) {
                 } else {
                     for (auto& [end, run] : ends) met = met || end.key() == std::tuple{c, r, s};
                 }
-                if (!met) f.open.insert({l.number, i, kSideNames[s]});
+                if (!met) out.openEnds.insert({l.number, i, kSideNames[s]});
             }
         }
     EXPECT_GE(runsMet.size(), 2u) << "a feed and an outlet meet the board";
@@ -416,72 +418,52 @@ Faults faultsOf(const LevelLayout& l, const std::vector<int>& rotations) {
     for (int i = 0; i < n; ++i)
         if (!open[static_cast<size_t>(i)].empty()) networks.insert(parts.find(i));
     for (int run : runsMet) networks.insert(parts.find(run));
-    f.networks = static_cast<int>(networks.size());
-    return f;
+    out.networks = static_cast<int>(networks.size());
+    return out;
 }
 
-// The board solved in the fewest moves: each tile at the first accepted value its taps reach.
-std::vector<int> fewestMovesBoard(const LevelLayout& l) {
-    auto taps = tapsToSolve(l);
-    std::vector<int> rotations;
+// The solved boards a level is judged on: the one its fewest moves reach, which the play tests win
+// with, and that board with any one tile at another accepted value it can reach. A tile whose
+// accepted values give it other openings can show a fault at only one of them, and the win
+// counts it right at either.
+std::vector<std::vector<int>> solvedBoards(const LevelLayout& l) {
+    const auto taps = tapsToSolve(l);
+    std::vector<int> fewest;
     for (int i = 0; i < l.tileCount(); ++i) {
         const auto& t = l.tiles[static_cast<size_t>(i)];
-        rotations.push_back(((t ? t->rotation : 0) + 90 * std::max(0, taps[static_cast<size_t>(i)])) % 360);
+        fewest.push_back((t ? t->rotation : 0) + 90 * std::max(0, taps[static_cast<size_t>(i)]));
     }
-    return rotations;
+    std::vector<std::vector<int>> boards = {fewest};
+    for (size_t i = 0; i < fewest.size(); ++i)
+        for (int a : std::set<int>(l.accepted[i].begin(), l.accepted[i].end()))
+            if ((a == 0 || a == 90 || a == 180 || a == 270) && a != fewest[i]) {
+                boards.push_back(fewest);
+                boards.back()[i] = a;
+            }
+    return boards;
 }
 
 TEST(LayoutFiles, SolvedBoardIsOneNetworkWhoseOpeningsMeetANeighbourOrARunEnd) {
     for (auto& [file, l] : allLayouts()) {
         SCOPED_TRACE(file);
-        const Faults f = faultsOf(l, fewestMovesBoard(l));
+        std::set<std::tuple<int, int, std::string>> openSeen, deadEndsSeen;
+        int mostNetworks = 0;
+        for (auto& board : solvedBoards(l)) {
+            const BoardFaults f = faultsOf(l, board);
+            openSeen.insert(f.openEnds.begin(), f.openEnds.end());
+            deadEndsSeen.insert(f.deadRunEnds.begin(), f.deadRunEnds.end());
+            mostNetworks = std::max(mostNetworks, f.networks);
+        }
         std::set<std::tuple<int, int, std::string>> openListed, deadListed;
         for (auto& e : kOpenEnds)
             if (std::get<0>(e) == l.number) openListed.insert(e);
         for (auto& e : kDeadRunEnds)
             if (std::get<0>(e) == l.number) deadListed.insert(e);
-        EXPECT_EQ(openListed, f.open) << "tile openings that meet nothing: exactly the known faults";
-        EXPECT_EQ(deadListed, f.dead) << "run ends that meet a closed tile side: exactly the known faults";
+        EXPECT_EQ(openListed, openSeen) << "tile openings that meet nothing: exactly the known faults";
+        EXPECT_EQ(deadListed, deadEndsSeen) << "run ends that meet a closed tile side: exactly the known faults";
         const auto split = kSeparateNetworks.find(l.number);
-        EXPECT_EQ(split == kSeparateNetworks.end() ? 1 : split->second, f.networks)
-            << "networks on the solved board, counting the runs that meet it";
-    }
-}
-
-// A tile right at more than one rotation, with other openings at each, leaves the player more
-// than one solved board. Each such rotation, one tile at a time with the others as above, must
-// keep the network whole or be a known fault.
-TEST(LayoutFiles, EveryOtherRotationThatCountsAsRightKeepsTheNetworkOrIsAKnownFault) {
-    for (auto& [file, l] : allLayouts()) {
-        SCOPED_TRACE(file);
-        const auto board = fewestMovesBoard(l);
-        const Faults base = faultsOf(l, board);
-        for (int i = 0; i < l.tileCount(); ++i) {
-            const auto& t = l.tiles[static_cast<size_t>(i)];
-            const std::string piece = t ? t->piece : "i";
-            for (int a : std::set<int>(l.accepted[static_cast<size_t>(i)].begin(), l.accepted[static_cast<size_t>(i)].end())) {
-                if (a % 90 != 0 || a < 0 || a >= 360 || openings(piece, a) == openings(piece, board[static_cast<size_t>(i)])) continue;
-                auto other = board;
-                other[static_cast<size_t>(i)] = a;
-                const Faults f = faultsOf(l, other);
-                OtherRotationFault found;
-                for (auto& e : f.open)
-                    if (!base.open.count(e)) found.open.insert({std::get<1>(e), std::get<2>(e)});
-                for (auto& e : f.dead)
-                    if (!base.dead.count(e)) found.dead.insert({std::get<1>(e), std::get<2>(e)});
-                found.networks = f.networks;
-                const bool broken = !found.open.empty() || !found.dead.empty() || f.networks > base.networks;
-                auto listed = kOtherRotationFaults.find({l.number, i, a});
-                if (listed == kOtherRotationFaults.end()) {
-                    EXPECT_FALSE(broken) << "tile " << i << " at " << a << ": " << found.open.size() << " openings meet nothing, "
-                                         << found.dead.size() << " run ends meet a closed side, " << f.networks << " networks";
-                } else {
-                    EXPECT_EQ(listed->second.open, found.open) << "tile " << i << " at " << a;
-                    EXPECT_EQ(listed->second.dead, found.dead) << "tile " << i << " at " << a;
-                    EXPECT_EQ(listed->second.networks, found.networks) << "tile " << i << " at " << a;
-                }
-            }
-        }
+        EXPECT_EQ(split == kSeparateNetworks.end() ? 1 : split->second, mostNetworks)
+            << "networks on the solved boards, counting the runs that meet them: the most on either";
     }
 }
 
