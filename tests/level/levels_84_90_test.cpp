@@ -225,10 +225,7 @@ TEST(Levels84To90, Level88SolvedPicturedAndWonWithItsTopRowTPieceOpenTowardsTheT
     ASSERT_EQ(Turning::tileCount(*s), Turning::countRight(*s));
     // Board point (440, 480), between the extra run's column and the branch's T-piece on the bottom
     // row, brought as near the screen's centre as the drag allows (240 from the centred place).
-    const double W = g.engine().W(), H = g.engine().H();
-    const double mx = s->drag.x0 - 200 - s->board.group->x, my = s->drag.y0 - 240 - s->board.group->y;
-    g.h->drag(W / 2 - mx / 2, H / 2 - my / 2, W / 2 + mx / 2, H / 2 + my / 2, 200);
-    g.h->step();
+    dragBoardTo(g, *s, -200, -240);
     ASSERT_EQ(s->drag.x0 - 200, s->board.group->x);
     ASSERT_EQ(s->drag.y0 - 240, s->board.group->y);
     takeShot(*g.h, "level_88_solved.png");
