@@ -4,6 +4,8 @@
 // layout files, and enter them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "level/layout.h"
 #include "level/level_scene.h"
 #include "level/register.h"
+#include "support/game.h"
 
 namespace tarnvik::test {
 
@@ -41,6 +44,12 @@ inline json plainLayout(int number, int rows, int cols) {
             {"flags", json::object()}};
 }
 
+// A layout file of levels/ as it stands.
+inline json layoutFile(int number) {
+    std::ifstream in(std::filesystem::path(TARNVIK_SOURCE_DIR) / "levels" / ("gra_" + std::to_string(number) + ".json"));
+    return json::parse(in);
+}
+
 // Per tile, the fewest taps that bring it from its start rotation to one of its accepted values
 // (-1 when none can be reached).
 inline std::vector<int> tapsToSolve(const LevelLayout& l) {
@@ -56,6 +65,15 @@ inline std::vector<int> tapsToSolve(const LevelLayout& l) {
     return out;
 }
 
+// Writes the screen to <build>/shots/<name>, for a person to look at, and checks that a picture
+// with something in it came out.
+inline void takeShot(eng::Harness& h, const std::string& name) {
+    const auto dir = std::filesystem::path(TARNVIK_BINARY_DIR) / "shots";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(h.shot(dir / name)) << name;
+    EXPECT_GT(std::filesystem::file_size(dir / name), 10000u) << name;
+}
+
 // The picture's letter from "zasoby/rura_<skin>_<letter>.png".
 inline std::string letterOf(const eng::Image& img) {
     const std::string& f = img.file();
@@ -65,7 +83,7 @@ inline std::string letterOf(const eng::Image& img) {
 
 // Where a piece of a network run stands in board coordinates: its place in the run plus the run's
 // offset.
-inline eng::Point boardPos(const eng::Image& img) { return {img.parent()->x + img.x, img.parent()->y + img.y}; }
+inline eng::Point boardPos(const eng::Object& o) { return {o.parent()->x + o.x, o.parent()->y + o.y}; }
 
 // A board of crosses, right at every rotation: any number of moves can be made before a win.
 inline json crossLayout(int number) {
@@ -73,6 +91,22 @@ inline json crossLayout(int number) {
     for (auto& t : j["tiles"]) t = {{"piece", "h"}, {"rotation", 0}};
     for (auto& a : j["accepted"]) a = {0, 90, 180, 270};
     return j;
+}
+
+// The level scene `gra_<n>` of a whole game, once it is loaded.
+inline LevelState* levelOn(Game& g, int n) {
+    auto* scene = dynamic_cast<LevelScene*>(g.engine().scenes().loaded("gra_" + std::to_string(n)));
+    return scene ? scene->state() : nullptr;
+}
+
+// Solves the level on screen in the real game in its fewest moves, dragging the board as needed.
+inline void solveInView(Game& g, LevelState& s) {
+    auto need = tapsToSolve(s.layout);
+    for (size_t i = 0; i < need.size(); ++i)
+        for (int k = 0; k < need[i]; ++k) {
+            g.tapInView(*s.board.tiles[i]);
+            g.h->stepMs(300);
+        }
 }
 
 // A scene that only records that it was entered: stands in for the scenes a level changes to.

@@ -1,8 +1,6 @@
 // Levels 19 to 28 from their shipped layout files: the last 4x4 board and the first 5x5 boards,
 // their two-minute time limit, their star bands at the move counts the boards allow, and the run
 // of next-level buttons from level 19 on to level 29.
-#include <filesystem>
-#include <fstream>
 
 #include "level/turning.h"
 #include "level_fixture.h"
@@ -11,16 +9,11 @@
 namespace tarnvik::test {
 namespace {
 
-json shippedLayout(int n) {
-    std::ifstream in(std::filesystem::path(TARNVIK_SOURCE_DIR) / "levels" / ("gra_" + std::to_string(n) + ".json"));
-    return json::parse(in);
-}
-
 // A bare engine with one shipped level registered and entered.
 struct Shipped {
     explicit Shipped(int n) : name("gra_" + std::to_string(n)) {
         lh.stubTargets();
-        lh.add(shippedLayout(n));
+        lh.add(layoutFile(n));
         s = &lh.enter(name);
     }
     eng::Image& button(const std::string& n) { return dynamic_cast<eng::Image&>(*lh.h().find(n)); }
@@ -265,13 +258,10 @@ TEST(LevelsNineteenToTwentyEight, ScreenshotOfLevelTwentyOneSolved) {
     game.solve(*s);
     ASSERT_EQ(s->board.tiles.size(), static_cast<size_t>(Turning::countRight(*s)));
     const double W = g.engine().W(), H = g.engine().H();
-    auto dir = std::filesystem::path(TARNVIK_BINARY_DIR) / "shots";
-    std::filesystem::create_directories(dir);
     auto shot = [&](double dx, const std::string& file) {
         g.h->drag(W / 2 - dx / 2, 60, W / 2 + dx / 2, H - 5, 200);  // far enough to meet the limit
         g.h->stepUntil([&] { return s->network.valve()->effect() && s->network.valve()->effect()->exposure > 2; }, 3000);
-        ASSERT_TRUE(g.h->shot(dir / file));
-        EXPECT_GT(std::filesystem::file_size(dir / file), 10000u);
+        takeShot(*g.h, file);
     };
     shot(W, "level_21_solved_feed.png");
     shot(-2 * W, "level_21_solved_outlet.png");

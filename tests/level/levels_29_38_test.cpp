@@ -1,8 +1,6 @@
 // Levels 29 to 38 in the real level scene: the first pipe networks that change shape (a second
 // outlet branch, an outlet through the bottom edge, a feed from above), the accepted sets that
 // break a letter's usual rule, and what the keyed pieces do where these runs put them.
-#include <filesystem>
-#include <fstream>
 
 #include "level/win.h"
 #include "level_fixture.h"
@@ -10,11 +8,6 @@
 
 namespace tarnvik::test {
 namespace {
-
-json shippedLayout(int number) {
-    std::ifstream in(std::filesystem::path(TARNVIK_SOURCE_DIR) / "levels" / ("gra_" + std::to_string(number) + ".json"));
-    return json::parse(in);
-}
 
 // Pieces `from` to `to` of one run, in laying order, stand in a column from (x, y) on, `dy` apart.
 struct Stretch {
@@ -119,7 +112,7 @@ class LevelRuns : public ::testing::TestWithParam<RunsCase> {};
 TEST_P(LevelRuns, StandWhereTheLevelTablesThemWithRunningKeysInLayingOrder) {
     const auto& c = GetParam();
     LevelHarness lh;
-    lh.add(shippedLayout(c.level));
+    lh.add(layoutFile(c.level));
     auto& s = lh.enter("gra_" + std::to_string(c.level));
     ASSERT_EQ(c.feedPieces, s.network.feed->numChildren());
     ASSERT_EQ(c.outletPieces, s.network.outlet->numChildren());
@@ -204,7 +197,7 @@ TEST(Levels29To38, TilesWithUnusualAcceptedSetsCountAsTheirLevelsStoreThem) {
     for (auto& c : kAccepted) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", tile " + std::to_string(c.tile));
         LevelHarness lh;
-        lh.add(shippedLayout(c.level));
+        lh.add(layoutFile(c.level));
         auto& s = lh.enter("gra_" + std::to_string(c.level));
         const int others = Turning::countRight(s) - (c.right[0] ? 1 : 0);
         for (size_t k = 1; k < c.right.size(); ++k) {
@@ -232,7 +225,7 @@ TEST(Levels29To38, BoardsWithATileAtItsOtherAcceptedRotationAreWon) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         LevelHarness lh;
         lh.stubTargets();
-        lh.add(shippedLayout(c.level));
+        lh.add(layoutFile(c.level));
         auto& s = lh.enter("gra_" + std::to_string(c.level));
         lh.solve(s);
         lh.moves(s, c.extraTaps, static_cast<size_t>(c.tile));
@@ -254,7 +247,7 @@ TEST(Levels29To38, BoardsWithATileAtItsOtherAcceptedRotationAreWon) {
 TEST(Levels29To38, TopFeedBurstsAndSteamsAtItsRaisedBurstPipe) {
     LevelHarness lh;
     lh.stubTargets();
-    lh.add(shippedLayout(37));
+    lh.add(layoutFile(37));
     auto& s = lh.enter("gra_37");
     auto pipe = s.network.burstPipe();
     EXPECT_EQ(-200, boardPos(*pipe).x);
@@ -298,17 +291,11 @@ TEST(Levels29To38, ScreenshotsOfLevel37Solved) {
         EXPECT_EQ(s->drag.x0 + dx, s->board.group->x);
         EXPECT_EQ(s->drag.y0 + dy, s->board.group->y);
     };
-    auto dir = std::filesystem::path(TARNVIK_BINARY_DIR) / "shots";
-    std::filesystem::create_directories(dir);
-    auto shot = [&](const std::string& name) {
-        ASSERT_TRUE(g.h->shot(dir / name));
-        EXPECT_GT(std::filesystem::file_size(dir / name), 10000u);
-    };
     dragTo(240, 240);
     g.h->stepUntil([&] { return s->network.valve()->effect() && s->network.valve()->effect()->exposure > 2; }, 3000);
-    shot("level_37_solved_top_feed.png");
+    takeShot(*g.h, "level_37_solved_top_feed.png");
     dragTo(-120, -240);
-    shot("level_37_solved_bottom_outlet.png");
+    takeShot(*g.h, "level_37_solved_bottom_outlet.png");
 }
 
 }  // namespace

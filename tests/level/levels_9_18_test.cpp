@@ -3,8 +3,6 @@
 // right, the move counts its wins can take, and the way on from one level to the next.
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <numeric>
 #include <set>
 
@@ -16,11 +14,6 @@
 
 namespace tarnvik::test {
 namespace {
-
-json layoutFile(int n) {
-    std::ifstream in(std::filesystem::path(TARNVIK_SOURCE_DIR) / "levels" / ("gra_" + std::to_string(n) + ".json"));
-    return json::parse(in);
-}
 
 LevelLayout loaded(int n) {
     auto r = parseLayout(layoutFile(n), "gra_" + std::to_string(n) + ".json");
@@ -54,21 +47,6 @@ std::unique_ptr<Game> gameOn(int n) {
     auto g = std::make_unique<Game>(o);
     g->engine().ads().script.loadSucceeds = false;
     return g;
-}
-
-LevelState* levelOn(Game& g, int n) {
-    auto* scene = dynamic_cast<LevelScene*>(g.engine().scenes().loaded("gra_" + std::to_string(n)));
-    return scene ? scene->state() : nullptr;
-}
-
-// Solves the level on screen in the real game in its fewest moves, dragging the board as needed.
-void solveInView(Game& g, LevelState& s) {
-    auto need = tapsToSolve(s.layout);
-    for (size_t i = 0; i < need.size(); ++i)
-        for (int k = 0; k < need[i]; ++k) {
-            g.tapInView(*s.board.tiles[i]);
-            g.h->stepMs(300);
-        }
 }
 
 struct BoardCase {
@@ -338,10 +316,7 @@ TEST(LevelsNineToEighteen, ScreenshotOfLevelEighteenSolved) {
         g.h->step();
     }
     g.h->stepUntil([&] { return valveExposure(*s) > 2; }, 3000);
-    auto dir = std::filesystem::path(TARNVIK_BINARY_DIR) / "shots";
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(g.h->shot(dir / "level_18_solved.png"));
-    EXPECT_GT(std::filesystem::file_size(dir / "level_18_solved.png"), 10000u);
+    takeShot(*g.h, "level_18_solved.png");
 }
 
 }  // namespace

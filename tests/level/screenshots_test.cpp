@@ -1,17 +1,10 @@
 // Pictures of the level scene for a person to look at, written to <build>/shots/.
-#include <filesystem>
 
 #include "level_fixture.h"
 #include "support/game.h"
 
 namespace tarnvik::test {
 namespace {
-
-std::filesystem::path shotPath(const std::string& name) {
-    auto dir = std::filesystem::path(TARNVIK_BINARY_DIR) / "shots";
-    std::filesystem::create_directories(dir);
-    return dir / name;
-}
 
 // The real game on level 1; no advert ever loads, so nothing covers the scene.
 class LevelOneShots : public ::testing::Test {
@@ -25,9 +18,7 @@ protected:
         s = dynamic_cast<LevelScene*>(g->engine().scenes().loaded("gra_1"))->state();
     }
     void shot(const std::string& name) {
-        auto p = shotPath(name);
-        ASSERT_TRUE(g->h->shot(p));
-        EXPECT_GT(std::filesystem::file_size(p), 10000u);
+        takeShot(*g->h, name);
     }
     void tap(const eng::Object& o) {
         auto b = o.contentBounds();
@@ -71,9 +62,7 @@ TEST(Screenshots, TutorialFirstOverlay) {
     Game g(o);
     ASSERT_TRUE(g.settle("gra_0"));
     g.h->stepMs(1600 + 700);  // the hint hand at the top of its first blink, under the overlay
-    auto p = shotPath("tutorial_overlay_1.png");
-    ASSERT_TRUE(g.h->shot(p));
-    EXPECT_GT(std::filesystem::file_size(p), 10000u);
+    takeShot(*g.h, "tutorial_overlay_1.png");
 }
 
 TEST(Screenshots, LevelEightSolved) {
@@ -94,9 +83,7 @@ TEST(Screenshots, LevelEightSolved) {
     // The board dragged right and down so that the valve shows clear of the bar, caught mid-blink.
     g.h->drag(320, 150, 440, 270, 200);
     g.h->stepUntil([&] { return s->network.valve()->effect() && s->network.valve()->effect()->exposure > 2; }, 3000);
-    auto p = shotPath("level_08_solved.png");
-    ASSERT_TRUE(g.h->shot(p));
-    EXPECT_GT(std::filesystem::file_size(p), 10000u);
+    takeShot(*g.h, "level_08_solved.png");
 }
 
 }  // namespace
