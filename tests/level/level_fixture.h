@@ -4,9 +4,12 @@
 // layout files, and enter them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numeric>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "level/layout.h"
 #include "level/level_scene.h"
 #include "level/register.h"
+#include "level/turning.h"
 #include "support/game.h"
 
 namespace tarnvik::test {
@@ -50,6 +54,13 @@ inline json layoutFile(int number) {
     return json::parse(in);
 }
 
+// A layout file of levels/ as the game loads it.
+inline LevelLayout loadedLayout(int number) {
+    auto r = parseLayout(layoutFile(number), "gra_" + std::to_string(number) + ".json");
+    if (!r.layout) throw std::runtime_error(r.error);
+    return *r.layout;
+}
+
 // Per tile, the fewest taps that bring it from its start rotation to one of its accepted values
 // (-1 when none can be reached).
 inline std::vector<int> tapsToSolve(const LevelLayout& l) {
@@ -63,6 +74,12 @@ inline std::vector<int> tapsToSolve(const LevelLayout& l) {
         out.push_back(need);
     }
     return out;
+}
+
+// The fewest moves that solve a layout: the sum of every tile's fewest taps.
+inline int fewestMoves(const LevelLayout& l) {
+    auto taps = tapsToSolve(l);
+    return std::accumulate(taps.begin(), taps.end(), 0);
 }
 
 // Writes the screen to <build>/shots/<name>, for a person to look at, and checks that a picture
@@ -93,20 +110,80 @@ inline json crossLayout(int number) {
     return j;
 }
 
+// The real game headed for level n; no advert ever loads, so nothing covers the scene.
+inline std::unique_ptr<Game> gameOn(int n) {
+    GameOptions o;
+    o.scene = "gra_" + std::to_string(n);
+    auto g = std::make_unique<Game>(o);
+    g->engine().ads().script.loadSucceeds = false;
+    return g;
+}
+
 // The level scene `gra_<n>` of a whole game, once it is loaded.
 inline LevelState* levelOn(Game& g, int n) {
     auto* scene = dynamic_cast<LevelScene*>(g.engine().scenes().loaded("gra_" + std::to_string(n)));
     return scene ? scene->state() : nullptr;
 }
 
+// `n` taps on tile `i` in the real game, the board dragged to bring it into view first, each turn
+// let end.
+inline void tapsInView(Game& g, LevelState& s, size_t i, int n) {
+    for (int k = 0; k < n; ++k) {
+        g.tapInView(*s.board.tiles[i]);
+        g.h->stepMs(300);
+    }
+}
+
 // Solves the level on screen in the real game in its fewest moves, dragging the board as needed.
 inline void solveInView(Game& g, LevelState& s) {
     auto need = tapsToSolve(s.layout);
-    for (size_t i = 0; i < need.size(); ++i)
-        for (int k = 0; k < need[i]; ++k) {
-            g.tapInView(*s.board.tiles[i]);
-            g.h->stepMs(300);
+    for (size_t i = 0; i < need.size(); ++i) tapsInView(g, s, i, need[i]);
+}
+
+// Drags the board in the real game until it rests (dx, dy) from its centred place, within the drag
+// limit.
+inline void dragBoardTo(Game& g, const LevelState& s, double dx, double dy) {
+    const double W = g.engine().W(), H = g.engine().H();
+    const double mx = s.drag.x0 + dx - s.board.group->x, my = s.drag.y0 + dy - s.board.group->y;
+    g.h->drag(W / 2 - mx / 2, H / 2 - my / 2, W / 2 + mx / 2, H / 2 + my / 2, 200);
+    g.h->step();
+    EXPECT_EQ(s.drag.x0 + dx, s.board.group->x);
+    EXPECT_EQ(s.drag.y0 + dy, s.board.group->y);
+}
+
+// Every variant flag of a layout at its default.
+inline void expectDefaultFlags(const LayoutFlags& f) {
+    EXPECT_FALSE(f.tutorial);
+    EXPECT_FALSE(f.timeSourceMs);
+    EXPECT_EQ(std::vector<std::string>{"frame_logging"}, f.consolePrintouts);
+    EXPECT_FALSE(f.nextTarget);
+    EXPECT_FALSE(f.failedMenuChapter) << "the FAILED panel's menu keeps the level's own chapter";
+    EXPECT_EQ(0.877, f.frameAlpha);
+    EXPECT_EQ(0.5888, f.backdropAlpha);
+}
+
+// The valve, the burst pipe and the needle hold their fixed keys; every other piece of `runs`, in
+// laying order, takes the next running key from 0 and is held under it. Gives the keys handed out.
+inline int expectRunningKeys(const Network& net, const std::vector<const eng::Group*>& runs) {
+    int next = 0;
+    for (auto* g : runs)
+        for (auto& o : g->children()) {
+            const int key = static_cast<int>(o->fields.at("key"));
+            if (o.get() == net.valve().get())
+                EXPECT_EQ(kValveKey, key);
+            else if (o.get() == net.burstPipe().get())
+                EXPECT_EQ(kBurstPipeKey, key);
+            else if (o.get() == net.needle().get())
+                EXPECT_EQ(kNeedleKey, key);
+            else
+                EXPECT_EQ(next++, key);
+            EXPECT_EQ(o.get(), net.table.at(key).get()) << "key " << key;
         }
+    return next;
+}
+
+inline double valveExposure(const LevelState& s) {
+    return s.network.valve()->effect() ? s.network.valve()->effect()->exposure : 0;
 }
 
 // A scene that only records that it was entered: stands in for the scenes a level changes to.
@@ -204,5 +281,39 @@ private:
     eng::Harness h_;
     eng::Ticks enteredAt_ = 0;
 };
+
+// The brightest the valve gets over one blink period, once a blink that a tick started before the
+// latest turn has had its 1000 ms.
+inline double brightestValveOverOnePeriod(LevelHarness& lh, const LevelState& s) {
+    lh.h().stepMs(1000);
+    double most = 0;
+    for (int k = 0; k < 26; ++k) {
+        lh.h().stepMs(50);
+        most = std::max(most, valveExposure(s));
+    }
+    return most;
+}
+
+// With every tile right but `tile`, which lies at the rotation opposite one it is right at: the
+// pipes look joined, yet the valve does not blink and a tap on it does nothing and counts no move;
+// two more taps make the tile right, the valve blinks and a tap on it wins.
+inline void expectLookAlikeUntilTurnedOn(LevelHarness& lh, LevelState& s, size_t tile) {
+    const auto& a = s.layout.accepted[tile];
+    const int rotation = s.board.rotations[tile];
+    ASSERT_EQ(a.end(), std::find(a.begin(), a.end(), rotation));
+    ASSERT_NE(a.end(), std::find(a.begin(), a.end(), (rotation + 180) % 360)) << "lies opposite an accepted rotation";
+    EXPECT_EQ(Turning::tileCount(s) - 1, Turning::countRight(s));
+    EXPECT_EQ(0, brightestValveOverOnePeriod(lh, s)) << "no blink";
+    const long long moves = s.moves.count;
+    lh.tapObject(*s.network.valve());
+    EXPECT_FALSE(s.win.started);
+    EXPECT_EQ(moves, s.moves.count) << "a valve tap is no move";
+
+    lh.moves(s, 2, tile);
+    EXPECT_EQ(Turning::tileCount(s), Turning::countRight(s));
+    EXPECT_GT(brightestValveOverOnePeriod(lh, s), 1) << "blinks once solved";
+    lh.tapObject(*s.network.valve());
+    EXPECT_TRUE(s.win.started);
+}
 
 }  // namespace tarnvik::test
