@@ -1,7 +1,7 @@
 // Levels 67 to 75 in the real level scene: the last 6x6 boards of chapter 5, with extra runs below
 // and above the board (two in one level for the first time, 69 and 71: fifty network pieces), the
 // straights that count at one of their two look-alike rotations only, the star bands at the move
-// counts these boards allow, the chapter 5 menus, and the way on to level 76.
+// counts these boards allow, the chapter 5 menus, and the way on to level 76 and chapter 6.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -316,6 +316,29 @@ TEST(Levels67To75, APanelsThreeStarsShowAsTwoOnTheChapterScreen) {
         ASSERT_NE(nullptr, stars);
         EXPECT_EQ("zasoby/gwiazdki_2.png", stars->file());
     }
+}
+
+// Level 75 is the last of chapter 5: once it is won, the chapter 5 screen's forward arrow lights
+// and leads to chapter 6, and the start screen's valve opens chapter 6 from then on.
+TEST(Levels67To75, WinningSeventyFiveOpensChapterSix) {
+    auto game = gameOn(75);
+    Game& g = *game;
+    LevelState* s = settledOn(g, 75);
+    ASSERT_NE(nullptr, s);
+    solveInView(g, *s);
+    winInView(g, *s);
+    g.h->tapObject(*g.h->find("complete_menu"));
+    ASSERT_TRUE(g.settle("menu_wybierz_poziom_5"));
+    auto* arrow = dynamic_cast<eng::Image*>(g.h->find("arrow_next"));
+    ASSERT_NE(nullptr, arrow);
+    ASSERT_TRUE(arrow->effect());
+    EXPECT_EQ(0, arrow->effect()->exposure);
+    g.h->tapObject(*arrow);
+    ASSERT_TRUE(g.settle("menu_wybierz_poziom_6"));
+    g.h->tapObject(*g.h->find("back_button"));
+    ASSERT_TRUE(g.settle("menu_ekran_start"));
+    g.h->tapObject(*g.h->find("start_valve"));
+    EXPECT_TRUE(g.settle("menu_wybierz_poziom_6"));
 }
 
 // Level 69 solved in the real game, the first board with two extra runs: dragged right to its limit
