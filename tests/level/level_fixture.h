@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -140,17 +141,6 @@ inline void solveInView(Game& g, LevelState& s) {
     for (size_t i = 0; i < need.size(); ++i) tapsInView(g, s, i, need[i]);
 }
 
-// Drags the board in the real game until it rests (dx, dy) from its centred place, within the drag
-// limit.
-inline void dragBoardTo(Game& g, const LevelState& s, double dx, double dy) {
-    const double W = g.engine().W(), H = g.engine().H();
-    const double mx = s.drag.x0 + dx - s.board.group->x, my = s.drag.y0 + dy - s.board.group->y;
-    g.h->drag(W / 2 - mx / 2, H / 2 - my / 2, W / 2 + mx / 2, H / 2 + my / 2, 200);
-    g.h->step();
-    EXPECT_EQ(s.drag.x0 + dx, s.board.group->x);
-    EXPECT_EQ(s.drag.y0 + dy, s.board.group->y);
-}
-
 // Every variant flag of a layout at its default.
 inline void expectDefaultFlags(const LayoutFlags& f) {
     EXPECT_FALSE(f.tutorial);
@@ -180,6 +170,20 @@ inline int expectRunningKeys(const Network& net, const std::vector<const eng::Gr
             EXPECT_EQ(o.get(), net.table.at(key).get()) << "key " << key;
         }
     return next;
+}
+
+// Drags the board in the real game, a drag at a time, until it stands (dx, dy) from its centred
+// place (each within the drag limit).
+inline void dragBoardTo(Game& g, const LevelState& s, double dx, double dy) {
+    const double W = g.engine().W(), H = g.engine().H();
+    for (int k = 0; k < 4; ++k) {
+        const double mx = s.drag.x0 + dx - s.board.group->x, my = s.drag.y0 + dy - s.board.group->y;
+        if (std::abs(mx) < 1 && std::abs(my) < 1) break;
+        g.h->drag(W / 2 - mx / 2, H / 2 - my / 2, W / 2 + mx / 2, H / 2 + my / 2, 200);
+        g.h->step();
+    }
+    EXPECT_NEAR(s.drag.x0 + dx, s.board.group->x, 1) << "the board rests where it was dragged to";
+    EXPECT_NEAR(s.drag.y0 + dy, s.board.group->y, 1) << "the board rests where it was dragged to";
 }
 
 inline double valveExposure(const LevelState& s) {

@@ -257,14 +257,7 @@ TEST(LevelsNineToEighteen, ScreenshotOfLevelEighteenSolved) {
     ASSERT_EQ(Turning::tileCount(*s), Turning::countRight(*s));
     // The board dragged 20 units right and down of its centred place, so that the top caps come
     // out from under the bar and the valve and the gauge both show.
-    const double W = g.engine().W(), H = g.engine().H();
-    for (int k = 0; k < 4; ++k) {
-        const auto b = s->board.tiles.front()->contentBounds();
-        const double dx = W / 2 - 100 - (b.x + b.w / 2), dy = H / 2 - 100 - (b.y + b.h / 2);
-        if (std::abs(dx) < 1 && std::abs(dy) < 1) break;
-        g.h->drag(W / 2 - dx / 2, H / 2 - dy / 2, W / 2 + dx / 2, H / 2 + dy / 2, 200);
-        g.h->step();
-    }
+    dragBoardTo(g, *s, 20, 20);
     g.h->stepUntil([&] { return valveExposure(*s) > 2; }, 3000);
     takeShot(*g.h, "level_18_solved.png");
 }
