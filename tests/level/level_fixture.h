@@ -23,6 +23,7 @@
 #include "level/level_scene.h"
 #include "level/register.h"
 #include "level/turning.h"
+#include "level/win.h"
 #include "support/game.h"
 
 namespace tarnvik::test {
@@ -126,6 +127,14 @@ inline LevelState* levelOn(Game& g, int n) {
     return scene ? scene->state() : nullptr;
 }
 
+// Level n of a whole game once it is shown and no change is under way; null when it is not.
+inline LevelState* shown(Game& g, int n) { return g.settle("gra_" + std::to_string(n)) ? levelOn(g, n) : nullptr; }
+
+// How bright the valve's blink has it now.
+inline double valveExposure(const LevelState& s) {
+    return s.network.valve()->effect() ? s.network.valve()->effect()->exposure : 0;
+}
+
 // `n` taps on tile `i` in the real game, the board dragged to bring it into view first, each turn
 // let end.
 inline void tapsInView(Game& g, LevelState& s, size_t i, int n) {
@@ -186,8 +195,29 @@ inline void dragBoardTo(Game& g, const LevelState& s, double dx, double dy) {
     EXPECT_NEAR(s.drag.y0 + dy, s.board.group->y, 1) << "the board rests where it was dragged to";
 }
 
-inline double valveExposure(const LevelState& s) {
-    return s.network.valve()->effect() ? s.network.valve()->effect()->exposure : 0;
+// Taps the valve of a solved board in the real game and lets the win run until the COMPLETE!
+// panel shows.
+inline void winInView(Game& g, LevelState& s) {
+    g.tapInView(*s.network.valve());
+    ASSERT_TRUE(s.win.started);
+    g.h->stepMs(kWinTurnMs + 100);
+    ASSERT_TRUE(s.panels.complete.group->isVisible);
+}
+
+// Wins level n of a whole game in its fewest moves, checks the three stars they earn, and leaves
+// by the next-level button, which must lead straight on to `next`, with no advert break between;
+// `entering`, when given, receives the console lines from the button to the settled scene.
+inline void winAndGoOn(Game& g, int n, const std::string& next, std::vector<std::string>* entering = nullptr) {
+    auto* s = levelOn(g, n);
+    ASSERT_NE(nullptr, s);
+    solveInView(g, *s);
+    ASSERT_NO_FATAL_FAILURE(winInView(g, *s));
+    EXPECT_EQ(3, s->win.stars) << "the fewest moves earn three stars";
+    const size_t before = g.h->console().size();
+    g.h->tapObject(*g.h->find("complete_next"));
+    EXPECT_EQ(next, g.engine().scenes().currentName()) << "no advert break";
+    ASSERT_TRUE(g.settle(next));
+    if (entering) entering->assign(g.h->console().begin() + static_cast<long>(before), g.h->console().end());
 }
 
 // A scene that only records that it was entered: stands in for the scenes a level changes to.

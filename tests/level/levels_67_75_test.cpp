@@ -3,7 +3,6 @@
 // straights that count at one of their two look-alike rotations only, the star bands at the move
 // counts these boards allow, the chapter 5 menus, and the way on to level 76 and chapter 6.
 #include <algorithm>
-#include <map>
 #include <set>
 
 #include "level/drag.h"
@@ -249,17 +248,6 @@ TEST(Levels67To75, TheChapterScreensThreeStarBoundIsTheFewestMoves) {
     for (int n = 67; n <= 75; ++n) EXPECT_EQ(fewestMoves(loadedLayout(n)), chapter(5).bounds(n - 60).three) << "level " << n;
 }
 
-// The level scene `gra_<n>` once it is on screen and settled.
-LevelState* settledOn(Game& g, int n) { return g.settle("gra_" + std::to_string(n)) ? levelOn(g, n) : nullptr; }
-
-// Taps the valve of a solved board and lets the win run until the COMPLETE! panel shows.
-void winInView(Game& g, LevelState& s) {
-    g.tapInView(*s.network.valve());
-    ASSERT_TRUE(s.win.started);
-    g.h->stepMs(kWinTurnMs + 100);
-    ASSERT_TRUE(s.panels.complete.group->isVisible);
-}
-
 // In the real game from level 67 through the next-level buttons: each level opens the next one at
 // once ("POTEM" on rows 70 and 75 is no advert break), level 75 opens level 76, the first of
 // chapter 6, and the save file gathers every win.
@@ -268,23 +256,15 @@ TEST(Levels67To75, NextLevelButtonsLeadFromSixtySevenToSeventySix) {
     Game& g = *game;
     auto& scenes = g.engine().scenes();
     if (!scenes.registered("gra_76")) scenes.registerScene("gra_76", [] { return std::make_unique<StubScene>(); });
-    std::map<int, long long> made;
+    ASSERT_TRUE(g.settle("gra_67"));
     for (int n = 67; n <= 75; ++n) {
         SCOPED_TRACE(n);
-        LevelState* s = settledOn(g, n);
-        ASSERT_NE(nullptr, s);
-        solveInView(g, *s);
-        made[n] = s->moves.count;
-        winInView(g, *s);
-        EXPECT_EQ(3, s->win.stars) << "the fewest moves earn three stars";
-        g.h->tapObject(*g.h->find("complete_next"));
-        EXPECT_EQ("gra_" + std::to_string(n + 1), g.h->scene()) << "no advert break on the way";
+        ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, n, "gra_" + std::to_string(n + 1)));
     }
-    EXPECT_TRUE(g.settle("gra_76"));
     auto saved = json::parse(g.data.read("baza_danych.json"));
     for (int n = 67; n <= 75; ++n) {
         EXPECT_EQ(1, saved["poziom_"][n - 1]) << n;
-        EXPECT_EQ(made[n], saved["ruchy_"][n - 1]) << n;
+        EXPECT_EQ(fewestMoves(loadedLayout(n)), saved["ruchy_"][n - 1]) << n;
     }
     EXPECT_EQ(0, saved["poziom_"][66 - 1]);
     EXPECT_EQ(0, saved["poziom_"][76 - 1]);
@@ -303,12 +283,12 @@ TEST(Levels67To75, APanelsThreeStarsShowAsTwoOnTheChapterScreen) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         auto game = gameOn(c.level);
         Game& g = *game;
-        LevelState* s = settledOn(g, c.level);
+        LevelState* s = shown(g, c.level);
         ASSERT_NE(nullptr, s);
         solveInView(g, *s);
         tapsInView(g, *s, c.tile, c.spare);
         ASSERT_EQ(c.moves, s->moves.count);
-        winInView(g, *s);
+        ASSERT_NO_FATAL_FAILURE(winInView(g, *s));
         EXPECT_EQ(starPicture(3), s->panels.stars->file());
         g.h->tapObject(*g.h->find("complete_menu"));
         ASSERT_TRUE(g.settle("menu_wybierz_poziom_5"));
@@ -323,10 +303,10 @@ TEST(Levels67To75, APanelsThreeStarsShowAsTwoOnTheChapterScreen) {
 TEST(Levels67To75, WinningSeventyFiveOpensChapterSix) {
     auto game = gameOn(75);
     Game& g = *game;
-    LevelState* s = settledOn(g, 75);
+    LevelState* s = shown(g, 75);
     ASSERT_NE(nullptr, s);
     solveInView(g, *s);
-    winInView(g, *s);
+    ASSERT_NO_FATAL_FAILURE(winInView(g, *s));
     g.h->tapObject(*g.h->find("complete_menu"));
     ASSERT_TRUE(g.settle("menu_wybierz_poziom_5"));
     auto* arrow = dynamic_cast<eng::Image*>(g.h->find("arrow_next"));
@@ -347,7 +327,7 @@ TEST(Levels67To75, WinningSeventyFiveOpensChapterSix) {
 TEST(Levels67To75, ScreenshotsOfLevelSixtyNineSolved) {
     auto game = gameOn(69);
     Game& g = *game;
-    LevelState* s = settledOn(g, 69);
+    LevelState* s = shown(g, 69);
     ASSERT_NE(nullptr, s);
     solveInView(g, *s);
     ASSERT_EQ(Turning::tileCount(*s), Turning::countRight(*s));
