@@ -139,16 +139,9 @@ TEST(Levels84To90, OutletBranchesOf88And89ComeBackToTheRightEdgeThreeRowsBelowTh
 
         // Running keys in making order over the feed run, the outlet run and the extra run; the
         // branch takes the next ones like any other piece but the three fixed ones.
-        int next = 0;
         std::vector<const eng::Group*> runs = {s.network.feed.get(), s.network.outlet.get()};
         for (auto& x : s.network.extra) runs.push_back(x.get());
-        for (auto* g : runs)
-            for (auto& o : g->children()) {
-                const int key = static_cast<int>(o->fields.at("key"));
-                if (key >= kNeedleKey) continue;
-                EXPECT_EQ(next++, key);
-                EXPECT_EQ(o.get(), s.network.table.at(key).get());
-            }
+        const int next = expectRunningKeys(s.network, runs);
         EXPECT_EQ(static_cast<int>(14 + 21 + c.extraPieces) - 3, next);
         EXPECT_EQ(static_cast<size_t>(next + 3), s.network.table.size());
     }
@@ -218,16 +211,13 @@ TEST(Levels84To90, Level90sNextLevelButtonLeadsIntoChapter7) {
 TEST(Levels84To90, Level88SolvedPicturedAndWonWithItsTopRowTPieceOpenTowardsTheTopEdge) {
     auto game = gameOn(88);
     Game& g = *game;
-    ASSERT_TRUE(g.settle("gra_88"));
-    auto* s = levelOn(g, 88);
+    auto* s = shown(g, 88);
     ASSERT_NE(nullptr, s);
     solveInView(g, *s);
     ASSERT_EQ(Turning::tileCount(*s), Turning::countRight(*s));
     // Board point (440, 480), between the extra run's column and the branch's T-piece on the bottom
     // row, brought as near the screen's centre as the drag allows (240 from the centred place).
     dragBoardTo(g, *s, -200, -240);
-    ASSERT_EQ(s->drag.x0 - 200, s->board.group->x);
-    ASSERT_EQ(s->drag.y0 - 240, s->board.group->y);
     takeShot(*g.h, "level_88_solved.png");
 
     ASSERT_EQ(180, s->board.rotations[1]);
@@ -237,12 +227,8 @@ TEST(Levels84To90, Level88SolvedPicturedAndWonWithItsTopRowTPieceOpenTowardsTheT
         EXPECT_EQ(k == 0 ? 48 : 49, Turning::countRight(*s)) << "at " << s->board.rotations[1];
     }
     ASSERT_EQ(0, s->board.rotations[1]);
-    auto valve = s->network.valve();
-    EXPECT_TRUE(g.h->stepUntil([&] { return valve->effect() && valve->effect()->exposure > 2; }, 2 * kBlinkPeriodMs))
-        << "the valve blinks";
-    g.tapInView(*valve);
-    ASSERT_TRUE(s->win.started);
-    g.h->stepMs(kWinTurnMs + 100);
+    EXPECT_TRUE(g.h->stepUntil([&] { return valveExposure(*s) > 2; }, 2 * kBlinkPeriodMs)) << "the valve blinks";
+    ASSERT_NO_FATAL_FAILURE(winInView(g, *s));
     EXPECT_EQ(3, s->win.stars);
     auto saved = json::parse(g.data.read("baza_danych.json"));
     EXPECT_EQ(76, saved["ruchy_"][88 - 1]);
