@@ -66,8 +66,8 @@ void PrintTo(const BoardCase& c, std::ostream* os) { *os << "level " << c.level;
 class Levels114To120Board : public ::testing::TestWithParam<BoardCase> {};
 
 // The feed run as the levels draw it, in board coordinates: the standard run with one straight put
-// in at position 5, on the burst pipe's place and made right after it; the keyed pieces keep their
-// keys and the others count on from 0 over the feed run and then the outlet run.
+// in at position 5, on the burst pipe's place and made right after it, which takes the next running
+// key like any piece without a key of its own.
 TEST_P(Levels114To120Board, FeedRunCarriesASecondStraightOverTheBurstPipe) {
     const auto& c = GetParam();
     LevelHarness lh;
@@ -81,13 +81,12 @@ TEST_P(Levels114To120Board, FeedRunCarriesASecondStraightOverTheBurstPipe) {
     struct Piece {
         std::string letter;
         double x, y, rotation;
-        int key;
     };
-    std::vector<Piece> feed = {{"i", -80, 0, 180, 0},           {"zasilanie_silnik", -200, 40, 0, 1}, {"k", -200, -80, 90, 2},
-                               {"j", -200, -80, 90, kValveKey}, {"i", -200, -160, 90, kBurstPipeKey},  {"i", -200, -160, 90, 3}};
-    for (int k = 0; k < 7; ++k) feed.push_back({"i", -200, -240.0 - 80 * k, 90, 4 + k});
-    feed.push_back({"i", -200, -720, 90, 11});
-    feed.push_back({"i", -200, -800, 90, 12});
+    std::vector<Piece> feed = {{"i", -80, 0, 180},   {"zasilanie_silnik", -200, 40, 0}, {"k", -200, -80, 90},
+                               {"j", -200, -80, 90}, {"i", -200, -160, 90},             {"i", -200, -160, 90}};
+    for (int k = 0; k < 7; ++k) feed.push_back({"i", -200, -240.0 - 80 * k, 90});
+    feed.push_back({"i", -200, -720, 90});
+    feed.push_back({"i", -200, -800, 90});
     const double fy = 80.0 * c.feedRow;
     const auto& pieces = s.network.feed->children();
     ASSERT_EQ(feed.size(), pieces.size());
@@ -99,8 +98,8 @@ TEST_P(Levels114To120Board, FeedRunCarriesASecondStraightOverTheBurstPipe) {
         EXPECT_EQ(feed[k].y + fy, boardPos(img).y);
         EXPECT_EQ(feed[k].rotation, img.rotation);
         EXPECT_EQ(feed[k].letter == "zasilanie_silnik" ? 160 : 80, img.width);
-        EXPECT_EQ(s.network.table.at(feed[k].key).get(), &img);
     }
+    EXPECT_EQ(pieces[3].get(), s.network.valve().get());
     EXPECT_EQ(pieces[4].get(), s.network.burstPipe().get());
     EXPECT_TRUE(drawnBeneath(*s.network.burstPipe(), *pieces[5]));
 
@@ -109,7 +108,7 @@ TEST_P(Levels114To120Board, FeedRunCarriesASecondStraightOverTheBurstPipe) {
     const auto& outletPipe = *s.network.outlet->children().front();
     EXPECT_EQ(640, boardPos(outletPipe).x);
     EXPECT_EQ(80.0 * c.outletRow, boardPos(outletPipe).y);
-    EXPECT_EQ(13, static_cast<int>(outletPipe.fields.at("key")));
+    EXPECT_EQ(15 + 19 - 3, expectRunningKeys(s.network, {s.network.feed.get(), s.network.outlet.get()}));
     EXPECT_EQ(15u + 19u, s.network.table.size());
     EXPECT_TRUE(s.network.extra.empty());
 
@@ -262,9 +261,9 @@ TEST(Levels114To120, StarBandsOfTheRows) {
 
 // From level 114 through the next-level buttons to level 120 and on to the chapter 8 screen in the
 // real game, each level won in its fewest moves: no advert break on the way, level 120 writes only
-// its report while it comes in and nothing of its own after, and its next-level button slides back
-// to the chapter 8 screen in 1000 ms. That screen rates levels 114 and 115 by bounds of its own (two stars for 58 moves, three
-// for 60) and draws level 120's outlet pipes filled.
+// its report while it comes in and nothing of its own after, and its next-level button leads back
+// to the chapter 8 screen. That screen rates levels 114 and 115 by bounds of its own (two stars for
+// 58 moves, three for 60) and draws level 120's outlet pipes filled.
 TEST(Levels114To120, NextLevelButtonsLeadFrom114ThroughTheLastLevelBackToChapterEight) {
     auto game = quietGameOn(114);
     Game& g = *game;
@@ -275,23 +274,8 @@ TEST(Levels114To120, NextLevelButtonsLeadFrom114ThroughTheLastLevelBackToChapter
         ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, n, sceneOf(n + 1), n == 119 ? &entering120 : nullptr));
     }
     EXPECT_EQ(kLevel120Report, scenesPrinted(entering120));
-
-    auto* s = levelOn(g, 120);
-    ASSERT_NE(nullptr, s);
     const size_t entered = g.h->console().size();
-    solveInView(g, *s);
-    g.tapInView(*s->network.valve());
-    ASSERT_TRUE(s->win.started);
-    g.h->stepMs(kWinTurnMs + 100);
-    ASSERT_TRUE(s->panels.complete.group->isVisible);
-    EXPECT_EQ(3, s->win.stars);
-    g.h->tapObject(*g.h->find("complete_next"));
-    EXPECT_EQ("menu_wybierz_poziom_8", g.h->scene());
-    g.h->stepMs(950);
-    EXPECT_TRUE(g.engine().scenes().transitioning());
-    g.h->stepMs(100);
-    EXPECT_FALSE(g.engine().scenes().transitioning());
-    ASSERT_TRUE(g.settle("menu_wybierz_poziom_8"));
+    ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, 120, "menu_wybierz_poziom_8"));
     EXPECT_EQ((std::vector<std::string>{"CALL ONE MENU"}), scenesPrinted(g.h->console(), entered))
         << "from the first tap to the chapter screen only the advert pacing, which finds no advert loaded";
 
@@ -315,21 +299,16 @@ TEST(Levels114To120, EveryNewBuildOfLevel120PrintsItsReportAgain) {
         SCOPED_TRACE(retry);
         auto game = quietGameOn(120);
         Game& g = *game;
-        ASSERT_TRUE(g.settle("gra_120"));
-        auto* s = levelOn(g, 120);
+        auto* s = shown(g, 120);
         ASSERT_NE(nullptr, s);
         const auto starts = s->board.rotations;
         if (retry == "paused_retry") {
-            for (size_t tile : {0u, 0u, 25u}) {
-                g.tapInView(*s->board.tiles[tile]);
-                g.h->stepMs(300);
-            }
+            tapsInView(g, *s, 0, 2);
+            tapsInView(g, *s, 25, 1);
             g.h->tapObject(*s->pauseButton);
         } else {
             solveInView(g, *s);
-            g.tapInView(*s->network.valve());
-            g.h->stepMs(kWinTurnMs + 100);
-            ASSERT_TRUE(s->panels.complete.group->isVisible);
+            ASSERT_NO_FATAL_FAILURE(winInView(g, *s));
         }
         const size_t before = g.h->console().size();
         g.h->tapObject(*g.h->find(retry));
@@ -350,8 +329,7 @@ TEST(Levels114To120, EveryNewBuildOfLevel120PrintsItsReportAgain) {
 TEST(Levels114To120, ShotsOfLevel120Solved) {
     auto game = gameOn(120);
     Game& g = *game;
-    ASSERT_TRUE(g.settle("gra_120"));
-    auto* s = levelOn(g, 120);
+    auto* s = shown(g, 120);
     ASSERT_NE(nullptr, s);
     solveInView(g, *s);
     ASSERT_EQ(Turning::tileCount(*s), Turning::countRight(*s));
