@@ -20,6 +20,7 @@
 #include "level/layout.h"
 #include "level/level_scene.h"
 #include "level/register.h"
+#include "level/win.h"
 #include "support/game.h"
 
 namespace tarnvik::test {
@@ -110,6 +111,11 @@ inline LevelState* levelOn(Game& g, int n) {
     return scene ? scene->state() : nullptr;
 }
 
+// How bright the valve's blink has it now.
+inline double valveExposure(const LevelState& s) {
+    return s.network.valve()->effect() ? s.network.valve()->effect()->exposure : 0;
+}
+
 // Solves the level on screen in the real game in its fewest moves, dragging the board as needed.
 inline void solveInView(Game& g, LevelState& s) {
     auto need = tapsToSolve(s.layout);
@@ -132,8 +138,23 @@ inline void dragBoardTo(Game& g, const LevelState& s, double dx, double dy) {
     }
 }
 
-inline double valveExposure(const LevelState& s) {
-    return s.network.valve()->effect() ? s.network.valve()->effect()->exposure : 0;
+// Wins level n of a whole game in its fewest moves, checks the three stars they earn, and leaves
+// by the next-level button, which must lead straight on to `next`, with no advert break between;
+// `entering`, when given, receives the console lines from the button to the settled scene.
+inline void winAndGoOn(Game& g, int n, const std::string& next, std::vector<std::string>* entering = nullptr) {
+    auto* s = levelOn(g, n);
+    ASSERT_NE(nullptr, s);
+    solveInView(g, *s);
+    g.tapInView(*s->network.valve());
+    ASSERT_TRUE(s->win.started);
+    g.h->stepMs(kWinTurnMs + 100);
+    ASSERT_TRUE(s->panels.complete.group->isVisible);
+    EXPECT_EQ(3, s->win.stars) << "the fewest moves earn three stars";
+    const size_t before = g.h->console().size();
+    g.h->tapObject(*g.h->find("complete_next"));
+    EXPECT_EQ(next, g.engine().scenes().currentName()) << "no advert break";
+    ASSERT_TRUE(g.settle(next));
+    if (entering) entering->assign(g.h->console().begin() + static_cast<long>(before), g.h->console().end());
 }
 
 // A scene that only records that it was entered: stands in for the scenes a level changes to.

@@ -250,18 +250,7 @@ TEST(LevelsNineToEighteen, NextLevelButtonsLeadFromNineToNineteen) {
     ASSERT_TRUE(g.settle("gra_9"));
     for (int n = 9; n <= 18; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
-        auto* s = levelOn(g, n);
-        ASSERT_NE(nullptr, s);
-        solveInView(g, *s);
-        g.tapInView(*s->network.valve());
-        ASSERT_TRUE(s->win.started);
-        g.h->stepMs(5100);
-        ASSERT_TRUE(s->panels.complete.group->isVisible);
-        EXPECT_EQ(3, s->win.stars) << "the fewest moves earn three stars";
-        g.h->tapObject(*g.h->find("complete_next"));
-        const std::string next = "gra_" + std::to_string(n + 1);
-        EXPECT_EQ(next, g.engine().scenes().currentName()) << "no advert break";
-        ASSERT_TRUE(g.settle(next));
+        ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, n, "gra_" + std::to_string(n + 1)));
     }
     auto saved = json::parse(g.data.read("baza_danych.json"));
     for (int n = 9; n <= 18; ++n) {
