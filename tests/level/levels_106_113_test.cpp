@@ -103,20 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Levels106To113, Levels106To113Board, ::testing::ValuesI
 // Nothing of these levels goes to the console from the scene's create through a whole win, not
 // the frame logging of the board's right edge.
 TEST(Levels106To113, PrintNothingFromCreateThroughAWin) {
-    for (int n = 106; n <= 113; ++n) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        LevelHarness lh;
-        lh.stubTargets();
-        lh.add(layoutFile(n));
-        const size_t before = lh.h().console().size();
-        auto& s = lh.enter(levelName(n));
-        lh.solve(s);
-        lh.tapObject(*s.network.valve());
-        ASSERT_TRUE(s.win.started);
-        lh.h().stepMs(kWinTurnMs + 1000);
-        ASSERT_TRUE(s.panels.complete.group->isVisible);
-        EXPECT_EQ(std::vector<std::string>{}, lh.consoleFrom(before));
-    }
+    for (int n = 106; n <= 113; ++n) EXPECT_EQ(std::vector<std::string>{}, consoleThroughAWin(n)) << "level " << n;
 }
 
 // Tiles the levels single out, tapped four times from the start: whether each counts as right at
@@ -142,20 +129,7 @@ TEST(Levels106To113, SingledOutTilesAreRightAtTheirStatedRotations) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", tile " + std::to_string(c.tile));
-        LevelHarness lh;
-        lh.add(layoutFile(c.level));
-        auto& s = lh.enter(levelName(c.level));
-        const auto tile = static_cast<size_t>(c.tile);
-        const int start = s.board.rotations[tile];
-        const int others = Turning::countRight(s) - (c.right[0] ? 1 : 0);
-        for (size_t k = 1; k < c.right.size(); ++k) {
-            lh.moves(s, 1, tile);
-            const int want = (start + 90 * static_cast<int>(k)) % 360;
-            EXPECT_EQ(want, s.board.rotations[tile]) << "after tap " << k;
-            EXPECT_EQ(want, s.board.tiles[tile]->rotation) << "after tap " << k;
-            EXPECT_EQ(others + (c.right[k] ? 1 : 0), Turning::countRight(s)) << "after tap " << k;
-        }
-        EXPECT_EQ(4, s.moves.count);
+        expectRightThroughFourTaps(c.level, c.tile, c.right);
     }
 }
 
@@ -287,32 +261,19 @@ TEST(Levels106To113, FromTheFirstJunctionOfChapterEightToLevel114) {
     if (!scenes.registered("gra_114")) scenes.registerScene("gra_114", [] { return std::make_unique<StubScene>(); });
     ASSERT_TRUE(g.settle("menu_wybierz_poziom_8"));
     g.tapInView(*g.h->find("junction_1"));
-    std::map<int, long long> made;
+    ASSERT_TRUE(g.settle("gra_106"));
     for (int n = 106; n <= 113; ++n) {
         SCOPED_TRACE(n);
-        ASSERT_TRUE(g.settle(levelName(n)));
-        LevelState* s = levelOn(g, n);
-        ASSERT_NE(nullptr, s);
-        solveInView(g, *s);
-        made[n] = s->moves.count;
-        g.tapInView(*s->network.valve());
-        ASSERT_TRUE(s->win.started);
-        g.h->stepMs(kWinTurnMs + 100);
-        ASSERT_TRUE(s->panels.complete.group->isVisible);
-        EXPECT_EQ(3, s->win.stars);
-        g.h->tapObject(*g.h->find("complete_next"));
-        EXPECT_EQ(levelName(n + 1), g.h->scene()) << "no advert break on the way";
+        ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, n, levelName(n + 1)));
     }
-    ASSERT_TRUE(g.settle("gra_114"));
     EXPECT_TRUE(dynamic_cast<StubScene&>(*scenes.loaded("gra_114")).params.empty());
-    const std::map<int, long long> fewest = {{106, 52}, {107, 59}, {108, 58}, {109, 54},
-                                             {110, 76}, {111, 81}, {112, 48}, {113, 78}};
-    EXPECT_EQ(fewest, made);
 
+    // Each won in its fewest moves.
+    const std::map<int, int> fewest = {{106, 52}, {107, 59}, {108, 58}, {109, 54}, {110, 76}, {111, 81}, {112, 48}, {113, 78}};
     auto saved = json::parse(g.data.read("baza_danych.json"));
-    for (int n = 106; n <= 113; ++n) {
+    for (auto [n, moves] : fewest) {
         EXPECT_EQ(1, saved["poziom_"][n - 1]) << n;
-        EXPECT_EQ(made[n], saved["ruchy_"][n - 1]) << n;
+        EXPECT_EQ(moves, saved["ruchy_"][n - 1]) << n;
     }
 
     ASSERT_TRUE(scenes.gotoScene("menu_wybierz_poziom_8"));
