@@ -70,12 +70,7 @@ TEST_P(Levels106To113Board, CentredWithTheFeedRunsSecondStraightOverTheBurstPipe
     // The scene reaches the valve and the burst pipe by key, never the straight laid over it.
     EXPECT_EQ(s.network.feed->children()[3], s.network.valve());
     EXPECT_EQ(s.network.feed->children()[4], s.network.burstPipe());
-    std::set<int> keys;
-    for (auto* run : {s.network.feed.get(), s.network.outlet.get()})
-        for (auto& p : run->children()) keys.insert(static_cast<int>(p->fields["key"]));
-    EXPECT_EQ(34u, keys.size()) << "one key a piece";
-    EXPECT_EQ(1002, static_cast<int>(s.network.feed->children()[4]->fields["key"]));
-    EXPECT_NE(1002, static_cast<int>(s.network.feed->children()[5]->fields["key"]));
+    EXPECT_EQ(31, expectRunningKeys(s.network, {s.network.feed.get(), s.network.outlet.get()})) << "the straight takes a running key";
 
     // The outlet run as standard, out of the outlet row's right edge.
     ASSERT_EQ(19u, s.network.outlet->numChildren());
@@ -87,14 +82,10 @@ TEST_P(Levels106To113Board, CentredWithTheFeedRunsSecondStraightOverTheBurstPipe
     EXPECT_TRUE(s.network.extra.empty());
 
     // Nothing printed; every other flag at its default, the FAILED panel's menu included.
-    const auto& f = s.layout.flags;
-    EXPECT_TRUE(f.consolePrintouts.empty());
-    EXPECT_FALSE(f.tutorial);
-    EXPECT_FALSE(f.timeSourceMs);
-    EXPECT_FALSE(f.nextTarget);
-    EXPECT_FALSE(f.failedMenuChapter);
-    EXPECT_EQ(0.877, f.frameAlpha);
-    EXPECT_EQ(0.5888, f.backdropAlpha);
+    EXPECT_TRUE(s.layout.flags.consolePrintouts.empty());
+    auto others = s.layout.flags;
+    others.consolePrintouts = LayoutFlags{}.consolePrintouts;
+    expectDefaultFlags(others);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels106To113, Levels106To113Board, ::testing::ValuesIn(kBoards),
