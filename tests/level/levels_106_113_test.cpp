@@ -286,8 +286,7 @@ TEST(Levels106To113, FromTheFirstJunctionOfChapterEightToLevel114) {
 TEST(Levels106To113, ScreenshotOfLevel111Solved) {
     auto game = gameOn(111);
     Game& g = *game;
-    ASSERT_TRUE(g.settle("gra_111"));
-    LevelState* s = levelOn(g, 111);
+    LevelState* s = shown(g, 111);
     ASSERT_NE(nullptr, s);
     solveInView(g, *s);
     ASSERT_EQ(Turning::tileCount(*s), Turning::countRight(*s));
