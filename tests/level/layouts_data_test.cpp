@@ -42,6 +42,7 @@ const std::map<int, int> kFewestMoves = {
     {91, 54}, {92, 73}, {93, 72}, {94, 56}, {95, 40}, {96, 53}, {97, 68}, {98, 66},
     // levels 99–105
     // levels 106–113
+    {106, 52}, {107, 59}, {108, 58}, {109, 54}, {110, 76}, {111, 81}, {112, 48}, {113, 78},
     // levels 114–120
     {114, 58}, {115, 60}, {116, 70}, {117, 74}, {118, 58}, {119, 77}, {120, 70},
 };
@@ -150,6 +151,13 @@ const std::map<int, std::set<int>> kRightAtStart = {
     {98, {9, 17, 19, 23, 27, 36, 45}},
     // levels 99–105
     // levels 106–113
+    {106, {1, 2, 3, 6, 7, 12, 15, 24, 25, 27, 28, 30, 32, 33, 34, 35, 36, 37, 38, 42, 47, 54, 57, 59, 62}},
+    {107, {1, 4, 5, 6, 9, 10, 11, 14, 16, 17, 20, 21, 22, 26, 29, 31, 34, 35, 43, 48, 49, 53, 54, 55, 56, 57, 59}},
+    {108, {3, 7, 8, 9, 16, 19, 20, 21, 23, 27, 28, 29, 33, 34, 35, 36, 37, 40, 44, 48, 49, 52, 54, 58, 59, 60, 61, 62, 63}},
+    {110, {0, 2, 16, 17, 18, 19, 20, 21, 23, 24, 26, 29, 30, 32, 33, 35, 37, 40, 51, 54, 56, 58}},
+    {111, {1, 5, 11, 16, 19, 22, 23, 24, 28, 33, 35, 39, 46, 47, 51, 55, 59, 61}},
+    {112, {2, 7, 9, 10, 12, 14, 18, 20, 22, 24, 25, 26, 30, 32, 33, 37, 42, 44, 46, 50, 51, 52, 53, 55, 58, 60, 61}},
+    {113, {6, 9, 11, 12, 17, 19, 21, 24, 27, 35, 42, 45, 46, 51, 53, 55, 57}},
     // levels 114–120
     {115, {2, 4, 7, 9, 16, 19, 21, 22, 23, 24, 26, 29, 35, 39, 40, 41, 45, 47, 50, 52, 54, 63}},
     {116, {4, 5, 9, 11, 13, 15, 16, 17, 18, 19, 22, 25, 26, 29, 33, 34, 37, 41, 43, 44, 46, 48, 52, 54, 57, 62, 63}},
@@ -197,6 +205,9 @@ const std::set<std::tuple<int, int, std::string>> kOpenEnds = {
     // levels 91–98
     // levels 99–105
     // levels 106–113
+    // 108: the straight in the bottom row's first tile lies along the row once right, its left end
+    // facing the board's left edge, where no pipe is drawn (the feed enters the top row).
+    {108, 56, "left"},
     // levels 114–120
     // 114 to 117: the solved board opens off its left edge (and 115 and 116 off its right edge
     // too) in rows that no run is drawn at.
@@ -248,6 +259,8 @@ const std::map<int, int> kSeparateNetworks = {
     // levels 91–98
     // levels 99–105
     // levels 106–113
+    // 111: the tiles joined to the feed (34) and those joined to the outlet (30) never meet.
+    {111, 2},
     // levels 114–120
 };
 // Accepted values outside 0, 90, 180 and 270 (a 720 never matches), by level and tile.

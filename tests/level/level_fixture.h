@@ -326,27 +326,6 @@ private:
     eng::Ticks enteredAt_ = 0;
 };
 
-// Enters level `level` from its layout file and taps tile `tile` four times from its start, each
-// turn let end: the tile counts as right at the start and after each tap as `right` (five entries)
-// says, read from the scene's count of right tiles with the others left as they are; it turns a
-// quarter a tap, from 270 straight to 0; and each tap is a move.
-inline void expectRightThroughFourTaps(int level, size_t tile, const std::vector<bool>& right) {
-    ASSERT_EQ(5u, right.size());
-    LevelHarness lh;
-    lh.add(layoutFile(level));
-    auto& s = lh.enter("gra_" + std::to_string(level));
-    const int start = s.board.rotations[tile];
-    const int others = Turning::countRight(s) - (right[0] ? 1 : 0);
-    for (size_t k = 1; k < right.size(); ++k) {
-        lh.moves(s, 1, tile);
-        const int want = (start + 90 * static_cast<int>(k)) % 360;
-        EXPECT_EQ(want, s.board.rotations[tile]) << "after tap " << k;
-        EXPECT_EQ(want, s.board.tiles[tile]->rotation) << "after tap " << k;
-        EXPECT_EQ(others + (right[k] ? 1 : 0), Turning::countRight(s)) << "after tap " << k;
-        EXPECT_EQ(static_cast<long long>(k), s.moves.count) << "after tap " << k;
-    }
-}
-
 // The brightest the valve gets over one blink period, once a blink that a tick started before the
 // latest turn has had its 1000 ms.
 inline double brightestValveOverOnePeriod(LevelHarness& lh, const LevelState& s) {
@@ -357,6 +336,44 @@ inline double brightestValveOverOnePeriod(LevelHarness& lh, const LevelState& s)
         most = std::max(most, valveExposure(s));
     }
     return most;
+}
+
+// Taps one tile of a shipped level four times from the start, each turn let end: `right` says
+// whether the tile counts as right at the start and after each tap. Its rotation steps a quarter a
+// tap and is stored as 0, never 360; the other tiles stay as right as they were; every tap is a
+// move.
+inline void expectRightThroughFourTaps(int level, int tile, const std::vector<bool>& right) {
+    ASSERT_EQ(5u, right.size());
+    LevelHarness lh;
+    lh.add(layoutFile(level));
+    auto& s = lh.enter("gra_" + std::to_string(level));
+    const auto t = static_cast<size_t>(tile);
+    const int start = s.board.rotations[t];
+    const int others = Turning::countRight(s) - (right[0] ? 1 : 0);
+    for (int k = 1; k <= 4; ++k) {
+        lh.moves(s, 1, t);
+        const int want = (start + 90 * k) % 360;
+        EXPECT_EQ(want, s.board.rotations[t]) << "after tap " << k;
+        EXPECT_EQ(want, s.board.tiles[t]->rotation) << "after tap " << k;
+        EXPECT_EQ(others + (right[static_cast<size_t>(k)] ? 1 : 0), Turning::countRight(s)) << "after tap " << k;
+        EXPECT_EQ(k, s.moves.count) << "every tap is a move";
+    }
+}
+
+// The console lines of a shipped level from its create through a win in its fewest moves, up to
+// the COMPLETE! panel.
+inline std::vector<std::string> consoleThroughAWin(int level) {
+    LevelHarness lh;
+    lh.stubTargets();
+    lh.add(layoutFile(level));
+    const size_t before = lh.h().console().size();
+    auto& s = lh.enter("gra_" + std::to_string(level));
+    lh.solve(s);
+    lh.tapObject(*s.network.valve());
+    EXPECT_TRUE(s.win.started);
+    lh.h().stepMs(kWinTurnMs + 1000);
+    EXPECT_TRUE(s.panels.complete.group->isVisible);
+    return lh.consoleFrom(before);
 }
 
 // With every tile right but `tile`, which lies at the rotation opposite one it is right at: the

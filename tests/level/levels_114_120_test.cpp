@@ -192,23 +192,12 @@ TEST(Levels114To120, BurstPlaysBeneathTheInsertedStraightAndSteamRisesOverIt) {
 }
 
 // From create through a whole win, levels 114 to 119 print nothing, not even the frame logging of
-// the board's right edge; level 120 prints its minimum-moves report at create and nothing after.
-TEST(Levels114To120, OnlyLevel120PrintsAndOnlyItsReportAtCreate) {
+// the board's right edge; level 120 prints its minimum-moves report and nothing else (that it comes
+// at create shows where the level is entered, below).
+TEST(Levels114To120, OnlyLevel120PrintsAndOnlyItsReport) {
     for (int n = 114; n <= 120; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
-        LevelHarness lh;
-        lh.stubTargets();
-        lh.add(layoutFile(n));
-        const size_t before = lh.h().console().size();
-        auto& s = lh.enter(sceneOf(n));
-        EXPECT_EQ(n == 120 ? kLevel120Report : std::vector<std::string>{}, lh.consoleFrom(before)) << "at create";
-        const size_t created = lh.h().console().size();
-        lh.solve(s);
-        lh.tapObject(*s.network.valve());
-        ASSERT_TRUE(s.win.started);
-        lh.h().stepMs(kWinTurnMs + 1000);
-        ASSERT_TRUE(s.panels.complete.group->isVisible);
-        EXPECT_EQ(std::vector<std::string>{}, lh.consoleFrom(created)) << "from the first tap through the win";
+        EXPECT_EQ(n == 120 ? kLevel120Report : std::vector<std::string>{}, consoleThroughAWin(n));
     }
 }
 
@@ -230,7 +219,7 @@ TEST(Levels114To120, SingledOutTilesAreRightAtTheirStoredValuesOnly) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", tile " + std::to_string(c.tile));
-        expectRightThroughFourTaps(c.level, static_cast<size_t>(c.tile), c.right);
+        expectRightThroughFourTaps(c.level, c.tile, c.right);
     }
 }
 

@@ -177,7 +177,7 @@ const std::vector<AcceptedCase> kAccepted = {
 TEST(Levels29To38, TilesWithUnusualAcceptedSetsCountAsTheirLevelsStoreThem) {
     for (auto& c : kAccepted) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", tile " + std::to_string(c.tile));
-        expectRightThroughFourTaps(c.level, static_cast<size_t>(c.tile), c.right);
+        expectRightThroughFourTaps(c.level, c.tile, c.right);
     }
 }
 

@@ -205,7 +205,7 @@ TEST(Levels58To66, TilesAreRightAfterTheTapsTheLevelsState) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " tile " + std::to_string(c.tile) + ": " + c.what);
-        expectRightThroughFourTaps(c.level, c.tile, c.right);
+        expectRightThroughFourTaps(c.level, static_cast<int>(c.tile), c.right);
     }
 }
 

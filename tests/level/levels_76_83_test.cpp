@@ -175,7 +175,7 @@ TEST(Levels76To83, TilesAreRightAtTheValuesTheirSetsStoreWhateverTheyLookLike) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", tile " + std::to_string(c.tile));
-        expectRightThroughFourTaps(c.level, static_cast<size_t>(c.tile), c.right);
+        expectRightThroughFourTaps(c.level, c.tile, c.right);
     }
 }
 

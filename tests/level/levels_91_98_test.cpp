@@ -152,20 +152,7 @@ TEST(Levels91To98, ExtraRunsAnswerNoTapAndMoveWithTheBoard) {
 // Nothing of these levels goes to the console, not the frame logging of the board's right edge,
 // from the scene's create through a whole win; the same board without the flag logs that edge.
 TEST(Levels91To98, PrintNothingFromCreateThroughAWin) {
-    for (int n = 91; n <= 98; ++n) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        LevelHarness lh;
-        lh.stubTargets();
-        lh.add(layoutFile(n));
-        const size_t before = lh.h().console().size();
-        auto& s = lh.enter(levelName(n));
-        lh.solve(s);
-        lh.tapObject(*s.network.valve());
-        ASSERT_TRUE(s.win.started);
-        lh.h().stepMs(kWinTurnMs + 1000);
-        ASSERT_TRUE(s.panels.complete.group->isVisible);
-        EXPECT_EQ(std::vector<std::string>{}, lh.consoleFrom(before));
-    }
+    for (int n = 91; n <= 98; ++n) EXPECT_EQ(std::vector<std::string>{}, consoleThroughAWin(n)) << "level " << n;
     LevelHarness lh;
     json j = layoutFile(91);
     j["flags"] = json::object();
@@ -193,7 +180,7 @@ TEST(Levels91To98, SingledOutTilesAreRightAtTheirStoredValuesOnly) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", tile " + std::to_string(c.tile));
-        expectRightThroughFourTaps(c.level, static_cast<size_t>(c.tile), c.right);
+        expectRightThroughFourTaps(c.level, c.tile, c.right);
     }
     auto stored = parseLayout(layoutFile(93), "gra_93.json");
     ASSERT_TRUE(stored.layout) << stored.error;
