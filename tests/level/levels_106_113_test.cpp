@@ -249,7 +249,8 @@ TEST(Levels106To113, FromTheFirstJunctionOfChapterEightToLevel114) {
     Game g(o);
     g.engine().ads().script.loadSucceeds = false;
     auto& scenes = g.engine().scenes();
-    if (!scenes.registered("gra_114")) scenes.registerScene("gra_114", [] { return std::make_unique<StubScene>(); });
+    // A stand-in in place of level 114, real or not, records the parameters it is entered with.
+    scenes.registerScene("gra_114", [] { return std::make_unique<StubScene>(); });
     ASSERT_TRUE(g.settle("menu_wybierz_poziom_8"));
     g.tapInView(*g.h->find("junction_1"));
     ASSERT_TRUE(g.settle("gra_106"));

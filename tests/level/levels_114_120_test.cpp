@@ -248,17 +248,17 @@ TEST(Levels114To120, StarBandsOfTheRows) {
     }
 }
 
-// From level 114 through the next-level buttons to level 120 and on to the chapter 8 screen in the
-// real game, each level won in its fewest moves: no advert break on the way, level 120 writes only
+// From level 113's next-level button through levels 114 to 120 and on to the chapter 8 screen in
+// the real game, each level won in its fewest moves: no advert break on the way, level 120 writes only
 // its report while it comes in and nothing of its own after, and its next-level button leads back
 // to the chapter 8 screen. That screen rates levels 114 and 115 by bounds of its own (two stars for
 // 58 moves, three for 60) and draws level 120's outlet pipes filled.
-TEST(Levels114To120, NextLevelButtonsLeadFrom114ThroughTheLastLevelBackToChapterEight) {
-    auto game = quietGameOn(114);
+TEST(Levels114To120, NextLevelButtonsLeadFrom113ThroughTheLastLevelBackToChapterEight) {
+    auto game = quietGameOn(113);
     Game& g = *game;
-    ASSERT_TRUE(g.settle("gra_114"));
+    ASSERT_TRUE(g.settle("gra_113"));
     std::vector<std::string> entering120;
-    for (int n = 114; n <= 119; ++n) {
+    for (int n = 113; n <= 119; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, n, sceneOf(n + 1), n == 119 ? &entering120 : nullptr));
     }
