@@ -8,7 +8,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "level/layout.h"
 #include "level/level_scene.h"
 #include "level/register.h"
+#include "level/win.h"
 #include "support/game.h"
 
 namespace tarnvik::test {
@@ -242,6 +245,98 @@ inline double brightestValveOverOnePeriod(LevelHarness& lh, const LevelState& s)
         most = std::max(most, valveExposure(s));
     }
     return most;
+}
+
+
+// A batch's plays of its levels in one bare engine, the scenes a level changes to stood in for:
+// each layout file registered once, its scene entered afresh each time.
+class LevelBatchPlay : public ::testing::Test {
+protected:
+    void SetUp() override { lh.stubTargets(); }
+    LevelState& level(int n) {
+        if (added.insert(n).second) lh.add(layoutFile(n));
+        return lh.enter("gra_" + std::to_string(n));
+    }
+    eng::Object& button(const std::string& n) { return *lh.h().find(n); }
+    void leave(const std::string& menu) {
+        lh.scenes().gotoScene(menu);
+        lh.h().step();
+    }
+    // Level n's time runs out at `limitMs`, not a frame before; then the menu button of each panel
+    // in turn (FAILED, PAUSED, COMPLETE!) opens `menu`.
+    void expectTimeLimitAndEveryMenuOpening(int n, double limitMs, const std::string& menu) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        auto& failed = level(n);
+        lh.stepTo(limitMs - 17);
+        EXPECT_FALSE(failed.loss.started);
+        lh.stepTo(limitMs);
+        EXPECT_TRUE(failed.loss.started);
+        lh.stepTo(limitMs + 8000);
+        ASSERT_TRUE(failed.panels.failed.group->isVisible);
+        lh.tapObject(button("failed_menu"));
+        EXPECT_EQ(menu, lh.scenes().currentName()) << "FAILED";
+        lh.h().stepMs(1100);
+
+        auto& paused = level(n);
+        lh.tapObject(*paused.pauseButton);
+        lh.tapObject(button("paused_menu"));
+        EXPECT_EQ(menu, lh.scenes().currentName()) << "PAUSED";
+        lh.h().stepMs(1100);
+
+        auto& won = level(n);
+        lh.solve(won);
+        lh.tapObject(*won.network.valve());
+        lh.h().stepMs(kWinTurnMs + 100);
+        ASSERT_TRUE(won.panels.complete.group->isVisible);
+        lh.tapObject(button("complete_menu"));
+        EXPECT_EQ(menu, lh.scenes().currentName()) << "COMPLETE!";
+        lh.h().stepMs(1100);
+    }
+    LevelHarness lh;
+    std::set<int> added;
+};
+
+// Taps beyond the fewest on one tile that leave the board solved (on a cross, say).
+struct SpareTaps {
+    size_t tile;
+    int taps;
+};
+
+// The next-level chain in the real game, from level `first` on the screen to level last + 1,
+// whose scene is stood in for so that what it is handed can be read: each level won in its fewest
+// moves plus its spare taps, with three stars on its panel, its win recorded in the save file, and
+// the scene after the last entered with no scene parameters. `made` gets the moves of each win.
+inline void winChain(Game& g, int first, int last, const std::map<int, SpareTaps>& spare, std::map<int, long long>& made) {
+    const std::string after = "gra_" + std::to_string(last + 1);
+    auto& scenes = g.engine().scenes();
+    scenes.registerScene(after, [] { return std::make_unique<StubScene>(); });
+    for (int n = first; n <= last; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        ASSERT_TRUE(g.settle("gra_" + std::to_string(n)));
+        LevelState* s = levelOn(g, n);
+        ASSERT_NE(nullptr, s);
+        solveInView(g, *s);
+        if (auto it = spare.find(n); it != spare.end())
+            for (int k = 0; k < it->second.taps; ++k) {
+                g.tapInView(*s->board.tiles[it->second.tile]);
+                g.h->stepMs(300);
+            }
+        made[n] = s->moves.count;
+        g.tapInView(*s->network.valve());
+        ASSERT_TRUE(s->win.started);
+        g.h->stepMs(kWinTurnMs + 100);
+        ASSERT_TRUE(s->panels.complete.group->isVisible);
+        EXPECT_EQ(3, s->win.stars);
+        g.h->tapObject(*g.h->find("complete_next"));
+        EXPECT_EQ("gra_" + std::to_string(n + 1), g.h->scene()) << "no advert break on the way";
+    }
+    ASSERT_TRUE(g.settle(after));
+    EXPECT_TRUE(dynamic_cast<StubScene&>(*scenes.loaded(after)).params.empty());
+    auto saved = json::parse(g.data.read("baza_danych.json"));
+    for (int n = first; n <= last; ++n) {
+        EXPECT_EQ(1, saved["poziom_"][n - 1]) << n;
+        EXPECT_EQ(made[n], saved["ruchy_"][n - 1]) << n;
+    }
 }
 
 }  // namespace tarnvik::test
