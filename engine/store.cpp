@@ -89,16 +89,23 @@ std::optional<nlohmann::json> TableStore::load(const std::string& name) {
     in.close();
     auto parsed = nlohmann::json::parse(ss.str(), nullptr, false);
     if (!parsed.is_discarded()) return parsed;
+    setAside(name, "cannot be read");
+    return std::nullopt;
+}
+
+void TableStore::setAside(const std::string& name, const std::string& why) {
+    if (!validName(name)) return;
+    auto target = dir_ / name;
+    std::error_code ec;
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     auto aside = dir_ / (name + ".bad-" + std::to_string(stamp));
     for (int i = 1; std::filesystem::exists(aside); ++i) aside = dir_ / (name + ".bad-" + std::to_string(stamp) + "-" + std::to_string(i));
     std::filesystem::rename(target, aside, ec);
     if (ec) {
         blocked_.insert(name);
-        print("TABLE STORE: " + name + " cannot be read and could not be moved aside: " + ec.message());
+        print("TABLE STORE: " + name + " " + why + " and could not be moved aside: " + ec.message());
     }
-    else print("TABLE STORE: " + name + " cannot be read; moved aside as " + aside.filename().string());
-    return std::nullopt;
+    else print("TABLE STORE: " + name + " " + why + "; moved aside as " + aside.filename().string());
 }
 
 }  // namespace eng

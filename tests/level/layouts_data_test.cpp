@@ -1,5 +1,7 @@
-// Every layout file in levels/: its shape, the fewest moves that solve it, and that a solved board
-// is one closed network whose openings meet a neighbour or the end of a run.
+// Every layout file in levels/: its shape, the fewest moves that solve it, and that its solved
+// boards (the one of fewest moves, and that one with any tile at another of its accepted values)
+// are one closed network whose openings meet a neighbour or the end of a run, but for the known
+// faults.
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -31,7 +33,9 @@ const std::map<int, int> kFewestMoves = {
     // levels 58–66
     {58, 33}, {59, 35}, {60, 45}, {61, 50}, {62, 61}, {63, 47}, {64, 36}, {65, 40}, {66, 44},
     // levels 67–75
+    {67, 53}, {68, 43}, {69, 38}, {70, 40}, {71, 55}, {72, 42}, {73, 38}, {74, 48}, {75, 71},
     // levels 76–83
+    {76, 48}, {77, 33}, {78, 33}, {79, 53}, {80, 55}, {81, 52}, {82, 57}, {83, 56},
     // levels 84–90
     // levels 91–98
     {91, 54}, {92, 73}, {93, 72}, {94, 56}, {95, 40}, {96, 53}, {97, 68}, {98, 66},
@@ -108,7 +112,24 @@ const std::map<int, std::set<int>> kRightAtStart = {
     {65, {2, 4, 5, 9, 10, 13, 16, 17, 21, 22}},
     {66, {2, 7, 10, 14, 15, 17, 20, 21, 24, 28, 33}},
     // levels 67–75
+    {67, {2, 8, 12, 19, 27, 29, 32}},
+    {68, {2, 8, 12, 14, 15, 16, 23, 24}},
+    {69, {3, 8, 11, 14, 15, 18, 20, 27, 28, 29, 30, 31, 32, 33}},
+    {70, {2, 4, 6, 12, 14, 16, 17, 19, 21, 27, 32, 33}},
+    {71, {4, 10, 12, 13, 14, 22, 28, 33}},
+    {72, {1, 4, 9, 11, 12, 14, 25, 26, 27, 33}},
+    {73, {2, 4, 7, 9, 14, 16, 17, 18, 19, 26, 27, 28, 33, 35}},
+    {74, {0, 8, 9, 14, 18, 19, 20, 23, 25, 28, 29, 32, 33}},
+    {75, {14, 15}},
     // levels 76–83
+    {76, {8, 14, 15, 17, 20, 27, 35}},
+    {77, {6, 7, 8, 9, 10, 12, 13, 16, 17, 19, 21, 22, 30}},
+    {78, {3, 6, 7, 9, 12, 13, 14, 15, 16, 17, 21, 22, 26, 30}},
+    {79, {12, 13, 17, 19, 21, 26, 29}},
+    {80, {5, 6, 7, 9, 13, 14, 15, 16, 18, 19, 21, 23, 26, 29}},
+    {81, {9, 10, 12, 13, 15, 21, 23, 25, 31, 32, 33, 37}},
+    {82, {5, 10, 11, 12, 13, 15, 21, 23, 24, 32, 33, 35}},
+    {83, {5, 9, 19, 27, 33, 35, 37, 38}},
     // levels 84–90
     // levels 91–98
     {91, {0, 3, 5, 6, 13, 15, 17, 18, 20, 21, 22, 27, 28, 29, 30, 33, 34, 39, 43, 47}},
@@ -131,8 +152,9 @@ const std::map<int, std::set<int>> kRightAtStart = {
     // levels 114–120
 };
 
-// Openings that are known not to meet anything, by level, tile and side ("top", "right", ...):
-// layout faults that the levels keep as given, since the win compares rotations only.
+// Openings that are known not to meet anything on one of a level's solved boards, by level, tile
+// and side ("top", "right", ...): layout faults that the levels keep as given, since the win
+// compares rotations only.
 const std::set<std::tuple<int, int, std::string>> kOpenEnds = {
     // levels 9–18
     // levels 19–28
@@ -140,14 +162,29 @@ const std::set<std::tuple<int, int, std::string>> kOpenEnds = {
     // 29: the bottom-row T-piece is right with its middle opening down, off the board, where the
     // elbow above it points at its closed top.
     {29, 22, "bottom"}, {29, 17, "bottom"},
+    // 34: the elbow of row 0, col 1 is right too with an opening up, off the board, where the
+    // cross below it points at its closed bottom.
+    {34, 1, "top"}, {34, 6, "top"},
     // 35: the fed T-piece is right with its middle opening up, off the board, where the elbow
     // below it points at its closed bottom.
     {35, 0, "top"}, {35, 5, "top"},
+    // 36: the top-row T-piece is right too with its middle opening up, off the board, where the
+    // elbow below it points at its closed bottom.
+    {36, 1, "top"}, {36, 6, "top"},
     // levels 39–48
+    // 43: the top-row T-piece is right too with its middle opening up, off the board, where the
+    // T-piece below it points at its closed bottom.
+    {43, 2, "top"}, {43, 7, "top"},
     // levels 49–57
     // levels 58–66
     // levels 67–75
     // levels 76–83
+    // 77: the elbow of row 1, col 4 is right at 270, where it opens up and right at the straights
+    // beside it, whose sides are closed, and turns its closed sides to the tiles that open at it.
+    {77, 10, "top"}, {77, 10, "right"}, {77, 9, "right"}, {77, 16, "top"},
+    // 78: the elbow of row 5, col 4 is right at 0, where it opens right at the upright straight
+    // beside it and down off the board, and turns its closed sides to the tiles that open at it.
+    {78, 34, "right"}, {78, 34, "bottom"}, {78, 33, "right"}, {78, 28, "bottom"},
     // levels 84–90
     // levels 91–98
     // levels 99–105
@@ -170,16 +207,21 @@ const std::set<std::tuple<int, int, std::string>> kDeadRunEnds = {
     // levels 106–113
     // levels 114–120
 };
-// Levels whose solved board is knowingly more than one network: how many.
+// Levels with a solved board that is knowingly more than one network: the most that one makes.
 const std::map<int, int> kSeparateNetworks = {
     // levels 9–18
     // levels 19–28
     // levels 29–38
+    // 34: with the elbow of row 0, col 1 turned up, the feed and the two tiles it reaches apart.
+    {34, 2},
     // levels 39–48
     // levels 49–57
     // levels 58–66
     // levels 67–75
     // levels 76–83
+    // 77 and 78: the faulted elbow stands alone between the pipe from the feed and the pipe to
+    // the outlet.
+    {77, 3}, {78, 3},
     // levels 84–90
     // levels 91–98
     // levels 99–105
@@ -333,47 +375,90 @@ struct Components {
     void join(int a, int b) { parent[static_cast<size_t>(find(a))] = find(b); }
 };
 
+// What one solved board shows: its openings that meet nothing, the run ends that meet a closed
+// tile side, and how many networks it makes with the runs that meet it.
+struct BoardFaults {
+    std::set<std::tuple<int, int, std::string>> openEnds, deadRunEnds;
+    int networks = 0;
+};
+
+BoardFaults faultsOf(const LevelLayout& l, const std::vector<int>& rotations) {
+    const int n = l.tileCount();
+    std::vector<std::set<int>> open(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const auto& t = l.tiles[static_cast<size_t>(i)];
+        open[static_cast<size_t>(i)] = openings(t ? t->piece : "i", rotations[static_cast<size_t>(i)]);
+    }
+    const auto ends = runEnds(l);
+    const int runCount = 2 + static_cast<int>(l.extraRuns.size());
+    Components parts(static_cast<size_t>(n + runCount));
+    std::set<int> runsMet;
+    BoardFaults out;
+    for (auto& [end, run] : ends) {
+        const int i = end.row * l.cols + end.col;
+        if (open[static_cast<size_t>(i)].count(end.side)) {
+            parts.join(i, n + run);
+            runsMet.insert(n + run);
+        } else {
+            out.deadRunEnds.insert({l.number, i, kSideNames[end.side]});
+        }
+    }
+    for (int r = 0; r < l.rows; ++r)
+        for (int c = 0; c < l.cols; ++c) {
+            const int i = r * l.cols + c;
+            for (int s : open[static_cast<size_t>(i)]) {
+                const int nc = c + kDx[s], nr = r + kDy[s];
+                bool met = false;
+                if (nc >= 0 && nc < l.cols && nr >= 0 && nr < l.rows) {
+                    met = open[static_cast<size_t>(nr * l.cols + nc)].count((s + 2) % 4) != 0;
+                    if (met) parts.join(i, nr * l.cols + nc);
+                } else {
+                    for (auto& [end, run] : ends) met = met || end.key() == std::tuple{c, r, s};
+                }
+                if (!met) out.openEnds.insert({l.number, i, kSideNames[s]});
+            }
+        }
+    EXPECT_GE(runsMet.size(), 2u) << "a feed and an outlet meet the board";
+    std::set<int> networks;
+    for (int i = 0; i < n; ++i)
+        if (!open[static_cast<size_t>(i)].empty()) networks.insert(parts.find(i));
+    for (int run : runsMet) networks.insert(parts.find(run));
+    out.networks = static_cast<int>(networks.size());
+    return out;
+}
+
+// The solved boards a level is judged on: the one its fewest moves reach, which the play tests win
+// with, and that board with any one tile at another accepted value it can reach. A tile whose
+// accepted values give it other openings can show a fault at only one of them, and the win
+// counts it right at either.
+std::vector<std::vector<int>> solvedBoards(const LevelLayout& l) {
+    const auto taps = tapsToSolve(l);
+    std::vector<int> fewest;
+    for (int i = 0; i < l.tileCount(); ++i) {
+        const auto& t = l.tiles[static_cast<size_t>(i)];
+        fewest.push_back((t ? t->rotation : 0) + 90 * std::max(0, taps[static_cast<size_t>(i)]));
+    }
+    std::vector<std::vector<int>> boards = {fewest};
+    for (size_t i = 0; i < fewest.size(); ++i)
+        for (int a : std::set<int>(l.accepted[i].begin(), l.accepted[i].end()))
+            if ((a == 0 || a == 90 || a == 180 || a == 270) && a != fewest[i]) {
+                boards.push_back(fewest);
+                boards.back()[i] = a;
+            }
+    return boards;
+}
+
 TEST(LayoutFiles, SolvedBoardIsOneNetworkWhoseOpeningsMeetANeighbourOrARunEnd) {
     for (auto& [file, l] : allLayouts()) {
         SCOPED_TRACE(file);
-        auto taps = tapsToSolve(l);
-        const int n = l.tileCount();
-        std::vector<std::set<int>> open(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const auto& t = l.tiles[static_cast<size_t>(i)];
-            const std::string piece = t ? t->piece : "i";
-            const int start = t ? t->rotation : 0;
-            open[static_cast<size_t>(i)] = openings(piece, start + 90 * std::max(0, taps[static_cast<size_t>(i)]));
-        }
-        const auto ends = runEnds(l);
-        const int runCount = 2 + static_cast<int>(l.extraRuns.size());
-        Components parts(static_cast<size_t>(n + runCount));
-        std::set<int> runsMet;
         std::set<std::tuple<int, int, std::string>> openSeen, deadEndsSeen;
-        for (auto& [end, run] : ends) {
-            const int i = end.row * l.cols + end.col;
-            if (open[static_cast<size_t>(i)].count(end.side)) {
-                parts.join(i, n + run);
-                runsMet.insert(n + run);
-            } else {
-                deadEndsSeen.insert({l.number, i, kSideNames[end.side]});
-            }
+        int mostNetworks = 0;
+        for (auto& board : solvedBoards(l)) {
+            const BoardFaults f = faultsOf(l, board);
+            openSeen.insert(f.openEnds.begin(), f.openEnds.end());
+            deadEndsSeen.insert(f.deadRunEnds.begin(), f.deadRunEnds.end());
+            mostNetworks = std::max(mostNetworks, f.networks);
         }
-        for (int r = 0; r < l.rows; ++r)
-            for (int c = 0; c < l.cols; ++c) {
-                const int i = r * l.cols + c;
-                for (int s : open[static_cast<size_t>(i)]) {
-                    const int nc = c + kDx[s], nr = r + kDy[s];
-                    bool met = false;
-                    if (nc >= 0 && nc < l.cols && nr >= 0 && nr < l.rows) {
-                        met = open[static_cast<size_t>(nr * l.cols + nc)].count((s + 2) % 4) != 0;
-                        if (met) parts.join(i, nr * l.cols + nc);
-                    } else {
-                        for (auto& [end, run] : ends) met = met || end.key() == std::tuple{c, r, s};
-                    }
-                    if (!met) openSeen.insert({l.number, i, kSideNames[s]});
-                }
-            }
         std::set<std::tuple<int, int, std::string>> openListed, deadListed;
         for (auto& e : kOpenEnds)
             if (std::get<0>(e) == l.number) openListed.insert(e);
@@ -381,15 +466,9 @@ TEST(LayoutFiles, SolvedBoardIsOneNetworkWhoseOpeningsMeetANeighbourOrARunEnd) {
             if (std::get<0>(e) == l.number) deadListed.insert(e);
         EXPECT_EQ(openListed, openSeen) << "tile openings that meet nothing: exactly the known faults";
         EXPECT_EQ(deadListed, deadEndsSeen) << "run ends that meet a closed tile side: exactly the known faults";
-        EXPECT_GE(runsMet.size(), 2u) << "a feed and an outlet meet the board";
-
-        std::set<int> networks;
-        for (int i = 0; i < n; ++i)
-            if (!open[static_cast<size_t>(i)].empty()) networks.insert(parts.find(i));
-        for (int run : runsMet) networks.insert(parts.find(run));
         const auto split = kSeparateNetworks.find(l.number);
-        EXPECT_EQ(split == kSeparateNetworks.end() ? 1 : split->second, static_cast<int>(networks.size()))
-            << "networks on the solved board, counting the runs that meet it";
+        EXPECT_EQ(split == kSeparateNetworks.end() ? 1 : split->second, mostNetworks)
+            << "networks on the solved boards, counting the runs that meet them: the most on either";
     }
 }
 

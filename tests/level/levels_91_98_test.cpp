@@ -251,9 +251,8 @@ TEST(Levels91To98, NextLevelButtonsLeadFromNinetyOneToNinetyNine) {
     auto game = gameOn(91);
     Game& g = *game;
     auto& scenes = g.engine().scenes();
-    std::map<int, long long> made;
-    winChain(g, 91, 98, {{91, {17, 1}}}, made);
-    EXPECT_EQ(55, made[91]);
+    winChain(g, 91, 98, {{91, 17}});
+    EXPECT_EQ(55, json::parse(g.data.read("baza_danych.json"))["ruchy_"][90]);
 
     ASSERT_TRUE(scenes.gotoScene("menu_wybierz_poziom_7"));
     ASSERT_TRUE(g.settle("menu_wybierz_poziom_7"));

@@ -231,8 +231,7 @@ TEST(Levels99To105, Level104RunStandsAboveItsLastColumn) {
 TEST(Levels99To105, Level104RunAnswersNoTapAndMovesWithTheBoard) {
     auto game = gameOn(104);
     Game& g = *game;
-    ASSERT_TRUE(g.settle("gra_104"));
-    LevelState* s = levelOn(g, 104);
+    LevelState* s = shown(g, 104);
     ASSERT_NE(nullptr, s);
     auto& run = *s->network.extra[0];
     const auto tileBefore = centreOf(*s->board.tiles[7]);
@@ -287,54 +286,42 @@ const std::vector<std::string> kReport = {"KONIEC *******************", "ILOSC R
 TEST(Levels99To105, Level104ReportsItsMinimumMovesAtEveryBuild) {
     auto game = gameOn(103);
     Game& g = *game;
-    ASSERT_TRUE(g.settle("gra_103"));
-    LevelState* s = levelOn(g, 103);
+    ASSERT_NE(nullptr, shown(g, 103));
+    std::vector<std::string> entering;
+    ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, 103, "gra_104", &entering));
+    LevelState* s = levelOn(g, 104);
     ASSERT_NE(nullptr, s);
-    solveInView(g, *s);
-    g.tapInView(*s->network.valve());
-    g.h->stepMs(kWinTurnMs + 100);
-    ASSERT_TRUE(s->panels.complete.group->isVisible);
+    EXPECT_EQ(kReport, withoutAdvertRequests(entering));
+    EXPECT_EQ(0, s->moves.count);
+    EXPECT_EQ(12, Turning::countRight(*s));
+
     auto& console = g.h->console();
     size_t before = console.size();
     auto since = [&] {
         return withoutAdvertRequests(std::vector<std::string>(console.begin() + static_cast<long>(before), console.end()));
     };
-    g.h->tapObject(*g.h->find("complete_next"));
-    ASSERT_TRUE(g.settle("gra_104"));
-    s = levelOn(g, 104);
-    ASSERT_NE(nullptr, s);
-    EXPECT_EQ(kReport, since());
-    EXPECT_EQ(0, s->moves.count);
-    EXPECT_EQ(12, Turning::countRight(*s));
-
     solveInView(g, *s);
-    g.tapInView(*s->network.valve());
-    ASSERT_TRUE(s->win.started);
-    g.h->stepMs(kWinTurnMs + 100);
-    ASSERT_TRUE(s->panels.complete.group->isVisible);
+    ASSERT_NO_FATAL_FAILURE(winInView(g, *s));
     EXPECT_EQ(85, s->moves.count);
-    EXPECT_EQ(kReport, since()) << "nothing more through the win";
+    EXPECT_EQ(std::vector<std::string>{}, since()) << "nothing more through the win";
 
     std::vector<std::string> again = {"gra_104"};
     again.insert(again.end(), kReport.begin(), kReport.end());
     before = console.size();
     g.h->tapObject(*g.h->find("complete_retry"));
-    ASSERT_TRUE(g.settle("gra_104"));
-    EXPECT_EQ(again, since()) << "retried from the COMPLETE! panel";
-    s = levelOn(g, 104);
+    s = shown(g, 104);
     ASSERT_NE(nullptr, s);
+    EXPECT_EQ(again, since()) << "retried from the COMPLETE! panel";
     EXPECT_EQ(0, s->moves.count);
 
-    for (size_t i : {0u, 1u, 2u}) {
-        g.tapInView(*s->board.tiles[i]);
-        g.h->stepMs(300);
-    }
+    for (size_t i : {0u, 1u, 2u}) tapsInView(g, *s, i, 1);
     g.h->tapObject(*s->pauseButton);
     before = console.size();
     g.h->tapObject(*g.h->find("paused_retry"));
-    ASSERT_TRUE(g.settle("gra_104"));
+    s = shown(g, 104);
+    ASSERT_NE(nullptr, s);
     EXPECT_EQ(again, since()) << "retried from the PAUSED panel after three taps";
-    EXPECT_EQ(0, levelOn(g, 104)->moves.count);
+    EXPECT_EQ(0, s->moves.count);
 }
 
 // Level 105's feed run: the straight inserted at position 5 stands at the burst pipe's size,
@@ -359,15 +346,12 @@ TEST(Levels99To105, Level105DrawsAStraightOverItsBurstPipe) {
         EXPECT_EQ(80, p->height);
     }
     // Running keys in drawing order: 0 to 2 before the valve, 3 for the straight, 4 to 12 for the
-    // supply pipe (its pieces now 6 to 14), then the outlet run from 13.
+    // supply pipe (its pieces now 6 to 14), then 13 to 30 for the outlet run.
     EXPECT_EQ(3, over.fields.at("key"));
-    for (size_t i = 6; i < 15; ++i) {
-        EXPECT_EQ(static_cast<double>(i) - 2, imageAt(feed, i).fields.at("key")) << "piece " << i;
-        EXPECT_EQ(-200, imageAt(feed, i).x) << "piece " << i;
-    }
+    EXPECT_EQ(31, expectRunningKeys(s.network, {&feed, s.network.outlet.get()}));
+    for (size_t i = 6; i < 15; ++i) EXPECT_EQ(-200, imageAt(feed, i).x) << "piece " << i;
     EXPECT_EQ(-240, imageAt(feed, 6).y);
     EXPECT_EQ(-800, imageAt(feed, 14).y);
-    EXPECT_EQ(13, s.network.outlet->children().front()->fields.at("key"));
 }
 
 // The loss of level 105 in the real scene: the burst frames play in the burst pipe's picture
@@ -471,9 +455,8 @@ TEST(Levels99To105, NextLevelButtonsLeadFromNinetyNineIntoChapterEight) {
     auto game = gameOn(99);
     Game& g = *game;
     auto& scenes = g.engine().scenes();
-    std::map<int, long long> made;
-    winChain(g, 99, 105, {{105, {34, 1}}}, made);
-    EXPECT_EQ(67, made[105]);
+    winChain(g, 99, 105, {{105, 34}});
+    EXPECT_EQ(67, json::parse(g.data.read("baza_danych.json"))["ruchy_"][104]);
 
     ASSERT_TRUE(scenes.gotoScene("menu_wybierz_poziom_7"));
     ASSERT_TRUE(g.settle("menu_wybierz_poziom_7"));
@@ -503,8 +486,7 @@ TEST(Levels99To105, ScreenshotsOfLevel104SolvedAndLevel105Bursting) {
     {
         auto game = gameOn(104);
         Game& g = *game;
-        ASSERT_TRUE(g.settle("gra_104"));
-        LevelState* s = levelOn(g, 104);
+        LevelState* s = shown(g, 104);
         ASSERT_NE(nullptr, s);
         solveInView(g, *s);
         ASSERT_EQ(Turning::tileCount(*s), Turning::countRight(*s));
@@ -516,8 +498,7 @@ TEST(Levels99To105, ScreenshotsOfLevel104SolvedAndLevel105Bursting) {
     }
     auto game = gameOn(105);
     Game& g = *game;
-    ASSERT_TRUE(g.settle("gra_105"));
-    LevelState* s = levelOn(g, 105);
+    LevelState* s = shown(g, 105);
     ASSERT_NE(nullptr, s);
     dragBoardTo(g, *s, kDragLimit, -kDragLimit / 2);
     ASSERT_TRUE(g.h->stepUntil([&] { return s->loss.started; }, 370000));
