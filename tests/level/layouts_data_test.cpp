@@ -37,6 +37,7 @@ const std::map<int, int> kFewestMoves = {
     // levels 76–83
     {76, 48}, {77, 33}, {78, 33}, {79, 53}, {80, 55}, {81, 52}, {82, 57}, {83, 56},
     // levels 84–90
+    {84, 57}, {85, 48}, {86, 58}, {87, 69}, {88, 74}, {89, 63}, {90, 61},
     // levels 91–98
     {91, 54}, {92, 73}, {93, 72}, {94, 56}, {95, 40}, {96, 53}, {97, 68}, {98, 66},
     // levels 99–105
@@ -131,6 +132,13 @@ const std::map<int, std::set<int>> kRightAtStart = {
     {82, {5, 10, 11, 12, 13, 15, 21, 23, 24, 32, 33, 35}},
     {83, {5, 9, 19, 27, 33, 35, 37, 38}},
     // levels 84–90
+    {84, {0, 5, 9, 19, 33, 35, 37}},
+    {85, {3, 5, 6, 7, 8, 11, 14, 16, 18, 23, 26, 30, 31, 34, 35, 38, 41}},
+    {86, {1, 6, 7, 22, 24, 29, 30, 31, 38, 39, 40, 41, 42, 45, 48}},
+    {87, {6, 7, 8, 11, 17, 18, 19, 23, 27, 28, 29, 35, 40, 42, 44, 48}},
+    {88, {12, 17, 18, 21, 24, 26, 27, 29, 32, 42}},
+    {89, {4, 5, 7, 11, 12, 17, 28, 31, 40, 48}},
+    {90, {4, 9, 12, 15, 16, 19, 23, 26, 29, 34, 38, 42}},
     // levels 91–98
     {91, {0, 3, 5, 6, 13, 15, 17, 18, 20, 21, 22, 27, 28, 29, 30, 33, 34, 39, 43, 47}},
     {92, {0, 9, 16, 24, 25, 36, 38, 44}},
@@ -186,6 +194,9 @@ const std::set<std::tuple<int, int, std::string>> kOpenEnds = {
     // beside it and down off the board, and turns its closed sides to the tiles that open at it.
     {78, 34, "right"}, {78, 34, "bottom"}, {78, 33, "right"}, {78, 28, "bottom"},
     // levels 84–90
+    // 88: the top-row T-piece is right too with its middle opening up, off the board, where the
+    // cap below it points at its closed bottom.
+    {88, 1, "top"}, {88, 8, "top"},
     // levels 91–98
     // levels 99–105
     // levels 106–113
@@ -223,6 +234,8 @@ const std::map<int, int> kSeparateNetworks = {
     // the outlet.
     {77, 3}, {78, 3},
     // levels 84–90
+    // 88: with the top-row T-piece turned up, the cap below it stands alone.
+    {88, 2},
     // levels 91–98
     // levels 99–105
     // levels 106–113

@@ -308,6 +308,16 @@ public:
             h_.stepMs(300);
         }
     }
+    // An interstitial loaded at once, ready for a win to show it.
+    void loadInterstitial() {
+        auto& ads = e().ads();
+        ads.script.initDelayMs = 0;
+        ads.script.loadDelayMs = 0;
+        ads.init([](const eng::AdEvent&) {}, "test", false);
+        ads.load("interstitial", "unit");
+        h_.step(2);
+        ASSERT_TRUE(ads.isLoaded("interstitial"));
+    }
     std::vector<std::string> consoleFrom(size_t first) const {
         auto& c = h_.console();
         return {c.begin() + static_cast<long>(std::min(first, c.size())), c.end()};
