@@ -8,8 +8,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <numeric>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -396,6 +398,84 @@ inline void expectLookAlikeUntilTurnedOn(LevelHarness& lh, LevelState& s, size_t
     EXPECT_GT(brightestValveOverOnePeriod(lh, s), 1) << "blinks once solved";
     lh.tapObject(*s.network.valve());
     EXPECT_TRUE(s.win.started);
+}
+
+// A batch's plays of its levels in one bare engine, the scenes a level changes to stood in for:
+// each layout file registered once, its scene entered afresh each time.
+class LevelBatchPlay : public ::testing::Test {
+protected:
+    void SetUp() override { lh.stubTargets(); }
+    LevelState& level(int n) {
+        if (added.insert(n).second) lh.add(layoutFile(n));
+        return lh.enter("gra_" + std::to_string(n));
+    }
+    eng::Object& button(const std::string& n) { return *lh.h().find(n); }
+    void leave(const std::string& menu) {
+        lh.scenes().gotoScene(menu);
+        lh.h().step();
+    }
+    // Level n's time runs out at `limitMs`, not a frame before; then the menu button of each panel
+    // in turn (FAILED, PAUSED, COMPLETE!) opens `menu`.
+    void expectTimeLimitAndEveryMenuOpening(int n, double limitMs, const std::string& menu) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        auto& failed = level(n);
+        lh.stepTo(limitMs - 17);
+        EXPECT_FALSE(failed.loss.started);
+        lh.stepTo(limitMs);
+        EXPECT_TRUE(failed.loss.started);
+        lh.stepTo(limitMs + 8000);
+        ASSERT_TRUE(failed.panels.failed.group->isVisible);
+        lh.tapObject(button("failed_menu"));
+        EXPECT_EQ(menu, lh.scenes().currentName()) << "FAILED";
+        lh.h().stepMs(1100);
+
+        auto& paused = level(n);
+        lh.tapObject(*paused.pauseButton);
+        lh.tapObject(button("paused_menu"));
+        EXPECT_EQ(menu, lh.scenes().currentName()) << "PAUSED";
+        lh.h().stepMs(1100);
+
+        auto& won = level(n);
+        lh.solve(won);
+        lh.tapObject(*won.network.valve());
+        lh.h().stepMs(kWinTurnMs + 100);
+        ASSERT_TRUE(won.panels.complete.group->isVisible);
+        lh.tapObject(button("complete_menu"));
+        EXPECT_EQ(menu, lh.scenes().currentName()) << "COMPLETE!";
+        lh.h().stepMs(1100);
+    }
+    LevelHarness lh;
+    std::set<int> added;
+};
+
+// The next-level chain in the real game, from level `first` to the scene of level last + 1, which
+// is stood in for so that what it is handed can be read: each level, once shown, won through
+// winAndGoOn, after one spare tap on the tile `spareTapOn` names for it (a cross, which stays
+// right); then nothing handed to the scene after the last, and every win in the save file with the
+// moves it took.
+inline void winChain(Game& g, int first, int last, const std::map<int, size_t>& spareTapOn = {}) {
+    const std::string after = "gra_" + std::to_string(last + 1);
+    auto& scenes = g.engine().scenes();
+    scenes.registerScene(after, [] { return std::make_unique<StubScene>(); });
+    ASSERT_TRUE(g.settle("gra_" + std::to_string(first)));
+    std::map<int, int> made;
+    for (int n = first; n <= last; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        auto* s = levelOn(g, n);
+        ASSERT_NE(nullptr, s);
+        made[n] = fewestMoves(s->layout);
+        if (auto it = spareTapOn.find(n); it != spareTapOn.end()) {
+            tapsInView(g, *s, it->second, 1);
+            ++made[n];
+        }
+        ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, n, "gra_" + std::to_string(n + 1)));
+    }
+    EXPECT_TRUE(dynamic_cast<StubScene&>(*scenes.loaded(after)).params.empty());
+    auto saved = json::parse(g.data.read("baza_danych.json"));
+    for (int n = first; n <= last; ++n) {
+        EXPECT_EQ(1, saved["poziom_"][n - 1]) << n;
+        EXPECT_EQ(made[n], saved["ruchy_"][n - 1]) << n;
+    }
 }
 
 }  // namespace tarnvik::test

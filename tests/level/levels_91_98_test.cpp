@@ -187,21 +187,7 @@ TEST(Levels91To98, SingledOutTilesAreRightAtTheirStoredValuesOnly) {
     EXPECT_EQ((std::array<int, 4>{90, 90, 720, 270}), stored.layout->accepted[34]) << "kept as written";
 }
 
-class Levels91To98Play : public ::testing::Test {
-protected:
-    void SetUp() override { lh.stubTargets(); }
-    LevelState& level(int n) {
-        if (added.insert(n).second) lh.add(layoutFile(n));
-        return lh.enter(levelName(n));
-    }
-    eng::Object& button(const std::string& n) { return *lh.h().find(n); }
-    void leave() {
-        lh.scenes().gotoScene("menu_wybierz_poziom_7");
-        lh.h().step();
-    }
-    LevelHarness lh;
-    std::set<int> added;
-};
+class Levels91To98Play : public LevelBatchPlay {};
 
 // Rows 91 to 98: three stars up to 80 moves, two up to 91, one from 92; on level 91 the cross
 // (tile 17) takes the moves past the fewest 54 without unsolving the board.
@@ -220,41 +206,14 @@ TEST_F(Levels91To98Play, StarBandsOfTheRows) {
         lh.h().stepMs(kWinTurnMs + 100);
         EXPECT_EQ(c.stars, s.win.stars);
         EXPECT_EQ(starPicture(c.stars), s.panels.stars->file());
-        leave();
+        leave("menu_wybierz_poziom_7");
     }
 }
 
 // Five minutes on the time counter; every panel's menu opens the chapter 7 screen, the FAILED
 // panel's too, though no layout names a chapter for it.
 TEST_F(Levels91To98Play, FiveMinutesAndEveryMenuOpensChapterSeven) {
-    for (int n : {91, 95, 98}) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        auto& failed = level(n);
-        lh.stepTo(300000 - 17);
-        EXPECT_FALSE(failed.loss.started);
-        lh.stepTo(300000);
-        EXPECT_TRUE(failed.loss.started);
-        lh.stepTo(300000 + 8000);
-        ASSERT_TRUE(failed.panels.failed.group->isVisible);
-        lh.tapObject(button("failed_menu"));
-        EXPECT_EQ("menu_wybierz_poziom_7", lh.scenes().currentName()) << "FAILED";
-        lh.h().stepMs(1100);
-
-        auto& paused = level(n);
-        lh.tapObject(*paused.pauseButton);
-        lh.tapObject(button("paused_menu"));
-        EXPECT_EQ("menu_wybierz_poziom_7", lh.scenes().currentName()) << "PAUSED";
-        lh.h().stepMs(1100);
-
-        auto& won = level(n);
-        lh.solve(won);
-        lh.tapObject(*won.network.valve());
-        lh.h().stepMs(kWinTurnMs + 100);
-        ASSERT_TRUE(won.panels.complete.group->isVisible);
-        lh.tapObject(button("complete_menu"));
-        EXPECT_EQ("menu_wybierz_poziom_7", lh.scenes().currentName()) << "COMPLETE!";
-        lh.h().stepMs(1100);
-    }
+    for (int n : {91, 95, 98}) expectTimeLimitAndEveryMenuOpening(n, 300000, "menu_wybierz_poziom_7");
 }
 
 // From level 91 through the next-level buttons to level 99 in the real game: row 95's "POTEM" is
@@ -266,36 +225,8 @@ TEST(Levels91To98, NextLevelButtonsLeadFromNinetyOneToNinetyNine) {
     auto game = gameOn(91);
     Game& g = *game;
     auto& scenes = g.engine().scenes();
-    if (!scenes.registered("gra_99")) scenes.registerScene("gra_99", [] { return std::make_unique<StubScene>(); });
-    std::map<int, long long> made;
-    for (int n = 91; n <= 98; ++n) {
-        SCOPED_TRACE(n);
-        ASSERT_TRUE(g.settle(levelName(n)));
-        LevelState* s = levelOn(g, n);
-        ASSERT_NE(nullptr, s);
-        solveInView(g, *s);
-        if (n == 91) {
-            g.tapInView(*s->board.tiles[17]);
-            g.h->stepMs(300);
-        }
-        made[n] = s->moves.count;
-        g.tapInView(*s->network.valve());
-        ASSERT_TRUE(s->win.started);
-        g.h->stepMs(kWinTurnMs + 100);
-        ASSERT_TRUE(s->panels.complete.group->isVisible);
-        EXPECT_EQ(3, s->win.stars);
-        g.h->tapObject(*g.h->find("complete_next"));
-        EXPECT_EQ(levelName(n + 1), g.h->scene()) << "no advert break on the way";
-    }
-    ASSERT_TRUE(g.settle("gra_99"));
-    EXPECT_TRUE(dynamic_cast<StubScene&>(*scenes.loaded("gra_99")).params.empty());
-    EXPECT_EQ(55, made[91]);
-
-    auto saved = json::parse(g.data.read("baza_danych.json"));
-    for (int n = 91; n <= 98; ++n) {
-        EXPECT_EQ(1, saved["poziom_"][n - 1]) << n;
-        EXPECT_EQ(made[n], saved["ruchy_"][n - 1]) << n;
-    }
+    winChain(g, 91, 98, {{91, 17}});
+    EXPECT_EQ(55, json::parse(g.data.read("baza_danych.json"))["ruchy_"][90]);
 
     ASSERT_TRUE(scenes.gotoScene("menu_wybierz_poziom_7"));
     ASSERT_TRUE(g.settle("menu_wybierz_poziom_7"));
