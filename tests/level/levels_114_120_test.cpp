@@ -1,9 +1,9 @@
 // What levels 114 to 120 add to the level scene, from their layout files: the 8 x 8 boards of the
 // second half of chapter 8 with a second straight inserted over the burst pipe (the burst frames
 // play beneath it, the steam rises over it), levels that print nothing but level 120's minimum-moves
-// report at every build, tiles right at their stored values only, the six-minute limit and the
-// star bands of rows 114 to 120, and the way from level 114 through level 120 back to the chapter
-// 8 screen.
+// report at every build, tiles right at their stored values only, the six-minute limit with every
+// menu to chapter 8 and the star bands of rows 114 to 120, and the way from level 113 through
+// level 120 back to the chapter 8 screen.
 #include <algorithm>
 #include <map>
 
@@ -138,10 +138,10 @@ TEST_P(Levels114To120Board, FeedRunCarriesASecondStraightOverTheBurstPipe) {
 INSTANTIATE_TEST_SUITE_P(Levels114To120, Levels114To120Board, ::testing::ValuesIn(kBoards),
                          [](const ::testing::TestParamInfo<BoardCase>& i) { return sceneOf(i.param.level); });
 
-// Six minutes on the time counter, then the burst: each frame shows on the burst pipe beneath the
-// inserted straight, which keeps its picture; the steam puffs rise at the burst pipe's place over
-// it; the FAILED panel opens 450 + 5 x 500 + 5000 ms after the time ran out and its menu opens the
-// chapter 8 screen. Levels 114 and 120, fed at rows 0 and 3.
+// When the six minutes have run out: each burst frame shows on the burst pipe beneath the inserted
+// straight, which keeps its picture; the steam puffs rise at the burst pipe's place over it; the
+// FAILED panel opens 450 + 5 x 500 + 5000 ms after the time ran out. Levels 114 and 120, fed at
+// rows 0 and 3.
 TEST(Levels114To120, BurstPlaysBeneathTheInsertedStraightAndSteamRisesOverIt) {
     for (int n : {114, 120}) {
         SCOPED_TRACE("level " + std::to_string(n));
@@ -153,8 +153,6 @@ TEST(Levels114To120, BurstPlaysBeneathTheInsertedStraightAndSteamRisesOverIt) {
         const auto& straight = *s.network.feed->children().at(5);
         const auto& straightImg = dynamic_cast<const eng::Image&>(straight);
         const double limit = 360000;
-        lh.stepTo(limit - 17);
-        EXPECT_FALSE(s.loss.started);
         lh.stepTo(limit);
         ASSERT_TRUE(s.loss.started);
         for (int frame = 1; frame <= 6; ++frame) {
@@ -185,9 +183,7 @@ TEST(Levels114To120, BurstPlaysBeneathTheInsertedStraightAndSteamRisesOverIt) {
         lh.stepTo(opens - 50);
         EXPECT_FALSE(s.panels.failed.group->isVisible);
         lh.stepTo(opens + 50);
-        ASSERT_TRUE(s.panels.failed.group->isVisible);
-        lh.tapObject(*lh.h().find("failed_menu"));
-        EXPECT_EQ("menu_wybierz_poziom_8", lh.scenes().currentName());
+        EXPECT_TRUE(s.panels.failed.group->isVisible);
     }
 }
 
@@ -223,18 +219,23 @@ TEST(Levels114To120, SingledOutTilesAreRightAtTheirStoredValuesOnly) {
     }
 }
 
+class Levels114To120Play : public LevelBatchPlay {};
+
+// Six minutes on the time counter, and every panel's menu opens the chapter 8 screen, the FAILED
+// panel's too, though no layout names a chapter for it.
+TEST_F(Levels114To120Play, SixMinutesAndEveryMenuOpensChapterEight) {
+    for (int n : {114, 117, 120}) expectTimeLimitAndEveryMenuOpening(n, 360000, "menu_wybierz_poziom_8");
+}
+
 // Rows 114 to 120: three stars up to 92 moves, two from 93 to 111, one from 112; on level 114 a
 // cross (tile 42) takes the moves past the fewest 58 without unsolving the board.
-TEST(Levels114To120, StarBandsOfTheRows) {
+TEST_F(Levels114To120Play, StarBandsOfTheRows) {
     const struct {
         int spare, stars;
     } cases[] = {{0, 3}, {34, 3}, {35, 2}, {53, 2}, {54, 1}};
-    LevelHarness lh;
-    lh.stubTargets();
-    lh.add(layoutFile(114));
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(58 + c.spare) + " moves");
-        auto& s = lh.enter("gra_114");
+        auto& s = level(114);
         lh.solve(s);
         lh.moves(s, c.spare, 42);
         ASSERT_EQ(58 + c.spare, s.moves.count);
@@ -243,8 +244,7 @@ TEST(Levels114To120, StarBandsOfTheRows) {
         lh.h().stepMs(kWinTurnMs + 100);
         EXPECT_EQ(c.stars, s.win.stars);
         EXPECT_EQ(starPicture(c.stars), s.panels.stars->file());
-        lh.scenes().gotoScene("menu_wybierz_poziom_8");
-        lh.h().step();
+        leave("menu_wybierz_poziom_8");
     }
 }
 
