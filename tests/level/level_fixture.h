@@ -328,6 +328,20 @@ private:
     eng::Ticks enteredAt_ = 0;
 };
 
+// Solves an entered level in its fewest moves, taps tile `spareTile` (a cross, which stays right)
+// until `moves` are made, and wins: the COMPLETE! panel's stars are `stars`, and its picture shows
+// them.
+inline void expectStarsOfAWinIn(LevelHarness& lh, LevelState& s, int moves, size_t spareTile, int stars) {
+    lh.solve(s);
+    lh.moves(s, moves - static_cast<int>(s.moves.count), spareTile);
+    ASSERT_EQ(moves, s.moves.count);
+    lh.tapObject(*s.network.valve());
+    ASSERT_TRUE(s.win.started);
+    lh.h().stepMs(kWinTurnMs + 100);
+    EXPECT_EQ(stars, s.win.stars);
+    EXPECT_EQ(starPicture(stars), s.panels.stars->file());
+}
+
 // The brightest the valve gets over one blink period, once a blink that a tick started before the
 // latest turn has had its 1000 ms.
 inline double brightestValveOverOnePeriod(LevelHarness& lh, const LevelState& s) {

@@ -147,16 +147,7 @@ protected:
 TEST_F(Levels106To113Play, StarBandsOfTheRows) {
     for (int moves : {59, 92, 93, 111, 112}) {
         SCOPED_TRACE(std::to_string(moves) + " moves");
-        auto& s = level(107);
-        lh.solve(s);
-        lh.moves(s, moves - 59, 29);
-        ASSERT_EQ(moves, s.moves.count);
-        lh.tapObject(*s.network.valve());
-        ASSERT_TRUE(s.win.started);
-        lh.h().stepMs(kWinTurnMs + 100);
-        const int stars = moves <= 92 ? 3 : moves < 112 ? 2 : 1;
-        EXPECT_EQ(stars, s.win.stars);
-        EXPECT_EQ(starPicture(stars), s.panels.stars->file());
+        ASSERT_NO_FATAL_FAILURE(expectStarsOfAWinIn(lh, level(107), moves, 29, moves <= 92 ? 3 : moves < 112 ? 2 : 1));
         lh.tapObject(button("complete_menu"));
         opened("menu_wybierz_poziom_8");
     }

@@ -235,15 +235,7 @@ TEST_F(Levels114To120Play, StarBandsOfTheRows) {
     } cases[] = {{0, 3}, {34, 3}, {35, 2}, {53, 2}, {54, 1}};
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(58 + c.spare) + " moves");
-        auto& s = level(114);
-        lh.solve(s);
-        lh.moves(s, c.spare, 42);
-        ASSERT_EQ(58 + c.spare, s.moves.count);
-        lh.tapObject(*s.network.valve());
-        ASSERT_TRUE(s.win.started);
-        lh.h().stepMs(kWinTurnMs + 100);
-        EXPECT_EQ(c.stars, s.win.stars);
-        EXPECT_EQ(starPicture(c.stars), s.panels.stars->file());
+        ASSERT_NO_FATAL_FAILURE(expectStarsOfAWinIn(lh, level(114), 58 + c.spare, 42, c.stars));
         leave("menu_wybierz_poziom_8");
     }
 }

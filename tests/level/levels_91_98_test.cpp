@@ -197,15 +197,7 @@ TEST_F(Levels91To98Play, StarBandsOfTheRows) {
     } cases[] = {{0, 3}, {26, 3}, {27, 2}, {37, 2}, {38, 1}};
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(54 + c.spare) + " moves");
-        auto& s = level(91);
-        lh.solve(s);
-        lh.moves(s, c.spare, 17);
-        ASSERT_EQ(54 + c.spare, s.moves.count);
-        lh.tapObject(*s.network.valve());
-        ASSERT_TRUE(s.win.started);
-        lh.h().stepMs(kWinTurnMs + 100);
-        EXPECT_EQ(c.stars, s.win.stars);
-        EXPECT_EQ(starPicture(c.stars), s.panels.stars->file());
+        ASSERT_NO_FATAL_FAILURE(expectStarsOfAWinIn(lh, level(91), 54 + c.spare, 17, c.stars));
         leave("menu_wybierz_poziom_7");
     }
 }
