@@ -1,11 +1,12 @@
 #include "level/layout.h"
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
 #include <set>
 
 #include "app/level_table.h"
+#include "engine/console.h"
+#include "engine/files.h"
 
 namespace tarnvik {
 
@@ -64,6 +65,16 @@ double number(const json& v, const std::string& field) {
     return v.get<double>();
 }
 
+// Offsets and piece positions, in content units. Every network piece of every level lies within
+// 1,500 units of the board; far beyond that a place means nothing on any screen.
+constexpr double kFarthest = 10000;
+
+double coordinate(const json& v, const std::string& field) {
+    double d = number(v, field);
+    if (!(d >= -kFarthest && d <= kFarthest)) fail(field, eng::echoed(v.dump()) + " is not within -10000 to 10000");
+    return d;
+}
+
 std::string text(const json& v, const std::string& field) {
     if (!v.is_string()) fail(field, "must be a text");
     return v.get<std::string>();
@@ -88,8 +99,8 @@ int quarterTurn(const json& v, const std::string& field) {
 void pair(const json& v, const std::string& field, double& a, double& b) {
     array(v, field);
     if (v.size() != 2) fail(field, "needs exactly two numbers");
-    a = number(v[0], field + "[0]");
-    b = number(v[1], field + "[1]");
+    a = coordinate(v[0], field + "[0]");
+    b = coordinate(v[1], field + "[1]");
 }
 
 NetworkPiece networkPiece(const json& v, const std::string& field) {
@@ -97,9 +108,9 @@ NetworkPiece networkPiece(const json& v, const std::string& field) {
     onlyKeys(v, {"piece", "x", "y", "rotation"}, field);
     NetworkPiece p;
     p.piece = text(need(v, "piece", field + ".piece"), field + ".piece");
-    if (!isNetworkPieceName(p.piece)) fail(field + ".piece", "unknown piece \"" + p.piece + "\"");
-    p.x = number(need(v, "x", field + ".x"), field + ".x");
-    p.y = number(need(v, "y", field + ".y"), field + ".y");
+    if (!isNetworkPieceName(p.piece)) fail(field + ".piece", "unknown piece \"" + eng::echoed(p.piece) + "\"");
+    p.x = coordinate(need(v, "x", field + ".x"), field + ".x");
+    p.y = coordinate(need(v, "y", field + ".y"), field + ".y");
     if (auto it = v.find("rotation"); it != v.end()) p.rotation = whole(*it, field + ".rotation");
     return p;
 }
@@ -161,6 +172,14 @@ std::vector<ExtraRun> extraRuns(const json& v) {
     return out;
 }
 
+// Lower-case letters, digits and underscores, a letter first, as every scene's name is. Checked by
+// hand: a regular expression match recurses once a character and overflows on long texts.
+bool sceneNameLike(const std::string& s) {
+    constexpr size_t kLongest = 64;
+    if (s.empty() || s.size() > kLongest || s[0] < 'a' || s[0] > 'z') return false;
+    return std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
 LayoutFlags flags(const json& v) {
     object(v, "flags");
     LayoutFlags f;
@@ -179,17 +198,16 @@ LayoutFlags flags(const json& v) {
             for (size_t i = 0; i < x.size(); ++i) {
                 std::string f2 = field + "[" + std::to_string(i) + "]";
                 std::string name = text(x[i], f2);
-                if (!printoutNames().count(name)) fail(f2, "unknown printout \"" + name + "\"");
+                if (!printoutNames().count(name)) fail(f2, "unknown printout \"" + eng::echoed(name) + "\"");
                 f.consolePrintouts.push_back(name);
             }
         } else if (k == "next_target") {
             std::string s = text(x, field);
-            static const std::regex sceneName("[a-z][a-z0-9_]*");
-            if (!std::regex_match(s, sceneName)) fail(field, "\"" + s + "\" is not a scene name");
+            if (!sceneNameLike(s)) fail(field, "\"" + eng::echoed(s) + "\" is not a scene name");
             f.nextTarget = s;
         } else if (k == "timer_list_scope") {
             std::string s = text(x, field);
-            if (s != "timer_list") fail(field, "\"" + s + "\" is not a known timer list");
+            if (s != "timer_list") fail(field, "\"" + eng::echoed(s) + "\" is not a known timer list");
             f.timerListScope = s;
         } else if (k == "frame_alpha" || k == "backdrop_alpha") {
             double a = number(x, field);
@@ -214,7 +232,8 @@ LevelLayout parse(const json& j, const std::string& file) {
     static const std::regex fileName(".*gra_(0|[1-9][0-9]*)\\.json");
     std::smatch m;
     std::string name = std::filesystem::path(file).filename().string();
-    if (std::regex_match(name, m, fileName) && std::stoi(m[1].str()) != l.number)
+    // The name's digits (no leading zeros) compared as text: they may be far too many for a number.
+    if (std::regex_match(name, m, fileName) && m[1].str() != std::to_string(l.number))
         fail("number", std::to_string(l.number) + " does not match the file name");
     l.title = text(need(j, "title", "title"), "title");
     if (l.title.empty()) fail("title", "must not be empty");
@@ -235,7 +254,7 @@ LevelLayout parse(const json& j, const std::string& file) {
         onlyKeys(tiles[i], {"piece", "rotation"}, f);
         TileEntry t;
         t.piece = text(need(tiles[i], "piece", f + ".piece"), f + ".piece");
-        if (!isTileLetter(t.piece)) fail(f + ".piece", "unknown piece \"" + t.piece + "\"");
+        if (!isTileLetter(t.piece)) fail(f + ".piece", "unknown piece \"" + eng::echoed(t.piece) + "\"");
         t.rotation = quarterTurn(need(tiles[i], "rotation", f + ".rotation"), f + ".rotation");
         l.tiles.emplace_back(t);
     }
@@ -282,9 +301,10 @@ LayoutResult parseLayout(const nlohmann::json& j, const std::string& file) {
 }
 
 LayoutResult loadLayoutFile(const std::filesystem::path& path, const std::string& shownName) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, shownName + ": (file): cannot be read"};
-    json j = json::parse(in, nullptr, false);
+    const eng::FileRead file = eng::readRegularFile(path);
+    if (file.status == eng::FileRead::Status::NotRegular) return {std::nullopt, shownName + ": (file): is not a regular file"};
+    if (file.status != eng::FileRead::Status::Ok) return {std::nullopt, shownName + ": (file): cannot be read"};
+    json j = json::parse(file.bytes, nullptr, false);
     if (j.is_discarded()) return {std::nullopt, shownName + ": (file): is not valid JSON"};
     return parseLayout(j, shownName);
 }
