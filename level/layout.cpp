@@ -44,7 +44,7 @@ const json& need(const json& obj, const std::string& key, const std::string& fie
 
 void onlyKeys(const json& obj, const std::set<std::string>& known, const std::string& where) {
     for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (!known.count(it.key())) fail(where.empty() ? it.key() : where + "." + it.key(), "unknown field");
+        if (!known.count(it.key())) fail((where.empty() ? "" : where + ".") + eng::echoed(it.key()), "unknown field");
 }
 
 int whole(const json& v, const std::string& field) {
@@ -185,7 +185,7 @@ LayoutFlags flags(const json& v) {
     LayoutFlags f;
     for (auto it = v.begin(); it != v.end(); ++it) {
         const std::string& k = it.key();
-        const std::string field = "flags." + k;
+        const std::string field = "flags." + eng::echoed(k);
         const json& x = it.value();
         if (k == "tutorial") {
             if (!x.is_boolean()) fail(field, "must be true or false");

@@ -56,6 +56,8 @@ TEST(LayoutLoader, EachBrokenRuleAnswersWithItsOneLine) {
         {"inserted piece far off",
          [](json& j) { j["network_changes"] = {{{"run", "feed"}, {"position", 0}, {"remove", 0}, {"insert", {{{"piece", "e"}, {"x", 0}, {"y", 20000.5}}}}}}; },
          f + ": network_changes[0].insert[0].y: 20000.5 is not within -10000 to 10000"},
+        {"unknown field of a long name", [](json& j) { j["flags"][std::string(300, 'k')] = 1; },
+         f + ": flags." + std::string(80, 'k') + "...: unknown flag"},
         {"piece name echoed within bounds", [](json& j) { j["tiles"][1]["piece"] = std::string(300, 'q') + "\n"; },
          f + ": tiles[1].piece: unknown piece \"" + std::string(80, 'q') + "...\""},
     };
