@@ -89,9 +89,22 @@ void setSaveDefaults() {
 
 void clearSettings() { ustawienia() = nlohmann::json::object(); }
 
-bool saveDane() { return eng::store().save(dane().toJson(), kSaveFile); }
+namespace {
+bool saveHeld = false;
+}
+
+void holdSaveUntilMerged() { saveHeld = true; }
+
+bool saveDane() {
+    if (saveHeld) {
+        eng::print(std::string("SAVE HELD: ") + kSaveFile + " is not written before it has been loaded");
+        return false;
+    }
+    return eng::store().save(dane().toJson(), kSaveFile);
+}
 
 void loadAndMergeSave() {
+    saveHeld = false;
     auto& store = eng::store();
     if (!store.load(kSaveFile)) {
         // A save that is there but unusable is left alone: nothing is created over it.

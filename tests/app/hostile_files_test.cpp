@@ -23,15 +23,13 @@ namespace {
 std::string nested(int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
 constexpr int kDeep = 300000;
 
-std::string soundSave(const std::string& member) {
-    json j;
-    j["poziom_"] = json(std::vector<int>(999, 1));
-    j["ruchy_"] = json(std::vector<int>(999, 3));
-    j["poziom_dzwieku"] = 0;
-    j["wybrany_jezyk"] = "jezyk_en";
-    j["sklep_typ_tla"] = 1;
+// A sound save but for its pipe skin, with `members` (JSON text) added: a deep value cannot be
+// built as a JSON value, since printing it would recurse as deep.
+std::string soundSave(const std::string& members) {
+    json j = apptest::soundSaveRecord();
+    j.erase("sklep_typ_rur");
     std::string s = j.dump();
-    return s.substr(0, s.size() - 1) + "," + member + "}";
+    return s.substr(0, s.size() - 1) + "," + members + "}";
 }
 
 // The one file whose name starts with `prefix`, or "".
@@ -100,6 +98,31 @@ TEST(HostileFiles, AFolderInPlaceOfTheSaveIsLeftAloneAndSaidSo) {
     EXPECT_TRUE(apptest::settle(*h, "menu_ekran_start"));
     EXPECT_FALSE(tarnvik::saveDane()) << "later saves keep off it too";
     EXPECT_TRUE(std::filesystem::is_directory(data.path() / tarnvik::kSaveFile));
+}
+
+// A script's "scene" command can enter a scene while the consent gate waits, before the save was
+// loaded: what that scene saves must not replace the player's progress with the defaults.
+TEST(HostileFiles, AScenePastTheGateCannotWriteOverTheUnloadedSave) {
+    json progress = apptest::soundSaveRecord();
+    progress["poziom_"][0] = 1;
+    progress["ruchy_"][0] = 9;
+    tarnvik::test::GameOptions o;
+    o.settings.reset();
+    o.save = progress.dump();
+    Game g(o);
+    ASSERT_TRUE(gateShown(*g.h));
+    ASSERT_TRUE(g.engine().scenes().gotoScene("menu_sklep", eng::Effect::Fade, 100));
+    ASSERT_TRUE(g.settle("menu_sklep"));
+    ASSERT_TRUE(g.h->tapNamed("store_button_1"));  // choosing a skin saves at once
+    g.h->step(30);
+    EXPECT_TRUE(g.h->consoleHas("SAVE HELD: baza_danych.json is not written before it has been loaded"));
+    EXPECT_EQ(progress, json::parse(g.data.read(tarnvik::kSaveFile))) << "the file as the player left it";
+
+    ASSERT_TRUE(g.h->tapNamed("consent_agree"));
+    EXPECT_EQ(1, tarnvik::dane().poziom_[1]) << "the progress is merged once the terms are accepted";
+    EXPECT_EQ(9, tarnvik::dane().ruchy_[1]);
+    EXPECT_EQ(1, json::parse(g.data.read(tarnvik::kSaveFile))["poziom_"][0]);
+    EXPECT_TRUE(tarnvik::saveDane()) << "from then on the scenes write as always";
 }
 
 // The game binary on a data folder, ended by `timeout` if it hangs; its output lands in `log`.

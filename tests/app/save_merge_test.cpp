@@ -20,13 +20,7 @@ json list(std::initializer_list<json> head) {
 
 // A save file with every field sound, then `change` applied.
 std::string saveWith(const std::function<void(json&)>& change) {
-    json j;
-    j["poziom_"] = json(std::vector<int>(999, 0));
-    j["ruchy_"] = json(std::vector<int>(999, 0));
-    j["poziom_dzwieku"] = 0;
-    j["wybrany_jezyk"] = "jezyk_en";
-    j["sklep_typ_rur"] = 2;
-    j["sklep_typ_tla"] = 1;
+    json j = apptest::soundSaveRecord();
     change(j);
     return j.dump();
 }
