@@ -16,7 +16,14 @@ void makeButton(const std::shared_ptr<eng::RectShape>& button, std::function<voi
         auto b = weak.lock();
         if (!b) return true;
         switch (e.phase) {
-            case eng::TouchPhase::Began: b->alpha = 0.5; break;
+            case eng::TouchPhase::Began:
+                b->alpha = 0.5;
+                // Without focus, the phases of a press that slides off never come back here: the
+                // button would stay dimmed for good.
+                eng::input().watchTouch(e.id, [weak](const eng::TouchEvent&) {
+                    if (auto pressed = weak.lock()) pressed->alpha = 1;
+                });
+                break;
             case eng::TouchPhase::Moved:
             case eng::TouchPhase::Cancelled: b->alpha = 1; break;
             case eng::TouchPhase::Ended:
@@ -83,7 +90,7 @@ ConsentGate buildConsentGate(std::function<void()> onAgree) {
 
 bool termsAccepted() {
     auto& s = ustawienia();
-    if (auto read = eng::store().load(kSettingsFile); read && read->is_object()) {
+    if (auto read = loadRecordFile(kSettingsFile)) {
         for (const char* key : {"pierwsze_uruchomienie", "zaakceptowano_regulamin", "regulamin_wersja"})
             if (auto it = read->find(key); it != read->end()) s[key] = *it;
     }

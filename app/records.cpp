@@ -103,24 +103,29 @@ bool saveDane() {
     return eng::store().save(dane().toJson(), kSaveFile);
 }
 
+std::optional<nlohmann::json> loadRecordFile(const std::string& name) {
+    auto read = eng::store().load(name);
+    if (!read || read->is_object()) return read;
+    eng::store().setAside(name, "holds no record");
+    return std::nullopt;
+}
+
 void loadAndMergeSave() {
     saveHeld = false;
-    auto& store = eng::store();
-    if (!store.load(kSaveFile)) {
+    if (!loadRecordFile(kSaveFile)) {
         // A save that is there but unusable is left alone: nothing is created over it.
-        if (store.blocked(kSaveFile)) {
+        if (eng::store().blocked(kSaveFile)) {
             eng::print(std::string("SAVE FILE UNUSABLE: ") + kSaveFile + " is left as it is; progress of this run is not saved");
             return;
         }
         saveDane();
         eng::print("BRAK DANYCH TWORZE NOWE");
     }
-    if (!store.load(kSaveFile)) return;
-    auto read = store.load(kSaveFile);
+    if (!loadRecordFile(kSaveFile)) return;
+    auto read = loadRecordFile(kSaveFile);
     if (!read) return;
     eng::print("DANE SA WCZYTUJE...");
-    // Something that is not an object holds no fields: every field keeps its default.
-    const nlohmann::json loaded = read->is_object() ? *read : nlohmann::json::object();
+    const nlohmann::json& loaded = *read;
     auto& d = dane();
     mergeList(loaded, "poziom_", d.poziom_);
     mergeList(loaded, "ruchy_", d.ruchy_);

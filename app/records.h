@@ -4,6 +4,7 @@
 // changed in place, so every holder sees every change at once.
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,11 @@ nlohmann::json& ustawienia();
 // Start-up: the save record's defaults; the settings record emptied.
 void setSaveDefaults();
 void clearSettings();
+
+// Reads a record file through the table store: the object it holds, or nothing when it is missing
+// or unreadable. A file that parses but holds no object (null, a number, a list) holds no record:
+// it is moved aside with its bytes intact, as an unreadable one is, never written over.
+std::optional<nlohmann::json> loadRecordFile(const std::string& name);
 
 // Load and merge (run once by the start sequence): reads baza_danych.json, merges what is sound
 // into the save record and writes it back whole. Every field is checked: a missing or mistyped

@@ -78,10 +78,6 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     ads_ = std::make_unique<AdService>(*clock_, *nativeLayer_, W(), H());
     scenes_ = std::make_unique<SceneManager>(*clock_, *sceneLayer_, W(), H());
 
-    // One uniform scale, centred: the content area has the screen's shape, so nothing is left over.
-    scale_ = std::min(cfg_.pixelWidth / W(), cfg_.pixelHeight / H());
-    double offX = (cfg_.pixelWidth - W() * scale_) / 2, offY = (cfg_.pixelHeight - H() * scale_) / 2;
-
     int outW = cfg_.pixelWidth, outH = cfg_.pixelHeight;
     if (!cfg_.headless) {
         Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -95,13 +91,14 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
         } else {
             print(std::string("WARNING: no window: ") + SDL_GetError());
         }
-        scale_ = std::min(outW / W(), outH / H());
-        offX = (outW - W() * scale_) / 2;
-        offY = (outH - H() * scale_) / 2;
     }
+    // The frame is drawn at the size the window really has, which need not be the size asked for
+    // (nor the content area's shape): the content area is fitted into it.
+    view_ = ScreenView::fit(W(), H(), outW, outH);
+    scale_ = view_.scale;
     resources().setPixelsPerUnit(scale_);
     renderer_ = std::make_unique<Renderer>(outW, outH);
-    renderer_->setView(scale_, offX, offY);
+    renderer_->setView(view_);
 }
 
 Engine::~Engine() {
@@ -217,6 +214,8 @@ bool Engine::saveFrame(const std::filesystem::path& png) {
     if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
     return IMG_SavePNG(renderer_->surface(), png.string().c_str()) == 0;
 }
+
+SDL_Surface* Engine::frame() const { return renderer_ ? renderer_->surface() : nullptr; }
 
 size_t Engine::textureBytes() const { return renderer_ ? renderer_->pictureBytes() : 0; }
 

@@ -20,6 +20,7 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/scenes.h"
+#include "engine/screen_view.h"
 #include "engine/store.h"
 #include "engine/timers.h"
 
@@ -56,6 +57,8 @@ public:
     double W() const { return cfg_.contentWidth; }
     double H() const { return cfg_.contentHeight; }
     double pixelsPerUnit() const { return scale_; }
+    // How the content area lies on the frame; touches from a window come back through it.
+    const ScreenView& screenView() const { return view_; }
 
     Clock& clock() { return *clock_; }
     Console& console() { return console_; }
@@ -101,6 +104,8 @@ public:
     void step(const std::vector<TouchEvent>& touches = {});
     void render();
     bool saveFrame(const std::filesystem::path& png);
+    // The frame drawn last (opaque ARGB), or null before the first.
+    SDL_Surface* frame() const;
     // Present the rendered frame on the window (windowed runs only).
     void present();
     size_t textureBytes() const;
@@ -116,6 +121,7 @@ private:
     };
     EngineConfig cfg_;
     double scale_ = 1;
+    ScreenView view_;
     std::unique_ptr<Clock> clock_;
     Console console_;
     Random random_;

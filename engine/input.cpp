@@ -108,6 +108,11 @@ void Input::deliverGlobal(const TouchEvent& e, TouchState& st, const Object* onl
     }
 }
 
+void Input::watchTouch(int64_t id, std::function<void(const TouchEvent&)> fn) {
+    auto it = touches_.find(id);
+    if (it != touches_.end()) it->second.watchers.push_back(std::move(fn));
+}
+
 void Input::touch(const TouchEvent& e) {
     std::erase_if(globals_, [this](auto& g) { return !globalAlive(g); });
     if (e.phase == TouchPhase::Began) touches_[e.id] = TouchState{};
@@ -116,6 +121,10 @@ void Input::touch(const TouchEvent& e) {
 
     bool last = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled;
     auto finish = [&] {
+        if (e.phase != TouchPhase::Began) {
+            auto watchers = touches_[e.id].watchers;
+            for (auto& w : watchers) w(e);
+        }
         if (!last) return;
         auto it = touches_.find(e.id);
         if (it == touches_.end()) return;

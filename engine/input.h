@@ -34,6 +34,10 @@ public:
     void setFocus(const ObjectPtr& obj);
     Object* focus() const;
 
+    // Hears every later phase of touch `id` (one under way), wherever it goes and whoever takes it,
+    // until the touch ends: for a control without focus that must see its press leave it.
+    void watchTouch(int64_t id, std::function<void(const TouchEvent&)> fn);
+
     // Frame-loop entry points: every touch phase of the frame, then the taps they produced.
     void touch(const TouchEvent& e);
     void flushTaps();
@@ -54,6 +58,7 @@ private:
         double maxDist = 0;
         bool native = false;
         std::set<ListenerId> heard;
+        std::vector<std::function<void(const TouchEvent&)>> watchers;
     };
     bool globalAlive(const Global& g) const;
     void deliverGlobal(const TouchEvent& e, TouchState& st, const Object* onlyOwner);

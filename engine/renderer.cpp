@@ -61,7 +61,7 @@ bool nearZero(double v, double scale) { return std::abs(v) < 1e-7 * std::max(1.0
 
 }  // namespace
 
-Renderer::Renderer(int w, int h) {
+Renderer::Renderer(int w, int h) : screen_(ScreenView::fit(w, h, w, h)) {
     pixels_.assign(static_cast<size_t>(w) * h, 0xff000000u);
     frame_.px = pixels_.data();
     frame_.w = w;
@@ -77,12 +77,11 @@ Renderer::~Renderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-void Renderer::setView(double scale, double offX, double offY) {
-    scale_ = scale;
-    offX_ = offX;
-    offY_ = offY;
-    view_ = Affine{scale, 0, 0, scale, offX, offY};
-    resources().setPixelsPerUnit(scale);
+void Renderer::setView(const ScreenView& view) {
+    screen_ = view;
+    scale_ = view.scale;
+    view_ = Affine{view.scale, 0, 0, view.scale, view.offX, view.offY};
+    resources().setPixelsPerUnit(view.scale);
 }
 
 size_t Renderer::pictureBytes() const {
@@ -135,9 +134,10 @@ void Renderer::draw(const std::vector<Group*>& below, const std::vector<Document
     ++frameNo_;
     auto b = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
     const uint32_t back = (b(background_.r) << 16) | (b(background_.g) << 8) | b(background_.b);
+    const raster::IRect content = screen_.content.intersect({0, 0, frame_.w, frame_.h});
     commands_.clear();
     clips_.clear();
-    clip_ = {0, 0, frame_.w, frame_.h};
+    clip_ = content;
     for (Group* g : below) record(*g, view_, 1.0);
     // The first pass also clears its band.
     Command clear;
@@ -149,15 +149,18 @@ void Renderer::draw(const std::vector<Group*>& below, const std::vector<Document
     clear.top[3] = clear.bottom[3] = 1;
     commands_.insert(commands_.begin(), clear);
     play();
-    if (docRenderer_) {
-        SDL_RenderSetClipRect(docRenderer_, nullptr);
-        for (DocumentView* d : docs)
-            if (d && d->visible()) d->render(docRenderer_, scale_);
+    if (docRenderer_ && !content.empty()) {
+        const SDL_Rect area{content.x0, content.y0, content.x1 - content.x0, content.y1 - content.y0};
+        for (DocumentView* d : docs) {
+            // Each view narrows the clip to its own rectangle and puts it back.
+            SDL_RenderSetClipRect(docRenderer_, &area);
+            if (d && d->visible()) d->render(docRenderer_, screen_);
+        }
         SDL_RenderSetClipRect(docRenderer_, nullptr);
     }
     commands_.clear();
     clips_.clear();
-    clip_ = {0, 0, frame_.w, frame_.h};
+    clip_ = content;
     for (Group* g : above) record(*g, view_, 1.0);
     play();
     trimCache();

@@ -12,6 +12,7 @@
 #include "engine/display.h"
 #include "engine/raster.h"
 #include "engine/render_commands.h"
+#include "engine/screen_view.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -27,8 +28,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // px = content * scale + offset
-    void setView(double scale, double offX, double offY);
+    // Where the content area lies on the frame: everything drawn is placed by it and clipped to
+    // the content area's pixels, so nothing spills into the bars of a screen of another shape.
+    void setView(const ScreenView& view);
     double scale() const { return scale_; }
     void setBackground(Color c) { background_ = c; }
 
@@ -73,7 +75,8 @@ private:
     raster::Frame frame_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* docRenderer_ = nullptr;
-    double scale_ = 1, offX_ = 0, offY_ = 0;
+    ScreenView screen_;
+    double scale_ = 1;
     Affine view_;
     Color background_{0, 0, 0, 1};
     std::map<std::string, Source> sources_;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -98,17 +99,9 @@ namespace {
 
 void pollWindowEvents(Engine& e, Driver& d, bool& mouseDown) {
     SDL_Event ev;
-    int ww = 1, wh = 1, ow = 1, oh = 1;
-    if (e.window()) {
-        SDL_GetWindowSize(e.window(), &ww, &wh);
-        SDL_GetRendererOutputSize(SDL_GetRenderer(e.window()), &ow, &oh);
-    }
-    double ppu = e.pixelsPerUnit();
-    double offX = (ow - e.W() * ppu) / 2, offY = (oh - e.H() * ppu) / 2;
-    auto toContent = [&](double wx, double wy) {
-        double px = wx * ow / ww, py = wy * oh / wh;
-        return Point{(px - offX) / ppu, (py - offY) / ppu};
-    };
+    int ww = 1, wh = 1;
+    if (e.window()) SDL_GetWindowSize(e.window(), &ww, &wh);
+    auto toContent = [&](double wx, double wy) { return e.screenView().windowToContent(wx, wy, std::max(ww, 1), std::max(wh, 1)); };
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
             case SDL_QUIT: e.requestQuit(); break;

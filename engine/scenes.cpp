@@ -31,15 +31,21 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, double ms, 
         print("SCENE: no scene named " + name);
         return false;
     }
-    if (transitioning()) {
-        print("SCENE: change to " + name + " ignored while another change is under way");
+    // A control acts once per entry, so a change asked for while another runs must not be lost:
+    // it waits for the running one to end. Only the latest request is kept.
+    const std::string& arriving = active_ ? to_ : showing_;
+    if (name == arriving) {
+        if (pending_) {
+            // Asked for after the waiting change, it wins: the screen stays where it is heading.
+            print("SCENE: change to " + pending_->name + " dropped: " + name + " was asked for after it");
+            pending_.reset();
+            if (!active_) current_ = showing_;
+            return true;
+        }
+        print(active_ ? "SCENE: " + name + " is already coming in" : "SCENE: " + name + " is already on screen");
         return false;
     }
-    if (name == showing_ && !active_) {
-        print("SCENE: " + name + " is already on screen");
-        return false;
-    }
-    current_ = name;
+    if (!active_) current_ = name;
     pending_ = std::make_unique<Request>(Request{name, effect, ms, std::move(params)});
     return true;
 }
@@ -89,8 +95,9 @@ void SceneManager::step() {
 
 void SceneManager::apply(Request r) {
     // From here on the old scene is leaving: removals asked for by the new scene's create wait for
-    // the end of the transition, and further changes are refused.
+    // the end of the transition, and further changes wait for it too.
     active_ = true;
+    current_ = r.name;
     effect_ = r.effect;
     start_ = clock_.now();
     duration_ = r.effect == Effect::None ? 0 : msToTicks(r.ms);

@@ -6,6 +6,7 @@
 // create (only when it has no view: every entry, since a scene that is left loses its view), its
 // show "will", the transition, the old scene's hide "did", the old view discarded (its destroy
 // runs; the scene object and its state stay), pending removals, and the new scene's show "did".
+// A change asked for meanwhile waits and is applied in the step in which the transition ends.
 #include <functional>
 #include <map>
 #include <memory>
@@ -55,12 +56,16 @@ public:
     bool registered(const std::string& name) const { return factories_.count(name) != 0; }
     std::vector<std::string> registeredNames() const;
 
-    // False (with a console line) for an unknown name or while a change is under way.
+    // A change asked for while a transition runs is held and starts the moment that transition
+    // ends; a later request replaces a held one, and a request for the scene that is coming in (or
+    // on screen) drops any held one. False (with a console line) for an unknown name, or when the
+    // request changes nothing: its scene is coming in or on screen and no other change is held.
     bool gotoScene(const std::string& name, Effect effect = Effect::None, double ms = 0, Params params = Params::object());
     // Drops a scene's state; a scene that is leaving is dropped once its transition has ended.
     void removeScene(const std::string& name);
 
-    // The scene asked for last: it changes the moment a change is requested.
+    // The scene on screen or coming in, or the one whose change starts at the next step; a change
+    // held behind a running transition becomes current when it starts.
     const std::string& currentName() const { return current_; }
     bool transitioning() const { return pending_ || active_; }
     Scene* loaded(const std::string& name) const;
@@ -90,6 +95,7 @@ private:
     std::map<std::string, std::unique_ptr<Scene>> loaded_;
     std::string current_;
     std::string showing_;  // the scene whose view is on screen (or coming in)
+    // The next change: asked for this frame, or held until the running transition ends.
     std::unique_ptr<Request> pending_;
     // The running transition.
     bool active_ = false;

@@ -109,12 +109,19 @@ std::optional<nlohmann::json> TableStore::load(const std::string& name) {
             return std::nullopt;
         case FileRead::Status::Ok: break;
     }
-    const bool tooDeep = nestsDeeper(file.bytes, kMaxDepth);
-    if (!tooDeep) {
-        auto parsed = nlohmann::json::parse(file.bytes, nullptr, false);
-        if (!parsed.is_discarded()) return parsed;
+    if (nestsDeeper(file.bytes, kMaxDepth)) {
+        setAside(name, "nests deeper than " + std::to_string(kMaxDepth) + " levels");
+        return std::nullopt;
     }
-    const std::string why = tooDeep ? "nested deeper than " + std::to_string(kMaxDepth) + " levels" : "not valid JSON";
+    auto parsed = nlohmann::json::parse(file.bytes, nullptr, false);
+    if (!parsed.is_discarded()) return parsed;
+    setAside(name, "cannot be read");
+    return std::nullopt;
+}
+
+void TableStore::setAside(const std::string& name, const std::string& why) {
+    if (!validName(name)) return;
+    auto target = dir_ / name;
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     auto aside = dir_ / (name + ".bad-" + std::to_string(stamp));
     std::error_code ec;
@@ -122,10 +129,9 @@ std::optional<nlohmann::json> TableStore::load(const std::string& name) {
     std::filesystem::rename(target, aside, ec);
     if (ec) {
         blocked_.insert(name);
-        print("TABLE STORE: " + name + " cannot be read (" + why + ") and could not be moved aside: " + ec.message());
+        print("TABLE STORE: " + name + " " + why + " and could not be moved aside: " + ec.message());
     }
-    else print("TABLE STORE: " + name + " cannot be read (" + why + "); moved aside as " + aside.filename().string());
-    return std::nullopt;
+    else print("TABLE STORE: " + name + " " + why + "; moved aside as " + aside.filename().string());
 }
 
 }  // namespace eng

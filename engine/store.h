@@ -23,6 +23,9 @@ public:
     // True when the whole table reached the disk. Failures are also printed on the console.
     bool save(const nlohmann::json& table, const std::string& name);
     std::optional<nlohmann::json> load(const std::string& name);
+    // Moves an existing file aside under a ".bad-<time>" name, its bytes untouched, saying `why` on
+    // the console; when it cannot be moved, the name is never written over in this run.
+    void setAside(const std::string& name, const std::string& why);
 
     // A plain file name: no folders, no "..", nothing that could point outside the data folder.
     static bool validName(const std::string& name);

@@ -1,5 +1,6 @@
 #include "engine/testing.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -132,6 +133,21 @@ std::vector<Object*> Harness::findAll(const std::string& name) { return findAllB
 bool Harness::consoleHas(const std::string& line) const {
     auto& l = console();
     return std::find(l.begin(), l.end(), line) != l.end();
+}
+
+Harness::Frame Harness::grab() {
+    Frame f;
+    engine_->render();
+    SDL_Surface* s = engine_->frame();
+    if (!s) return f;
+    f.w = s->w;
+    f.h = s->h;
+    f.px.resize(static_cast<size_t>(f.w) * f.h);
+    for (int y = 0; y < f.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
+        std::copy(row, row + f.w, f.px.begin() + static_cast<long>(y) * f.w);
+    }
+    return f;
 }
 
 std::string Harness::readData(const std::string& file) const {

@@ -66,6 +66,13 @@ public:
     bool consoleHas(const std::string& line) const;
     std::string scene() const { return engine_->scenes().currentName(); }
     bool shot(const std::filesystem::path& png) { return engine_->saveFrame(png); }
+    // The frame as a player would see it now: opaque ARGB pixels, row by row.
+    struct Frame {
+        int w = 0, h = 0;
+        std::vector<uint32_t> px;
+        uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+    };
+    Frame grab();
     std::string readData(const std::string& file) const;
 
     // The build's resource folder, where tests find zasoby/, levels/ and the documents.

@@ -31,8 +31,14 @@ const std::set<std::string>& networkOnlyNames() {
     return s;
 }
 
+// The console printouts a layout may ask for: "frame_logging" (a line per right-edge frame piece,
+// the default), "advert" (a line before a won level's interstitial), "start_rotations" (each
+// tile's start rotation), "minimum_moves_trace" (every comparison of the minimum-moves count,
+// then its totals) and "minimum_moves_report" (the totals alone, when every tile can be right);
+// the last three come at create, before the pipe network is drawn.
 const std::set<std::string>& printoutNames() {
-    static const std::set<std::string> s{"frame_logging", "advert"};
+    static const std::set<std::string> s{"frame_logging", "advert", "start_rotations", "minimum_moves_trace",
+                                         "minimum_moves_report"};
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include "app/level_table.h"
 #include "app/records.h"
 #include "engine/engine.h"
+#include "level/printouts.h"
 
 namespace tarnvik {
 
@@ -71,8 +72,9 @@ void LevelScene::create(eng::Group& view, const eng::Params&) {
     s.pauseButton->name = "pause_button";
     if (s.isTutorial()) s.tutorial.buildOverlays(s);
 
-    // 12-15: board, pipe network, frame and shades, centring.
+    // 12-15: board, the printouts of its start rotations, pipe network, frame and shades, centring.
     s.board.buildTiles(l, s.skin);
+    printStartPrintouts(l.flags, s.board.rotations, l.accepted);
     s.network.build(*s.board.group, l, s.skin);
     s.board.buildFrameAndShades(l, cy);
     if (s.isTutorial()) s.tutorial.buildHand(s);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "level/extra_runs.h"
+
 namespace tarnvik {
 
 namespace {
@@ -62,7 +64,7 @@ std::vector<PlannedPiece> planRun(RunId run, const std::vector<NetworkChange>& c
     return out;
 }
 
-double pieceSize(const std::string& piece) { return piece == "zasilanie_silnik" ? 160 : 80; }
+double pieceSize(const std::string& piece) { return piece == "zasilanie_silnik" ? 160 : kRunPieceSize; }
 
 std::string pipePicture(long long skin, const std::string& piece) {
     return "zasoby/rura_" + std::to_string(skin) + "_" + piece + ".png";
@@ -73,23 +75,28 @@ std::shared_ptr<eng::Image> Network::at(int key) const {
     return it == table.end() ? nullptr : it->second;
 }
 
+std::shared_ptr<eng::Image> addNetworkPiece(eng::Group& run, const NetworkPiece& p, double size, long long skin, int key,
+                                            std::map<int, std::shared_ptr<eng::Image>>& table) {
+    auto img = eng::newImage(run, pipePicture(skin, p.piece), size, size, p.x, p.y);
+    img->rotation = p.rotation;
+    img->fields["key"] = key;
+    img->name = "net_" + std::to_string(key);
+    table[key] = img;
+    return img;
+}
+
 eng::GroupPtr Network::makeRun(eng::Group& board, const std::vector<PlannedPiece>& pieces, double dx, double dy, long long skin,
                                int& nextKey, const std::string& name) {
     auto g = eng::newGroup(board);
     g->name = name;
     for (auto& p : pieces) {
-        double s = pieceSize(p.piece.piece);
-        auto img = eng::newImage(*g, pipePicture(skin, p.piece.piece), s, s, p.piece.x, p.piece.y);
-        img->rotation = p.piece.rotation;
-        int key = p.fixedKey != kNoKey ? p.fixedKey : nextKey++;
-        img->fields["key"] = key;
+        auto img = addNetworkPiece(*g, p.piece, pieceSize(p.piece.piece), skin, p.fixedKey != kNoKey ? p.fixedKey : nextKey++, table);
         switch (p.fixedKey) {
             case kValveKey: img->name = "valve"; break;
             case kNeedleKey: img->name = "needle"; break;
             case kBurstPipeKey: img->name = "burst_pipe"; break;
-            default: img->name = "net_" + std::to_string(key);
+            default: break;
         }
-        table[key] = img;
     }
     g->x = dx;
     g->y = dy;
@@ -101,12 +108,7 @@ void Network::build(eng::Group& board, const LevelLayout& layout, long long skin
     feed = makeRun(board, planRun(RunId::Feed, layout.networkChanges), layout.feedDx, layout.feedDy, skin, nextKey, "feed_run");
     outlet = makeRun(board, planRun(RunId::Outlet, layout.networkChanges), layout.outletDx, layout.outletDy, skin, nextKey,
                      "outlet_run");
-    for (size_t i = 0; i < layout.extraRuns.size(); ++i) {
-        auto& r = layout.extraRuns[i];
-        std::vector<PlannedPiece> ps;
-        for (auto& p : r.pieces) ps.push_back({p, kNoKey});
-        extra.push_back(makeRun(board, ps, r.dx, r.dy, skin, nextKey, "extra_run_" + std::to_string(i)));
-    }
+    drawExtraRuns(board, layout.extraRuns, skin, table, nextKey, extra);
 }
 
 }  // namespace tarnvik

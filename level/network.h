@@ -26,6 +26,11 @@ const std::vector<PlannedPiece>& standardRun(RunId run);
 // A standard run with the record's changes of that run applied.
 std::vector<PlannedPiece> planRun(RunId run, const std::vector<NetworkChange>& changes);
 double pieceSize(const std::string& piece);
+inline constexpr double kRunPieceSize = 80;  // every network piece but the pump motor
+
+// Makes one network picture of `size` x `size` in `run` and enters it in `table` under `key`.
+std::shared_ptr<eng::Image> addNetworkPiece(eng::Group& run, const NetworkPiece& p, double size, long long skin, int key,
+                                            std::map<int, std::shared_ptr<eng::Image>>& table);
 
 struct Network {
     std::map<int, std::shared_ptr<eng::Image>> table;  // by network key

@@ -41,6 +41,7 @@ void InfoScreen::create(eng::Group& view, const eng::Params&) {
 
     przeczytaj_to_dok = "readme.html";
     polityka_prywatnosci_dok = "privacy_policy.html";
+    readmeChosen_ = false;
 
     eng::Rect rect{cx() - 0.4 * W(), cy() - 0.275 * H(), 0.8 * W(), 0.55 * H()};
     // Empty until the screen has come in and asks for its first document.
@@ -83,12 +84,13 @@ void InfoScreen::choose(bool readme) {
     if (!r || !p || !q) return;
     r->color = readme ? kWhite : menu::kTitleGrey;
     p->color = q->color = readme ? menu::kTitleGrey : kWhite;
-    request(readme ? przeczytaj_to_dok : polityka_prywatnosci_dok);
+    readmeChosen_ = readme;
+    request(chosenDocument());
 }
 
 void InfoScreen::show(eng::Phase phase, const eng::Params&) {
     if (phase != eng::Phase::Did) return;
-    request(polityka_prywatnosci_dok);
+    request(chosenDocument());
 }
 
 void InfoScreen::hide(eng::Phase phase) {

@@ -21,7 +21,12 @@ public:
 private:
     void choose(bool readme);
 
+    // The document named by the tabs: a tab tapped while the screen still comes in is not undone
+    // when the screen's "did" show loads the first document.
+    const std::string& chosenDocument() const { return readmeChosen_ ? przeczytaj_to_dok : polityka_prywatnosci_dok; }
+
     std::string przeczytaj_to_dok, polityka_prywatnosci_dok;
+    bool readmeChosen_ = false;
     eng::SoundHandle click_;
     std::weak_ptr<eng::Text> readmeDark_, privacyDark_, policyDark_;
 };

@@ -212,7 +212,8 @@ void DocumentView::buildLine(SDL_Renderer* r, double scale, size_t index) {
     }
 }
 
-void DocumentView::render(SDL_Renderer* r, double scale) {
+void DocumentView::render(SDL_Renderer* r, const ScreenView& view) {
+    const double scale = view.scale;
     if (!visible_ || !r || scale <= 0) return;
     if (r != textureRenderer_ || scale != textureScale_) {
         dropTextures();
@@ -224,9 +225,11 @@ void DocumentView::render(SDL_Renderer* r, double scale) {
     const SDL_bool hadClip = SDL_RenderIsClipEnabled(r);
     SDL_Rect oldClip{0, 0, 0, 0};
     SDL_RenderGetClipRect(r, &oldClip);
-    SDL_Rect clip{toPx(rect_.x * scale), toPx(rect_.y * scale), 0, 0};
-    clip.w = toPx(rect_.right() * scale) - clip.x;
-    clip.h = toPx(rect_.bottom() * scale) - clip.y;
+    auto px = [&](double x) { return toPx(x * scale + view.offX); };
+    auto py = [&](double y) { return toPx(y * scale + view.offY); };
+    SDL_Rect clip{px(rect_.x), py(rect_.y), 0, 0};
+    clip.w = px(rect_.right()) - clip.x;
+    clip.h = py(rect_.bottom()) - clip.y;
     if (hadClip && !SDL_IntersectRect(&clip, &oldClip, &clip)) return;
     if (clip.w <= 0 || clip.h <= 0) return;
     SDL_RenderSetClipRect(r, &clip);
@@ -239,10 +242,10 @@ void DocumentView::render(SDL_Renderer* r, double scale) {
         if (top + line.y >= rect_.bottom()) break;
         if (!textures_[i].built) buildLine(r, scale, i);
         const LineTextures& lt = textures_[i];
-        const int y = toPx((top + line.y) * scale);
+        const int y = py(top + line.y);
         for (size_t k = 0; k < line.runs.size(); ++k) {
             if (!lt.runs[k]) continue;
-            SDL_Rect dst{toPx((left + line.runs[k].x) * scale), y, lt.widths[k], lt.heights[k]};
+            SDL_Rect dst{px(left + line.runs[k].x), y, lt.widths[k], lt.heights[k]};
             SDL_RenderCopy(r, lt.runs[k], nullptr, &dst);
         }
     }

@@ -9,6 +9,7 @@
 
 #include "engine/document/html_blocks.h"
 #include "engine/document/layout.h"
+#include "engine/screen_view.h"
 #include "engine/types.h"
 
 struct SDL_Renderer;
@@ -62,9 +63,10 @@ public:
     // renderer when the view outlives it; the next render builds them anew.
     void releaseTextures();
 
-    // Draws the text into the current render target, content units mapped to pixels as
-    // px = unit * scale, clipped to rect. No background: only the glyphs are drawn.
-    void render(SDL_Renderer* r, double scale);
+    // Draws the text into the current render target, content units placed on it by the same view
+    // as every other picture, clipped to rect (within the target's own clip). No background: only
+    // the glyphs are drawn.
+    void render(SDL_Renderer* r, const ScreenView& view);
 
 private:
     // A face for each combination of bold and italic; synthesised styles fill in missing faces.

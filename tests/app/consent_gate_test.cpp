@@ -191,15 +191,22 @@ TEST(ConsentGate, OnlyTheCurrentVersionRecordedAsAcceptedPassesTheGate) {
     }
 }
 
-TEST(ConsentGate, UnparseableSettingsFileIsKeptAside) {
-    const std::string broken = "{\"regulamin_wersja\": \"4\", ";
-    Game g(withSettings(broken));
-    ASSERT_TRUE(gateShown(*g.h));
-    std::string aside;
-    for (auto& f : g.data.files())
-        if (f.rfind("ustawienia.json.bad-", 0) == 0) aside = f;
-    ASSERT_FALSE(aside.empty());
-    EXPECT_EQ(broken, g.data.read(aside));
+// A file that cannot be parsed, or parses to something that is not a record.
+TEST(ConsentGate, SettingsFileWithoutARecordIsKeptAside) {
+    for (const std::string& broken : {std::string("{\"regulamin_wersja\": \"4\", "), std::string("null"), std::string("4"),
+                                     std::string(R"(["4", true])")}) {
+        SCOPED_TRACE(broken);
+        Game g(withSettings(broken));
+        ASSERT_TRUE(gateShown(*g.h));
+        std::string aside;
+        for (auto& f : g.data.files())
+            if (f.rfind("ustawienia.json.bad-", 0) == 0) aside = f;
+        ASSERT_FALSE(aside.empty());
+        EXPECT_EQ(broken, g.data.read(aside));
+        EXPECT_FALSE(g.data.exists("ustawienia.json"));
+        EXPECT_TRUE(std::any_of(g.h->console().begin(), g.h->console().end(),
+                                [&](const std::string& l) { return l.find(aside) != std::string::npos; }));
+    }
 }
 
 TEST(ConsentGate, ButtonsActWhereTheTouchEnds) {
@@ -237,6 +244,44 @@ TEST(ConsentGate, ButtonsActWhereTheTouchEnds) {
     EXPECT_EQ(kAccepted, json::parse(g.data.read("ustawienia.json")));
     EXPECT_EQ("menu_ekran_start", h.scene());
     EXPECT_EQ(1, apptest::count(h.console(), "DANE SA WCZYTUJE...")) << "the start sequence runs once";
+}
+
+// Presses that leave a button, whose later phases therefore never reach it: it must not stay
+// dimmed, and nothing may happen.
+TEST(ConsentGate, PressThatLeavesAButtonUndimsItAndDoesNothing) {
+    struct Case {
+        const char* what;
+        double x, y;
+        eng::TouchPhase last;
+    } cases[] = {
+        {"lifted beside the buttons", cx, buttonY, eng::TouchPhase::Ended},
+        {"lifted over the document", cx, cy, eng::TouchPhase::Ended},
+        {"lifted outside the content area", cancelX, H + 40, eng::TouchPhase::Ended},
+        {"cancelled beside the buttons", cx, buttonY, eng::TouchPhase::Cancelled},
+    };
+    Game g(withSettings(std::nullopt));
+    auto& h = *g.h;
+    for (const char* name : {"consent_cancel", "consent_agree"}) {
+        auto* button = static_cast<eng::RectShape*>(h.find(name));
+        ASSERT_TRUE(button);
+        const double x = std::string(name) == "consent_cancel" ? cancelX : agreeX;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(name) + ", " + c.what);
+            h.touch(eng::TouchPhase::Began, x, buttonY);
+            EXPECT_DOUBLE_EQ(0.5, button->alpha);
+            h.touch(eng::TouchPhase::Moved, c.x, c.y);
+            EXPECT_DOUBLE_EQ(1, button->alpha);
+            h.touch(c.last, c.x, c.y);
+            EXPECT_DOUBLE_EQ(1, button->alpha);
+            EXPECT_FALSE(h.engine().quitRequested());
+            EXPECT_TRUE(gateShown(h));
+        }
+        // Cancelled without moving at all.
+        h.touch(eng::TouchPhase::Began, x, buttonY);
+        h.touch(eng::TouchPhase::Cancelled, cx, cy);
+        EXPECT_DOUBLE_EQ(1, button->alpha);
+    }
+    EXPECT_TRUE(g.data.files().empty());
 }
 
 TEST(ConsentGate, CancelQuitsWritingNothing) {

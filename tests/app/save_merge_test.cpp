@@ -183,22 +183,26 @@ TEST(SaveMerge, LongListsAreCutTo999) {
     EXPECT_EQ(json(std::vector<int>(999, 5)), f["ruchy_"]);
 }
 
-TEST(SaveMerge, UnparseableFileIsMovedAsideWithItsBytesIntactAndDefaultsWritten) {
-    const std::string broken = "{\"poziom_\": [1, 1, 1], \"sklep_typ_rur\": 2,\n  garbage\xff";
-    Game g(withSave(broken));
-    std::string aside;
-    for (auto& f : g.data.files())
-        if (f.rfind("baza_danych.json.bad-", 0) == 0) aside = f;
-    ASSERT_FALSE(aside.empty()) << "the unreadable save must be kept";
-    EXPECT_EQ(broken, g.data.read(aside));
-    EXPECT_TRUE(g.h->consoleHas("BRAK DANYCH TWORZE NOWE"));
-    EXPECT_TRUE(std::any_of(g.h->console().begin(), g.h->console().end(),
-                            [&](const std::string& l) { return l.find(aside) != std::string::npos; }))
-        << "the move is logged";
-    json f = written(g);
-    expectWholeRecord(f);
-    EXPECT_EQ(0, f["poziom_"][0]);
-    EXPECT_EQ(1, f["sklep_typ_rur"]);
+// A file that cannot be parsed, or parses to something that is not a record.
+TEST(SaveMerge, FileWithoutARecordIsMovedAsideWithItsBytesIntactAndDefaultsWritten) {
+    for (const std::string& broken : {std::string("{\"poziom_\": [1, 1, 1], \"sklep_typ_rur\": 2,\n  garbage\xff"),
+                                     std::string("null"), std::string("5\n"), std::string("[1,2,3]"), std::string("\"tekst\"")}) {
+        SCOPED_TRACE(broken);
+        Game g(withSave(broken));
+        std::string aside;
+        for (auto& f : g.data.files())
+            if (f.rfind("baza_danych.json.bad-", 0) == 0) aside = f;
+        ASSERT_FALSE(aside.empty()) << "the unreadable save must be kept";
+        EXPECT_EQ(broken, g.data.read(aside));
+        EXPECT_TRUE(g.h->consoleHas("BRAK DANYCH TWORZE NOWE"));
+        EXPECT_TRUE(std::any_of(g.h->console().begin(), g.h->console().end(),
+                                [&](const std::string& l) { return l.find(aside) != std::string::npos; }))
+            << "the move is logged";
+        json f = written(g);
+        expectWholeRecord(f);
+        EXPECT_EQ(0, f["poziom_"][0]);
+        EXPECT_EQ(1, f["sklep_typ_rur"]);
+    }
 }
 
 TEST(LanguageTable, TheOneTableHasItsTwelveTexts) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <tuple>
 #include <unistd.h>
 
 #include "engine/document/document_view.h"
@@ -16,6 +17,13 @@ using namespace eng;
 namespace fs = std::filesystem;
 
 namespace {
+
+// Content units to pixels by a scale alone, the view's top-left corner at the target's.
+ScreenView scaled(double scale) {
+    ScreenView v;
+    v.scale = scale;
+    return v;
+}
 
 const char* kSample = R"(<!DOCTYPE html>
 <html><head><title>Privacy</title><style>body { color: red; }</style>
@@ -157,7 +165,7 @@ TEST_F(DocumentViewTest, EmptyViewShowsNothingUntilLoaded) {
     EXPECT_TRUE(view->path().empty());
     EXPECT_DOUBLE_EQ(view->maxScroll(), 0);
     Canvas canvas(200, 100);
-    view->render(canvas.renderer, 1);
+    view->render(canvas.renderer, scaled(1));
     SDL_RenderFlush(canvas.renderer);
     EXPECT_EQ(canvas.changed({0, 0, 200, 100}, {0, 0, 0, 0}).first, 0);
 
@@ -237,20 +245,24 @@ TEST_F(DocumentViewTest, DrawsTextOnlyInsideItsRect) {
     auto view = DocumentView::open(longDocument(30), {40, 30, 240, 160}, {});
     ASSERT_TRUE(view);
     const SDL_Color bg{0, 0, 255, 255};
-    for (double scale : {1.0, 2.0, 0.75}) {
+    // The view's offset (a letterboxed screen) moves the text and its clip with everything else.
+    for (auto [offX, offY, scale] : {std::tuple{0.0, 0.0, 1.0}, {0.0, 0.0, 2.0}, {0.0, 0.0, 0.75}, {33.0, 71.0, 1.5}}) {
         for (double fraction : {0.0, 0.37, 1.0}) {
-            SCOPED_TRACE(testing::Message() << "scale " << scale << " scroll " << fraction);
+            SCOPED_TRACE(testing::Message() << "scale " << scale << " offset " << offX << "," << offY << " scroll " << fraction);
             // Scroll by a drag to the wanted share of the range.
             const double target = fraction * view->maxScroll();
             view->onTouch({TouchPhase::Began, 100, 100, 100, 100, 1});
             view->onTouch({TouchPhase::Ended, 100, 100 - (target - view->scrollY()), 100, 100, 1});
             ASSERT_NEAR(view->scrollY(), target, 1e-9);
 
-            Canvas canvas(static_cast<int>(400 * scale), static_cast<int>(260 * scale), bg);
-            view->render(canvas.renderer, scale);
+            Canvas canvas(static_cast<int>(400 * scale + offX), static_cast<int>(260 * scale + offY), bg);
+            ScreenView placed = scaled(scale);
+            placed.offX = offX;
+            placed.offY = offY;
+            view->render(canvas.renderer, placed);
             SDL_RenderFlush(canvas.renderer);
             EXPECT_FALSE(SDL_RenderIsClipEnabled(canvas.renderer));  // the caller's clip state is restored
-            const SDL_Rect px{static_cast<int>(std::lround(40 * scale)), static_cast<int>(std::lround(30 * scale)),
+            const SDL_Rect px{static_cast<int>(std::lround(40 * scale + offX)), static_cast<int>(std::lround(30 * scale + offY)),
                               static_cast<int>(std::lround(240 * scale)), static_cast<int>(std::lround(160 * scale))};
             const auto [in, out] = canvas.changed(px, bg);
             EXPECT_GT(in, 200 * scale * scale);
@@ -272,7 +284,7 @@ TEST_F(DocumentViewTest, HiddenViewDrawsNothing) {
     ASSERT_TRUE(view);
     view->setVisible(false);
     Canvas canvas(200, 100);
-    view->render(canvas.renderer, 1);
+    view->render(canvas.renderer, scaled(1));
     SDL_RenderFlush(canvas.renderer);
     EXPECT_EQ(canvas.changed({0, 0, 200, 100}, {0, 0, 0, 0}).first, 0);
 }
@@ -292,7 +304,7 @@ TEST_F(DocumentViewTest, LinksAreColouredAndUnderlinedPlainTextIsNot) {
         auto view = DocumentView::open(writeFile("link.html", c.html), {0, 0, 300, 60}, style);
         ASSERT_TRUE(view);
         Canvas canvas(300, 60);
-        view->render(canvas.renderer, 2);  // the rect covers only the top-left quarter at this scale
+        view->render(canvas.renderer, scaled(2));  // the rect covers only the top-left quarter at this scale
         SDL_RenderFlush(canvas.renderer);
         int opaque = 0, longestRow = 0;
         for (int y = 0; y < 60; ++y) {
@@ -322,7 +334,7 @@ TEST_F(DocumentViewTest, RebuildsItsTexturesWhenTheScaleChanges) {
     const std::string path = writeFile("sample.html", kSample);
     auto drawn = [](DocumentView& v, double scale) {
         auto canvas = std::make_unique<Canvas>(static_cast<int>(420 * scale), static_cast<int>(320 * scale));
-        v.render(canvas->renderer, scale);
+        v.render(canvas->renderer, scaled(scale));
         SDL_RenderFlush(canvas->renderer);
         const auto* s = canvas->surface;
         return std::vector<Uint8>(static_cast<Uint8*>(s->pixels), static_cast<Uint8*>(s->pixels) + s->pitch * s->h);
@@ -338,7 +350,7 @@ TEST_F(DocumentViewTest, RebuildsItsTexturesWhenTheScaleChanges) {
     // Textures released before their renderer goes away are built again for the next one.
     {
         Canvas first(420, 320);
-        fresh->render(first.renderer, 1);
+        fresh->render(first.renderer, scaled(1));
         fresh->releaseTextures();
     }
     EXPECT_EQ(drawn(*fresh, 1), once);
@@ -354,13 +366,13 @@ TEST_F(DocumentViewTest, WritesASamplePicture) {
     SDL_SetRenderDrawColor(canvas.renderer, 33, 33, 33, 255);
     const SDL_Rect panel{72, 108, 576, 264};
     SDL_RenderFillRect(canvas.renderer, &panel);
-    view->render(canvas.renderer, scale);
+    view->render(canvas.renderer, scaled(scale));
     view->onTouch({TouchPhase::Began, 100, 200, 100, 200, 1});
     view->onTouch({TouchPhase::Ended, 100, 200 - 1e6, 100, 200, 1});  // to the end, in a second copy below
     Canvas scrolled(static_cast<int>(480 * scale), static_cast<int>(320 * scale), {51, 51, 51, 255});
     SDL_SetRenderDrawColor(scrolled.renderer, 33, 33, 33, 255);
     SDL_RenderFillRect(scrolled.renderer, &panel);
-    view->render(scrolled.renderer, scale);
+    view->render(scrolled.renderer, scaled(scale));
     SDL_RenderFlush(canvas.renderer);
     SDL_RenderFlush(scrolled.renderer);
 

@@ -17,7 +17,7 @@ protected:
     // The scene layer drawn at half a pixel a unit, as the pixels of the frame.
     std::vector<uint32_t> draw() {
         eng::Renderer r(320, 180);
-        r.setView(0.5, 0, 0);
+        r.setView(eng::ScreenView::fit(640, 360, 320, 180));
         r.draw({&layer()}, {}, {});
         SDL_Surface* s = r.surface();
         std::vector<uint32_t> px(static_cast<size_t>(s->w) * s->h);

@@ -150,6 +150,35 @@ TEST_F(InputTest, EndedOverButtonActsEvenWhenTouchBeganElsewhere) {
     EXPECT_EQ((std::vector<std::string>{"button:moved", "button:ended"}), log);
 }
 
+// A watch set while a press begins hears its later phases wherever they land, also where another
+// object takes them, in the letterbox outside the content area, or under focus; and no more
+// once the touch has ended.
+TEST_F(InputTest, WatchedTouchIsHeardWhereverItGoesUntilItEnds) {
+    auto button = box("button", 100, 100, 50, 50);
+    auto other = box("other", 300, 100);
+    logTouches(other, true);
+    button->addTouchListener([this](const TouchEvent& t) {
+        log.push_back(std::string("button:") + phaseName(t.phase));
+        if (t.phase == TouchPhase::Began)
+            e().input().watchTouch(t.id, [this](const TouchEvent& w) { log.push_back(std::string("watch:") + phaseName(w.phase)); });
+        return true;
+    });
+    h.touch(TouchPhase::Began, 100, 100);
+    h.touch(TouchPhase::Moved, 300, 100);
+    h.touch(TouchPhase::Moved, 300, 500);
+    h.touch(TouchPhase::Ended, 300, 500);
+    EXPECT_EQ((std::vector<std::string>{"button:began", "other:moved", "watch:moved", "watch:moved", "watch:ended"}), log);
+    log.clear();
+    h.touch(TouchPhase::Began, 300, 100);  // another touch, not watched
+    h.touch(TouchPhase::Cancelled, 300, 100);
+    EXPECT_EQ((std::vector<std::string>{"other:began", "other:cancelled"}), log);
+    log.clear();
+    h.touch(TouchPhase::Began, 100, 100);
+    e().input().setFocus(other);
+    h.touch(TouchPhase::Cancelled, 100, 100);
+    EXPECT_EQ((std::vector<std::string>{"button:began", "other:cancelled", "watch:cancelled"}), log);
+}
+
 TEST_F(InputTest, ScrollViewClipsHitsAndScrollsAfterThreshold) {
     auto sv = newScrollView(layer(), 0, 50, 640, 360);
     sv->scrollHeight = 800;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine_fixture.h"
 
 using namespace eng;
@@ -68,20 +70,88 @@ TEST_F(SceneFlow, CancelAllInOldHideSparesNewSceneAnimations) {
     EXPECT_EQ(100, moving->x);
 }
 
-TEST_F(SceneFlow, ChangeDuringTransitionIgnoredAndUnknownNameChangesNothing) {
+TEST_F(SceneFlow, ChangeAskedForDuringTransitionStartsTheFrameItEnds) {
+    e().scenes().registerScene("c", [this] { return std::make_unique<ProbeScene>(&log, "c"); });
     enter("a");
     h.step();
     enter("b", Effect::CrossFade, 1000);
-    EXPECT_FALSE(e().scenes().gotoScene("a", Effect::Fade, 100)) << "requested before the change is applied";
     h.step();
-    EXPECT_FALSE(e().scenes().gotoScene("a", Effect::Fade, 100));
-    EXPECT_TRUE(h.consoleHas("SCENE: change to a ignored while another change is under way"));
-    EXPECT_EQ("b", h.scene()) << "the name changes at the request and stays";
-    h.stepMs(1000);
+    log.clear();
+    EXPECT_TRUE(e().scenes().gotoScene("c", Effect::Fade, 200));
+    EXPECT_EQ("b", h.scene()) << "held: b is still the scene coming in";
+    h.stepMs(500);
+    EXPECT_TRUE(log.empty()) << "nothing of c before b has come in";
+    EXPECT_TRUE(e().scenes().transitioning());
+    // In the step in which b's cross-fade ends, c's change begins.
+    ASSERT_TRUE(h.stepUntil([&] { return !log.empty(); }, 1000));
+    EXPECT_EQ((std::vector<std::string>{"a:hide-did", "a:destroy", "b:show-did", "b:hide-will", "c:create", "c:show-will"}), log);
+    EXPECT_EQ("c", h.scene());
+    EXPECT_TRUE(e().scenes().transitioning());
+    h.stepMs(200);
+    EXPECT_EQ("c:show-did", log.back());
+    EXPECT_FALSE(e().scenes().transitioning());
+    for (auto& line : h.console()) EXPECT_EQ(std::string::npos, line.find("ignored")) << line;
+}
+
+// Requests made while "b" comes in over "a" (or, before the step, while its change waits).
+TEST_F(SceneFlow, LatestRequestWinsAndTheSceneComingInIsNotAskedForTwice) {
+    struct Case {
+        const char* what;
+        bool beforeTheStep;
+        std::vector<std::string> asks;
+        std::vector<bool> taken;
+        std::string endsOn;
+        std::vector<std::string> made;  // scenes created after "a", in order
+        const char* line;
+    } cases[] = {
+        {"held, then replaced", false, {"c", "a"}, {true, true}, "a", {"b", "a"}, nullptr},
+        {"the scene coming in", false, {"b"}, {false}, "b", {"b"}, "SCENE: b is already coming in"},
+        {"the scene coming in after a held one", false, {"c", "b"}, {true, true}, "b", {"b"},
+         "SCENE: change to c dropped: b was asked for after it"},
+        {"two in one frame", true, {"c"}, {true}, "c", {"c"}, nullptr},
+        {"back to the scene on screen in the same frame", true, {"a"}, {true}, "a", {}, nullptr},
+        {"the same change twice in one frame", true, {"b", "b"}, {true, true}, "b", {"b"}, nullptr},
+    };
+    e().scenes().registerScene("c", [this] { return std::make_unique<ProbeScene>(&log, "c"); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        enter("a");
+        h.stepMs(100);
+        log.clear();
+        size_t lines = h.console().size();
+        enter("b", Effect::CrossFade, 1000);
+        if (!c.beforeTheStep) h.stepMs(300);
+        for (size_t i = 0; i < c.asks.size(); ++i) EXPECT_EQ(c.taken[i], e().scenes().gotoScene(c.asks[i], Effect::Fade, 100));
+        ASSERT_TRUE(h.stepUntil([&] { return !e().scenes().transitioning(); }, 3000));
+        EXPECT_EQ(c.endsOn, h.scene());
+        std::vector<std::string> made;
+        for (auto& entry : log)
+            if (entry.size() > 7 && entry.substr(entry.size() - 7) == ":create") made.push_back(entry.substr(0, entry.size() - 7));
+        EXPECT_EQ(c.made, made);
+        std::vector<std::string> printed(h.console().begin() + static_cast<long>(lines), h.console().end());
+        if (c.line) {
+            EXPECT_NE(printed.end(), std::find(printed.begin(), printed.end(), c.line));
+        }
+        for (auto& line : printed) EXPECT_EQ(std::string::npos, line.find("ignored")) << line;
+        // Leave "a" off screen for the next case.
+        if (h.scene() == "a") enter("c");
+        h.step();
+    }
+}
+
+TEST_F(SceneFlow, UnknownNameChangesNothing) {
+    enter("a");
+    h.step();
     EXPECT_FALSE(e().scenes().gotoScene("nowhere"));
     EXPECT_TRUE(h.consoleHas("SCENE: no scene named nowhere"));
+    enter("b", Effect::Fade, 200);
+    h.step();
+    EXPECT_FALSE(e().scenes().gotoScene("nowhere"));
+    h.stepMs(300);
     EXPECT_EQ("b", h.scene());
     EXPECT_FALSE(e().scenes().transitioning());
+    EXPECT_FALSE(e().scenes().gotoScene("b"));
+    EXPECT_TRUE(h.consoleHas("SCENE: b is already on screen"));
 }
 
 TEST_F(SceneFlow, CurrentNameChangesAtTheRequest) {

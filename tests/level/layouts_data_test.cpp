@@ -1,5 +1,7 @@
-// Every layout file in levels/: its shape, the fewest moves that solve it, and that a solved board
-// is one closed network whose openings meet a neighbour or the end of a run.
+// Every layout file in levels/: its shape, the fewest moves that solve it, and that its solved
+// boards (the one of fewest moves, and that one with any tile at another of its accepted values)
+// are one closed network whose openings meet a neighbour or the end of a run, but for the known
+// faults.
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -19,15 +21,23 @@ const std::map<int, int> kFewestMoves = {
     // tutorial and levels 1–8
     {0, 5}, {1, 8}, {2, 16}, {3, 13}, {4, 11}, {5, 16}, {6, 24}, {7, 23}, {8, 20},
     // levels 9–18
+    {9, 19}, {10, 25}, {11, 26}, {12, 23}, {13, 18}, {14, 18}, {15, 28}, {16, 15}, {17, 21}, {18, 31},
     // levels 19–28
+    {19, 16}, {20, 31}, {21, 25}, {22, 41}, {23, 28}, {24, 37}, {25, 27}, {26, 25}, {27, 37}, {28, 32},
     // levels 29–38
+    {29, 26}, {30, 22}, {31, 29}, {32, 25}, {33, 27}, {34, 28}, {35, 29}, {36, 31}, {37, 30}, {38, 40},
     // levels 39–48
+    {39, 39}, {40, 35}, {41, 29}, {42, 39}, {43, 25}, {44, 37}, {45, 29}, {46, 36}, {47, 24}, {48, 33},
     // levels 49–57
+    {49, 32}, {50, 34}, {51, 34}, {52, 39}, {53, 30}, {54, 34}, {55, 33}, {56, 25}, {57, 26},
     // levels 58–66
+    {58, 33}, {59, 35}, {60, 45}, {61, 50}, {62, 61}, {63, 47}, {64, 36}, {65, 40}, {66, 44},
     // levels 67–75
     // levels 76–83
+    {76, 48}, {77, 33}, {78, 33}, {79, 53}, {80, 55}, {81, 52}, {82, 57}, {83, 56},
     // levels 84–90
     // levels 91–98
+    {91, 54}, {92, 73}, {93, 72}, {94, 56}, {95, 40}, {96, 53}, {97, 68}, {98, 66},
     // levels 99–105
     // levels 106–113
     // levels 114–120
@@ -36,31 +46,127 @@ const std::map<int, int> kFewestMoves = {
 // The tiles stated to lie at an accepted rotation when the level starts, where a level states them.
 const std::map<int, std::set<int>> kRightAtStart = {
     // levels 9–18
+    {9, {4, 6, 8}},
+    {10, {}},
+    {11, {6, 8}},
+    {12, {0, 11}},
+    {13, {4, 5, 6, 7, 9, 10}},
+    {14, {2, 3, 5, 7, 10, 14}},
+    {15, {0, 1}},
+    {16, {6, 7, 8, 9, 10, 13, 14}},
+    {17, {2, 8, 15}},
+    {18, {8, 11, 13}},
     // levels 19–28
+    {19, {0, 4, 11, 13, 14}},
+    {20, {2, 4, 9, 18, 21}},
+    {21, {0, 5, 8, 9, 13, 14, 18, 22}},
+    {22, {7, 14, 22}},
+    {23, {2, 5, 6, 7, 14, 16, 17, 19, 20, 21}},
+    {24, {2, 5, 6, 7, 14, 17, 21}},
+    {25, {2, 4, 6, 7, 9, 12, 13, 17, 21, 24}},
+    {26, {2, 4, 6, 7, 8, 9, 13, 16, 17, 18, 19, 21, 24}},
+    {27, {5, 6, 7, 13, 15, 17, 23}},
+    {28, {0, 3, 8, 13, 14, 15, 22}},
     // levels 29–38
+    {29, {0, 1, 7, 10, 11, 14, 17, 19, 22}},
+    {30, {0, 2, 4, 8, 10, 11, 13, 15, 16, 17, 19}},
+    {31, {0, 7, 11, 12, 13, 15, 19, 22, 24}},
+    {32, {0, 8, 13, 15, 18, 19, 22, 23}},
+    {33, {0, 6, 9, 10, 13, 14, 18, 22}},
+    {34, {0, 1, 6, 9, 10, 12, 15, 16, 17, 19}},
+    {35, {0, 2, 6, 7, 8, 15, 16, 17, 18, 19, 23}},
+    {36, {6, 9, 10, 13, 14, 19, 22, 23}},
+    {37, {6, 9, 12, 15, 17, 19}},
+    {38, {4, 6}},
     // levels 39–48
+    {39, {13, 17, 18, 19, 23}},
+    {40, {0, 6, 7, 9, 11, 16, 19, 22, 23}},
+    {41, {6, 9, 12, 18, 19, 22, 23}},
+    {42, {0, 8, 9, 15, 18, 19, 22, 23}},
+    {43, {4, 9, 10, 11, 12, 15, 18, 19, 22, 23}},
+    {44, {0, 9, 10, 12, 15, 16, 17, 19}},
+    {45, {0, 8, 9, 12, 16, 18, 19}},
+    {46, {0, 6, 8, 13, 17}},
+    {47, {0, 6, 8, 10, 14, 15, 16, 18, 23}},
+    {48, {5, 9, 11, 14, 15, 18, 23}},
     // levels 49–57
+    {49, {9, 10, 15, 16, 17, 19, 23}},
+    {50, {0, 6, 9, 10, 15}},
+    {51, {0, 6, 9, 12, 15, 19, 22}},
+    {52, {14, 16, 17, 22}},
+    {53, {0, 6, 7, 11, 22, 23}},
+    {54, {0, 6, 9, 17, 18, 23, 24}},
+    {55, {1, 10, 11, 18, 21, 22, 24}},
+    {56, {0, 4, 8, 9, 10, 11, 18, 19, 21}},
+    {57, {0, 3, 7, 10, 14, 19, 22}},
     // levels 58–66
+    {58, {0, 9, 11, 13, 16}},
+    {59, {0, 7, 9, 11, 17, 22, 24}},
+    {60, {5, 6, 7, 8, 19}},
+    {61, {4, 7, 11, 13, 15, 17, 23, 24, 25, 28}},
+    {62, {4, 8, 13, 15, 17, 19, 23, 27}},
+    {63, {8, 19, 20, 21, 26, 27, 28}},
+    {64, {3, 7, 8, 9, 10, 13, 14, 16, 17, 22, 25, 28}},
+    {65, {2, 4, 5, 9, 10, 13, 16, 17, 21, 22}},
+    {66, {2, 7, 10, 14, 15, 17, 20, 21, 24, 28, 33}},
     // levels 67–75
     // levels 76–83
+    {76, {8, 14, 15, 17, 20, 27, 35}},
+    {77, {6, 7, 8, 9, 10, 12, 13, 16, 17, 19, 21, 22, 30}},
+    {78, {3, 6, 7, 9, 12, 13, 14, 15, 16, 17, 21, 22, 26, 30}},
+    {79, {12, 13, 17, 19, 21, 26, 29}},
+    {80, {5, 6, 7, 9, 13, 14, 15, 16, 18, 19, 21, 23, 26, 29}},
+    {81, {9, 10, 12, 13, 15, 21, 23, 25, 31, 32, 33, 37}},
+    {82, {5, 10, 11, 12, 13, 15, 21, 23, 24, 32, 33, 35}},
+    {83, {5, 9, 19, 27, 33, 35, 37, 38}},
     // levels 84–90
     // levels 91–98
+    {91, {0, 3, 5, 6, 13, 15, 17, 18, 20, 21, 22, 27, 28, 29, 30, 33, 34, 39, 43, 47}},
+    {92, {0, 9, 16, 24, 25, 36, 38, 44}},
+    {93, {3, 12, 17, 19, 20, 38, 40}},
+    {94, {1, 3, 6, 8, 12, 19, 23, 26, 29, 31, 32, 33, 35, 41, 44}},
+    {95, {1, 2, 8, 10, 12, 13, 14, 20, 21, 24, 25, 29, 30, 35, 36, 38, 41, 43, 45, 46, 47}},
+    {96, {1, 2, 6, 8, 12, 16, 19, 20, 22, 24, 25, 26, 28, 29, 32, 33, 36, 37, 41, 43, 46, 47}},
+    {97, {6, 8, 10, 12, 25, 27, 29, 31, 32, 33}},
+    {98, {9, 17, 19, 23, 27, 36, 45}},
     // levels 99–105
     // levels 106–113
     // levels 114–120
 };
 
-// Openings that are known not to meet anything, by level, tile and side ("top", "right", ...):
-// layout faults that the levels keep as given, since the win compares rotations only.
+// Openings that are known not to meet anything on one of a level's solved boards, by level, tile
+// and side ("top", "right", ...): layout faults that the levels keep as given, since the win
+// compares rotations only.
 const std::set<std::tuple<int, int, std::string>> kOpenEnds = {
     // levels 9–18
     // levels 19–28
     // levels 29–38
+    // 29: the bottom-row T-piece is right with its middle opening down, off the board, where the
+    // elbow above it points at its closed top.
+    {29, 22, "bottom"}, {29, 17, "bottom"},
+    // 34: the elbow of row 0, col 1 is right too with an opening up, off the board, where the
+    // cross below it points at its closed bottom.
+    {34, 1, "top"}, {34, 6, "top"},
+    // 35: the fed T-piece is right with its middle opening up, off the board, where the elbow
+    // below it points at its closed bottom.
+    {35, 0, "top"}, {35, 5, "top"},
+    // 36: the top-row T-piece is right too with its middle opening up, off the board, where the
+    // elbow below it points at its closed bottom.
+    {36, 1, "top"}, {36, 6, "top"},
     // levels 39–48
+    // 43: the top-row T-piece is right too with its middle opening up, off the board, where the
+    // T-piece below it points at its closed bottom.
+    {43, 2, "top"}, {43, 7, "top"},
     // levels 49–57
     // levels 58–66
     // levels 67–75
     // levels 76–83
+    // 77: the elbow of row 1, col 4 is right at 270, where it opens up and right at the straights
+    // beside it, whose sides are closed, and turns its closed sides to the tiles that open at it.
+    {77, 10, "top"}, {77, 10, "right"}, {77, 9, "right"}, {77, 16, "top"},
+    // 78: the elbow of row 5, col 4 is right at 0, where it opens right at the upright straight
+    // beside it and down off the board, and turns its closed sides to the tiles that open at it.
+    {78, 34, "right"}, {78, 34, "bottom"}, {78, 33, "right"}, {78, 28, "bottom"},
     // levels 84–90
     // levels 91–98
     // levels 99–105
@@ -83,16 +189,21 @@ const std::set<std::tuple<int, int, std::string>> kDeadRunEnds = {
     // levels 106–113
     // levels 114–120
 };
-// Levels whose solved board is knowingly more than one network: how many.
+// Levels with a solved board that is knowingly more than one network: the most that one makes.
 const std::map<int, int> kSeparateNetworks = {
     // levels 9–18
     // levels 19–28
     // levels 29–38
+    // 34: with the elbow of row 0, col 1 turned up, the feed and the two tiles it reaches apart.
+    {34, 2},
     // levels 39–48
     // levels 49–57
     // levels 58–66
     // levels 67–75
     // levels 76–83
+    // 77 and 78: the faulted elbow stands alone between the pipe from the feed and the pipe to
+    // the outlet.
+    {77, 3}, {78, 3},
     // levels 84–90
     // levels 91–98
     // levels 99–105
@@ -107,10 +218,14 @@ const std::set<std::pair<int, int>> kUnreachableValues = {
     // levels 39–48
     // levels 49–57
     // levels 58–66
+    // 65: tile 23, a straight, lists 720 among its values; it is right at 90 and 270 all the same.
+    {65, 23},
     // levels 67–75
     // levels 76–83
     // levels 84–90
     // levels 91–98
+    // 93: the straight at row 4, column 6 stores 90, 90, 720, 270.
+    {93, 34},
     // levels 99–105
     // levels 106–113
     // levels 114–120
@@ -242,47 +357,90 @@ struct Components {
     void join(int a, int b) { parent[static_cast<size_t>(find(a))] = find(b); }
 };
 
+// What one solved board shows: its openings that meet nothing, the run ends that meet a closed
+// tile side, and how many networks it makes with the runs that meet it.
+struct BoardFaults {
+    std::set<std::tuple<int, int, std::string>> openEnds, deadRunEnds;
+    int networks = 0;
+};
+
+BoardFaults faultsOf(const LevelLayout& l, const std::vector<int>& rotations) {
+    const int n = l.tileCount();
+    std::vector<std::set<int>> open(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const auto& t = l.tiles[static_cast<size_t>(i)];
+        open[static_cast<size_t>(i)] = openings(t ? t->piece : "i", rotations[static_cast<size_t>(i)]);
+    }
+    const auto ends = runEnds(l);
+    const int runCount = 2 + static_cast<int>(l.extraRuns.size());
+    Components parts(static_cast<size_t>(n + runCount));
+    std::set<int> runsMet;
+    BoardFaults out;
+    for (auto& [end, run] : ends) {
+        const int i = end.row * l.cols + end.col;
+        if (open[static_cast<size_t>(i)].count(end.side)) {
+            parts.join(i, n + run);
+            runsMet.insert(n + run);
+        } else {
+            out.deadRunEnds.insert({l.number, i, kSideNames[end.side]});
+        }
+    }
+    for (int r = 0; r < l.rows; ++r)
+        for (int c = 0; c < l.cols; ++c) {
+            const int i = r * l.cols + c;
+            for (int s : open[static_cast<size_t>(i)]) {
+                const int nc = c + kDx[s], nr = r + kDy[s];
+                bool met = false;
+                if (nc >= 0 && nc < l.cols && nr >= 0 && nr < l.rows) {
+                    met = open[static_cast<size_t>(nr * l.cols + nc)].count((s + 2) % 4) != 0;
+                    if (met) parts.join(i, nr * l.cols + nc);
+                } else {
+                    for (auto& [end, run] : ends) met = met || end.key() == std::tuple{c, r, s};
+                }
+                if (!met) out.openEnds.insert({l.number, i, kSideNames[s]});
+            }
+        }
+    EXPECT_GE(runsMet.size(), 2u) << "a feed and an outlet meet the board";
+    std::set<int> networks;
+    for (int i = 0; i < n; ++i)
+        if (!open[static_cast<size_t>(i)].empty()) networks.insert(parts.find(i));
+    for (int run : runsMet) networks.insert(parts.find(run));
+    out.networks = static_cast<int>(networks.size());
+    return out;
+}
+
+// The solved boards a level is judged on: the one its fewest moves reach, which the play tests win
+// with, and that board with any one tile at another accepted value it can reach. A tile whose
+// accepted values give it other openings can show a fault at only one of them, and the win
+// counts it right at either.
+std::vector<std::vector<int>> solvedBoards(const LevelLayout& l) {
+    const auto taps = tapsToSolve(l);
+    std::vector<int> fewest;
+    for (int i = 0; i < l.tileCount(); ++i) {
+        const auto& t = l.tiles[static_cast<size_t>(i)];
+        fewest.push_back((t ? t->rotation : 0) + 90 * std::max(0, taps[static_cast<size_t>(i)]));
+    }
+    std::vector<std::vector<int>> boards = {fewest};
+    for (size_t i = 0; i < fewest.size(); ++i)
+        for (int a : std::set<int>(l.accepted[i].begin(), l.accepted[i].end()))
+            if ((a == 0 || a == 90 || a == 180 || a == 270) && a != fewest[i]) {
+                boards.push_back(fewest);
+                boards.back()[i] = a;
+            }
+    return boards;
+}
+
 TEST(LayoutFiles, SolvedBoardIsOneNetworkWhoseOpeningsMeetANeighbourOrARunEnd) {
     for (auto& [file, l] : allLayouts()) {
         SCOPED_TRACE(file);
-        auto taps = tapsToSolve(l);
-        const int n = l.tileCount();
-        std::vector<std::set<int>> open(static_cast<size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            const auto& t = l.tiles[static_cast<size_t>(i)];
-            const std::string piece = t ? t->piece : "i";
-            const int start = t ? t->rotation : 0;
-            open[static_cast<size_t>(i)] = openings(piece, start + 90 * std::max(0, taps[static_cast<size_t>(i)]));
-        }
-        const auto ends = runEnds(l);
-        const int runCount = 2 + static_cast<int>(l.extraRuns.size());
-        Components parts(static_cast<size_t>(n + runCount));
-        std::set<int> runsMet;
         std::set<std::tuple<int, int, std::string>> openSeen, deadEndsSeen;
-        for (auto& [end, run] : ends) {
-            const int i = end.row * l.cols + end.col;
-            if (open[static_cast<size_t>(i)].count(end.side)) {
-                parts.join(i, n + run);
-                runsMet.insert(n + run);
-            } else {
-                deadEndsSeen.insert({l.number, i, kSideNames[end.side]});
-            }
+        int mostNetworks = 0;
+        for (auto& board : solvedBoards(l)) {
+            const BoardFaults f = faultsOf(l, board);
+            openSeen.insert(f.openEnds.begin(), f.openEnds.end());
+            deadEndsSeen.insert(f.deadRunEnds.begin(), f.deadRunEnds.end());
+            mostNetworks = std::max(mostNetworks, f.networks);
         }
-        for (int r = 0; r < l.rows; ++r)
-            for (int c = 0; c < l.cols; ++c) {
-                const int i = r * l.cols + c;
-                for (int s : open[static_cast<size_t>(i)]) {
-                    const int nc = c + kDx[s], nr = r + kDy[s];
-                    bool met = false;
-                    if (nc >= 0 && nc < l.cols && nr >= 0 && nr < l.rows) {
-                        met = open[static_cast<size_t>(nr * l.cols + nc)].count((s + 2) % 4) != 0;
-                        if (met) parts.join(i, nr * l.cols + nc);
-                    } else {
-                        for (auto& [end, run] : ends) met = met || end.key() == std::tuple{c, r, s};
-                    }
-                    if (!met) openSeen.insert({l.number, i, kSideNames[s]});
-                }
-            }
         std::set<std::tuple<int, int, std::string>> openListed, deadListed;
         for (auto& e : kOpenEnds)
             if (std::get<0>(e) == l.number) openListed.insert(e);
@@ -290,15 +448,9 @@ TEST(LayoutFiles, SolvedBoardIsOneNetworkWhoseOpeningsMeetANeighbourOrARunEnd) {
             if (std::get<0>(e) == l.number) deadListed.insert(e);
         EXPECT_EQ(openListed, openSeen) << "tile openings that meet nothing: exactly the known faults";
         EXPECT_EQ(deadListed, deadEndsSeen) << "run ends that meet a closed tile side: exactly the known faults";
-        EXPECT_GE(runsMet.size(), 2u) << "a feed and an outlet meet the board";
-
-        std::set<int> networks;
-        for (int i = 0; i < n; ++i)
-            if (!open[static_cast<size_t>(i)].empty()) networks.insert(parts.find(i));
-        for (int run : runsMet) networks.insert(parts.find(run));
         const auto split = kSeparateNetworks.find(l.number);
-        EXPECT_EQ(split == kSeparateNetworks.end() ? 1 : split->second, static_cast<int>(networks.size()))
-            << "networks on the solved board, counting the runs that meet it";
+        EXPECT_EQ(split == kSeparateNetworks.end() ? 1 : split->second, mostNetworks)
+            << "networks on the solved boards, counting the runs that meet them: the most on either";
     }
 }
 

@@ -4,6 +4,10 @@
 // layout files, and enter them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +20,8 @@
 #include "level/layout.h"
 #include "level/level_scene.h"
 #include "level/register.h"
+#include "level/win.h"
+#include "support/game.h"
 
 namespace tarnvik::test {
 
@@ -41,6 +47,12 @@ inline json plainLayout(int number, int rows, int cols) {
             {"flags", json::object()}};
 }
 
+// A layout file of levels/ as it stands.
+inline json layoutFile(int number) {
+    std::ifstream in(std::filesystem::path(TARNVIK_SOURCE_DIR) / "levels" / ("gra_" + std::to_string(number) + ".json"));
+    return json::parse(in);
+}
+
 // Per tile, the fewest taps that bring it from its start rotation to one of its accepted values
 // (-1 when none can be reached).
 inline std::vector<int> tapsToSolve(const LevelLayout& l) {
@@ -56,12 +68,93 @@ inline std::vector<int> tapsToSolve(const LevelLayout& l) {
     return out;
 }
 
+// Writes the screen to <build>/shots/<name>, for a person to look at, and checks that a picture
+// with something in it came out.
+inline void takeShot(eng::Harness& h, const std::string& name) {
+    const auto dir = std::filesystem::path(TARNVIK_BINARY_DIR) / "shots";
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(h.shot(dir / name)) << name;
+    EXPECT_GT(std::filesystem::file_size(dir / name), 10000u) << name;
+}
+
+// The picture's letter from "zasoby/rura_<skin>_<letter>.png".
+inline std::string letterOf(const eng::Image& img) {
+    const std::string& f = img.file();
+    auto start = f.find('_', f.find("rura_") + 5) + 1;
+    return f.substr(start, f.size() - 4 - start);
+}
+
+// Where a piece of a network run stands in board coordinates: its place in the run plus the run's
+// offset.
+inline eng::Point boardPos(const eng::Object& o) { return {o.parent()->x + o.x, o.parent()->y + o.y}; }
+
 // A board of crosses, right at every rotation: any number of moves can be made before a win.
 inline json crossLayout(int number) {
     json j = plainLayout(number, 2, 2);
     for (auto& t : j["tiles"]) t = {{"piece", "h"}, {"rotation", 0}};
     for (auto& a : j["accepted"]) a = {0, 90, 180, 270};
     return j;
+}
+
+// The real game headed for level n; no advert ever loads, so nothing covers the scene.
+inline std::unique_ptr<Game> gameOn(int n) {
+    GameOptions o;
+    o.scene = "gra_" + std::to_string(n);
+    auto g = std::make_unique<Game>(o);
+    g->engine().ads().script.loadSucceeds = false;
+    return g;
+}
+
+// The level scene `gra_<n>` of a whole game, once it is loaded.
+inline LevelState* levelOn(Game& g, int n) {
+    auto* scene = dynamic_cast<LevelScene*>(g.engine().scenes().loaded("gra_" + std::to_string(n)));
+    return scene ? scene->state() : nullptr;
+}
+
+// How bright the valve's blink has it now.
+inline double valveExposure(const LevelState& s) {
+    return s.network.valve()->effect() ? s.network.valve()->effect()->exposure : 0;
+}
+
+// Solves the level on screen in the real game in its fewest moves, dragging the board as needed.
+inline void solveInView(Game& g, LevelState& s) {
+    auto need = tapsToSolve(s.layout);
+    for (size_t i = 0; i < need.size(); ++i)
+        for (int k = 0; k < need[i]; ++k) {
+            g.tapInView(*s.board.tiles[i]);
+            g.h->stepMs(300);
+        }
+}
+
+// Drags the board in the real game, a drag at a time, until it stands (dx, dy) from its centred
+// place (each within the drag limit).
+inline void dragBoardTo(Game& g, const LevelState& s, double dx, double dy) {
+    const double W = g.engine().W(), H = g.engine().H();
+    for (int k = 0; k < 4; ++k) {
+        const double mx = s.drag.x0 + dx - s.board.group->x, my = s.drag.y0 + dy - s.board.group->y;
+        if (std::abs(mx) < 1 && std::abs(my) < 1) break;
+        g.h->drag(W / 2 - mx / 2, H / 2 - my / 2, W / 2 + mx / 2, H / 2 + my / 2, 200);
+        g.h->step();
+    }
+}
+
+// Wins level n of a whole game in its fewest moves, checks the three stars they earn, and leaves
+// by the next-level button, which must lead straight on to `next`, with no advert break between;
+// `entering`, when given, receives the console lines from the button to the settled scene.
+inline void winAndGoOn(Game& g, int n, const std::string& next, std::vector<std::string>* entering = nullptr) {
+    auto* s = levelOn(g, n);
+    ASSERT_NE(nullptr, s);
+    solveInView(g, *s);
+    g.tapInView(*s->network.valve());
+    ASSERT_TRUE(s->win.started);
+    g.h->stepMs(kWinTurnMs + 100);
+    ASSERT_TRUE(s->panels.complete.group->isVisible);
+    EXPECT_EQ(3, s->win.stars) << "the fewest moves earn three stars";
+    const size_t before = g.h->console().size();
+    g.h->tapObject(*g.h->find("complete_next"));
+    EXPECT_EQ(next, g.engine().scenes().currentName()) << "no advert break";
+    ASSERT_TRUE(g.settle(next));
+    if (entering) entering->assign(g.h->console().begin() + static_cast<long>(before), g.h->console().end());
 }
 
 // A scene that only records that it was entered: stands in for the scenes a level changes to.
@@ -159,5 +252,17 @@ private:
     eng::Harness h_;
     eng::Ticks enteredAt_ = 0;
 };
+
+// The brightest the valve gets over one blink period, once a blink that a tick started before the
+// latest turn has had its 1000 ms.
+inline double brightestValveOverOnePeriod(LevelHarness& lh, const LevelState& s) {
+    lh.h().stepMs(1000);
+    double most = 0;
+    for (int k = 0; k < 26; ++k) {
+        lh.h().stepMs(50);
+        most = std::max(most, valveExposure(s));
+    }
+    return most;
+}
 
 }  // namespace tarnvik::test

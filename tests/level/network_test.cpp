@@ -14,15 +14,6 @@ struct Want {
     double size;
 };
 
-// The picture's letter from "zasoby/rura_<skin>_<letter>.png".
-std::string letterOf(const eng::Image& img) {
-    const std::string& f = img.file();
-    auto start = f.find('_', f.find("rura_") + 5) + 1;
-    return f.substr(start, f.size() - 4 - start);
-}
-
-eng::Point boardPos(const eng::Image& img) { return {img.parent()->x + img.x, img.parent()->y + img.y}; }
-
 void expectPieces(const Network& net, const std::vector<Want>& want) {
     EXPECT_EQ(want.size(), net.table.size());
     for (auto& w : want) {

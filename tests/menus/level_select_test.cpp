@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
 #include <set>
 
 #include "menus/level_select_picture.h"
@@ -60,6 +64,57 @@ TEST(LevelSelectPicture, SeventyFourPiecesWithPiece71OverPiece65) {
     EXPECT_DOUBLE_EQ(cy - 120, rig.obj("junction_head_1").y);
     EXPECT_DOUBLE_EQ(cy - 135, rig.obj("stars_1").y);
     EXPECT_DOUBLE_EQ(7, rig.obj("junction_7").fields.at("id"));
+}
+
+// The columns of one row of a junction picture (80 x 80 units, drawn 1:1 in its base file) that
+// show the number plate's face: the run around the centre of the face's own colour.
+std::pair<int, int> plateFace(const std::string& letter, int row) {
+    std::string path = std::string(TARNVIK_RES_DIR) + "/" + pipe(letter);
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw) return {0, 0};
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(raw);
+    auto px = [&](int x) { return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + row * s->pitch)[x]; };
+    const uint32_t face = px(s->w / 2);
+    auto same = [&](int x) {
+        for (int shift : {0, 8, 16})
+            if (std::abs(int((px(x) >> shift) & 0xff) - int((face >> shift) & 0xff)) > 6) return false;
+        return true;
+    };
+    int a = s->w / 2, b = s->w / 2;
+    while (a > 0 && same(a - 1)) --a;
+    while (b + 1 < s->w && same(b + 1)) ++b;
+    SDL_FreeSurface(s);
+    return {a, b + 1};
+}
+
+// Every label of every chapter, as the screens size it, lies within the plate of its junction
+// (centred on it), open or completed, over the rows its digits cover.
+TEST(LevelSelectPicture, EveryLevelNumberFitsOnItsJunctionPlate) {
+    struct Face {
+        std::string letter;
+        int row, left, right;
+    };
+    std::vector<Face> faces;
+    for (const char* letter : {"c", "c_w"})
+        for (int row : {30, 40, 50}) {
+            auto [left, right] = plateFace(letter, row);
+            ASSERT_GT(right - left, 0) << letter;
+            faces.push_back({letter, row, left, right});
+        }
+    for (int c = 1; c <= 8; ++c) {
+        MenuRig rig;
+        rig.enter(chapterScene(c));
+        for (int k = 1; k <= 15; ++k) {
+            auto& label = rig.text("label_" + std::to_string(k));
+            ASSERT_EQ(std::to_string(15 * (c - 1) + k), label.text());
+            for (const auto& f : faces) {
+                SCOPED_TRACE(testing::Message() << label.text() << " on " << f.letter << ", row " << f.row);
+                EXPECT_LE(f.left, 40 - label.width() / 2);
+                EXPECT_GE(f.right, 40 + label.width() / 2);
+            }
+        }
+    }
 }
 
 TEST(LevelSelect, FreshRecordOpensOnlyJunctionOne) {

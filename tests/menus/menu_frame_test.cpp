@@ -103,7 +103,7 @@ TEST(MenuFrame, BackButtonsActOnceAndKeepTheirTap) {
         EXPECT_TRUE(rig.settle("menu_ekran_start"));
         EXPECT_EQ(0, beneath);
         EXPECT_EQ(1, rig.plays("zasoby/dzwiek_przycisk_2.wav", 3, hist));
-        EXPECT_EQ(0, rig.count("SCENE: change to menu_ekran_start ignored while another change is under way", lines));
+        EXPECT_EQ(0, rig.count("SCENE: menu_ekran_start is already coming in", lines));
         bool store = std::string(c.scene) == "menu_sklep";
         EXPECT_EQ(store, rig.saveExists());
     }

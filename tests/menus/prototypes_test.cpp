@@ -137,7 +137,7 @@ TEST(ChapterClearPrototype, EnteredByNameAndLeftThroughItsBackButton) {
     auto printed = since(g.h->console(), lines);
     EXPECT_EQ(1, std::count(printed.begin(), printed.end(), "NISZCZE SCENE MENU GLOWNE"));
     EXPECT_EQ(0, std::count(printed.begin(), printed.end(),
-                            "SCENE: change to menu_ekran_start ignored while another change is under way"));
+                            "SCENE: menu_ekran_start is already coming in"));
     EXPECT_EQ(save, g.data.read("baza_danych.json"));
 }
 
@@ -292,13 +292,15 @@ TEST(ChapterChoicePrototype, SameScreenForAnyProgressAndItsTwoWaysOut) {
         EXPECT_DOUBLE_EQ(-1.8, exposureOf(*g.h, "arrow_prev"));
         g.h->stepMs(100);
         tapCentre(*g.h, "arrow_prev");
-        tapCentre(*g.h, "back_button");  // its own guard: it acts, but the first change is under way
+        tapCentre(*g.h, "back_button");  // its own guard: it acts, and waits for the first change
         g.h->stepMs(150);
         EXPECT_EQ("menu_wybierz_poziom_4", g.h->scene());
         g.h->stepMs(500);
         // Halfway through a 1000 ms slide to the right.
         EXPECT_LT(g.engine().scenes().loaded("menu_wybierz_poziom_4")->view()->x, 0);
-        EXPECT_TRUE(g.settle("menu_wybierz_poziom_4"));
+        ASSERT_TRUE(g.h->stepUntil([&] { return g.h->scene() != "menu_wybierz_poziom_4"; }, 1000));
+        // The back button's change, asked for last, follows as soon as chapter 4 is in.
+        EXPECT_TRUE(g.settle("menu_ekran_start"));
         EXPECT_EQ(before, g.data.read("baza_danych.json"));
     }
     Game g({.save = {}, .scene = "menu_wybierz_rozdzial"});

@@ -63,7 +63,7 @@ TEST(StartScreen, ValveActsOnceAndStopsTurningWhenTheSlideBegins) {
     EXPECT_DOUBLE_EQ(stopped, rig.obj("start_valve").rotation);
     EXPECT_EQ(1, rig.plays(kValveClick, 3, hist));
     EXPECT_TRUE(rig.settle("menu_wybierz_poziom_1"));
-    EXPECT_EQ(0, rig.count("SCENE: change to menu_wybierz_poziom_1 ignored while another change is under way", lines));
+    EXPECT_EQ(0, rig.count("SCENE: menu_wybierz_poziom_1 is already coming in", lines));
 }
 
 TEST(StartScreen, InfoAndStoreIconsActOnceAfterTheirFlash) {

@@ -19,6 +19,9 @@ struct GameOptions {
     std::optional<std::string> save;                                      // contents of baza_danych.json
     std::string scene;      // once start-up has shown its first scene, change to it (100 ms fade)
     int pixelWidth = 1920, pixelHeight = 1080;
+    // The screen size the content area is computed for, when the frame came out another size
+    // (a window not given the size asked for); 0: the frame's own.
+    int askedWidth = 0, askedHeight = 0;
     uint64_t seed = 1;
     bool echo = false;
 };
@@ -31,6 +34,11 @@ public:
         eng::Harness::Options ho;
         ho.pixelWidth = o.pixelWidth;
         ho.pixelHeight = o.pixelHeight;
+        if (o.askedWidth > 0) {
+            eng::Point area = hooks().contentArea(o.askedWidth, o.askedHeight);
+            ho.contentWidth = area.x;
+            ho.contentHeight = area.y;
+        }
         ho.dataDir = data.path();
         ho.seed = o.seed;
         ho.echo = o.echo;

@@ -153,17 +153,18 @@ void junctionHead(cairo_t* cr, const Skin& s) {
 
 enum class Junction { Locked, Open, Done };
 
-// "x", "c" and "c_w": a junction of the pipeline with a plate for its level number.
+// "x", "c" and "c_w": a junction of the pipeline with a plate for its level number. The face is
+// wide enough for the widest label, "100" at size 30 (about 61 units).
 void junction(cairo_t* cr, const Skin& s, Junction j) {
     const bool wet = j == Junction::Done;
     straight(cr, s, wet);
     arm(cr, s, Top, wet);
-    bevelPlate(cr, 9, 17, 62, 46, 9, 3.5, s.fitting);
+    bevelPlate(cr, 3, 17, 74, 46, 9, 3.5, s.fitting);
     // The plate's face, top and bottom: dark while locked, cream when open, pale blue when done.
     const Rgb face[3][2] = {
         {hex(0x23282d), hex(0x3a4148)}, {hex(0xfbf5e2), hex(0xd9cfae)}, {hex(0xe4f7fd), hex(0x8fd3f0)}};
     const auto& [top, bottom] = face[int(j)];
-    roundedRect(cr, 13, 21, 54, 38, 6);
+    roundedRect(cr, 7, 21, 66, 38, 6);
     fillPreserveWith(cr, linearGradient(0, 21, 0, 59, {{0, top}, {1, bottom}}));
     cairo_set_line_width(cr, 1);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.45);
@@ -184,7 +185,7 @@ void junction(cairo_t* cr, const Skin& s, Junction j) {
         setColor(cr, hex(0x3a2a06));
         cairo_fill(cr);
     }
-    cornerRivets(cr, 13.5, 21.5, 66.5, 58.5, 1.6, s.bolt);
+    cornerRivets(cr, 7.5, 21.5, 72.5, 58.5, 1.6, s.bolt);
 }
 
 // "f": the end of the pipeline's bottom pipe, a bolted blind flange.

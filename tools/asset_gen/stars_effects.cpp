@@ -17,6 +17,16 @@ struct StarSlot {
 constexpr StarSlot kSlots[3] = {{19, 42, 16, -0.16}, {50, 35, 21, 0}, {81, 42, 16, 0.16}};
 constexpr double kInner = 0.47;
 
+// The large stars lie on the COMPLETE! panel between its title and its buttons, a band narrower
+// than the picture: they are drawn smaller about the foot of the row, which keeps its place, so
+// that their top clears the title.
+void largeStarRow(cairo_t* cr) {
+    constexpr double kScale = 0.86, kFootX = 50, kFootY = 59;
+    cairo_translate(cr, kFootX, kFootY);
+    cairo_scale(cr, kScale, kScale);
+    cairo_translate(cr, -kFootX, -kFootY);
+}
+
 void starPoint(double cx, double cy, double r, double a, double& x, double& y) {
     x = cx + r * std::cos(a);
     y = cy + r * std::sin(a);
@@ -58,17 +68,21 @@ void emptyStar(cairo_t* cr, const StarSlot& s) {
 
 void drawStars(Canvas& c, int lit, bool large) {
     cairo_t* cr = c.cr();
+    cairo_save(cr);
+    if (large) largeStarRow(cr);
     for (int i = 0; i < 3; ++i) {
         if (i < lit)
             litStar(cr, kSlots[i]);
         else if (!large)
             emptyStar(cr, kSlots[i]);  // the large stars lie on their own dark back
     }
+    cairo_restore(cr);
     softShadow(c, 2.5, 0.55, 0.5, 0.8);
 }
 
 void drawStarBack(Canvas& c) {
     cairo_t* cr = c.cr();
+    largeStarRow(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     for (const StarSlot& s : kSlots) {
         starPath(cr, s.x, s.y, s.r + 2, (s.r + 2) * kInner, s.tilt);
