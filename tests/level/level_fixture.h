@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numeric>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "level/layout.h"
 #include "level/level_scene.h"
 #include "level/register.h"
+#include "level/turning.h"
 #include "level/win.h"
 #include "support/game.h"
 
@@ -53,6 +56,13 @@ inline json layoutFile(int number) {
     return json::parse(in);
 }
 
+// A layout file of levels/ as the game loads it.
+inline LevelLayout loadedLayout(int number) {
+    auto r = parseLayout(layoutFile(number), "gra_" + std::to_string(number) + ".json");
+    if (!r.layout) throw std::runtime_error(r.error);
+    return *r.layout;
+}
+
 // Per tile, the fewest taps that bring it from its start rotation to one of its accepted values
 // (-1 when none can be reached).
 inline std::vector<int> tapsToSolve(const LevelLayout& l) {
@@ -66,6 +76,12 @@ inline std::vector<int> tapsToSolve(const LevelLayout& l) {
         out.push_back(need);
     }
     return out;
+}
+
+// The fewest moves that solve a layout: the sum of every tile's fewest taps.
+inline int fewestMoves(const LevelLayout& l) {
+    auto taps = tapsToSolve(l);
+    return std::accumulate(taps.begin(), taps.end(), 0);
 }
 
 // Writes the screen to <build>/shots/<name>, for a person to look at, and checks that a picture
@@ -111,19 +127,58 @@ inline LevelState* levelOn(Game& g, int n) {
     return scene ? scene->state() : nullptr;
 }
 
+// Level n of a whole game once it is shown and no change is under way; null when it is not.
+inline LevelState* shown(Game& g, int n) { return g.settle("gra_" + std::to_string(n)) ? levelOn(g, n) : nullptr; }
+
 // How bright the valve's blink has it now.
 inline double valveExposure(const LevelState& s) {
     return s.network.valve()->effect() ? s.network.valve()->effect()->exposure : 0;
 }
 
+// `n` taps on tile `i` in the real game, the board dragged to bring it into view first, each turn
+// let end.
+inline void tapsInView(Game& g, LevelState& s, size_t i, int n) {
+    for (int k = 0; k < n; ++k) {
+        g.tapInView(*s.board.tiles[i]);
+        g.h->stepMs(300);
+    }
+}
+
 // Solves the level on screen in the real game in its fewest moves, dragging the board as needed.
 inline void solveInView(Game& g, LevelState& s) {
     auto need = tapsToSolve(s.layout);
-    for (size_t i = 0; i < need.size(); ++i)
-        for (int k = 0; k < need[i]; ++k) {
-            g.tapInView(*s.board.tiles[i]);
-            g.h->stepMs(300);
+    for (size_t i = 0; i < need.size(); ++i) tapsInView(g, s, i, need[i]);
+}
+
+// Every variant flag of a layout at its default.
+inline void expectDefaultFlags(const LayoutFlags& f) {
+    EXPECT_FALSE(f.tutorial);
+    EXPECT_FALSE(f.timeSourceMs);
+    EXPECT_EQ(std::vector<std::string>{"frame_logging"}, f.consolePrintouts);
+    EXPECT_FALSE(f.nextTarget);
+    EXPECT_FALSE(f.failedMenuChapter) << "the FAILED panel's menu keeps the level's own chapter";
+    EXPECT_EQ(0.877, f.frameAlpha);
+    EXPECT_EQ(0.5888, f.backdropAlpha);
+}
+
+// The valve, the burst pipe and the needle hold their fixed keys; every other piece of `runs`, in
+// laying order, takes the next running key from 0 and is held under it. Gives the keys handed out.
+inline int expectRunningKeys(const Network& net, const std::vector<const eng::Group*>& runs) {
+    int next = 0;
+    for (auto* g : runs)
+        for (auto& o : g->children()) {
+            const int key = static_cast<int>(o->fields.at("key"));
+            if (o.get() == net.valve().get())
+                EXPECT_EQ(kValveKey, key);
+            else if (o.get() == net.burstPipe().get())
+                EXPECT_EQ(kBurstPipeKey, key);
+            else if (o.get() == net.needle().get())
+                EXPECT_EQ(kNeedleKey, key);
+            else
+                EXPECT_EQ(next++, key);
+            EXPECT_EQ(o.get(), net.table.at(key).get()) << "key " << key;
         }
+    return next;
 }
 
 // Drags the board in the real game, a drag at a time, until it stands (dx, dy) from its centred
@@ -136,6 +191,17 @@ inline void dragBoardTo(Game& g, const LevelState& s, double dx, double dy) {
         g.h->drag(W / 2 - mx / 2, H / 2 - my / 2, W / 2 + mx / 2, H / 2 + my / 2, 200);
         g.h->step();
     }
+    EXPECT_NEAR(s.drag.x0 + dx, s.board.group->x, 1) << "the board rests where it was dragged to";
+    EXPECT_NEAR(s.drag.y0 + dy, s.board.group->y, 1) << "the board rests where it was dragged to";
+}
+
+// Taps the valve of a solved board in the real game and lets the win run until the COMPLETE!
+// panel shows.
+inline void winInView(Game& g, LevelState& s) {
+    g.tapInView(*s.network.valve());
+    ASSERT_TRUE(s.win.started);
+    g.h->stepMs(kWinTurnMs + 100);
+    ASSERT_TRUE(s.panels.complete.group->isVisible);
 }
 
 // Wins level n of a whole game in its fewest moves, checks the three stars they earn, and leaves
@@ -145,10 +211,7 @@ inline void winAndGoOn(Game& g, int n, const std::string& next, std::vector<std:
     auto* s = levelOn(g, n);
     ASSERT_NE(nullptr, s);
     solveInView(g, *s);
-    g.tapInView(*s->network.valve());
-    ASSERT_TRUE(s->win.started);
-    g.h->stepMs(kWinTurnMs + 100);
-    ASSERT_TRUE(s->panels.complete.group->isVisible);
+    ASSERT_NO_FATAL_FAILURE(winInView(g, *s));
     EXPECT_EQ(3, s->win.stars) << "the fewest moves earn three stars";
     const size_t before = g.h->console().size();
     g.h->tapObject(*g.h->find("complete_next"));
@@ -263,6 +326,28 @@ inline double brightestValveOverOnePeriod(LevelHarness& lh, const LevelState& s)
         most = std::max(most, valveExposure(s));
     }
     return most;
+}
+
+// With every tile right but `tile`, which lies at the rotation opposite one it is right at: the
+// pipes look joined, yet the valve does not blink and a tap on it does nothing and counts no move;
+// two more taps make the tile right, the valve blinks and a tap on it wins.
+inline void expectLookAlikeUntilTurnedOn(LevelHarness& lh, LevelState& s, size_t tile) {
+    const auto& a = s.layout.accepted[tile];
+    const int rotation = s.board.rotations[tile];
+    ASSERT_EQ(a.end(), std::find(a.begin(), a.end(), rotation));
+    ASSERT_NE(a.end(), std::find(a.begin(), a.end(), (rotation + 180) % 360)) << "lies opposite an accepted rotation";
+    EXPECT_EQ(Turning::tileCount(s) - 1, Turning::countRight(s));
+    EXPECT_EQ(0, brightestValveOverOnePeriod(lh, s)) << "no blink";
+    const long long moves = s.moves.count;
+    lh.tapObject(*s.network.valve());
+    EXPECT_FALSE(s.win.started);
+    EXPECT_EQ(moves, s.moves.count) << "a valve tap is no move";
+
+    lh.moves(s, 2, tile);
+    EXPECT_EQ(Turning::tileCount(s), Turning::countRight(s));
+    EXPECT_GT(brightestValveOverOnePeriod(lh, s), 1) << "blinks once solved";
+    lh.tapObject(*s.network.valve());
+    EXPECT_TRUE(s.win.started);
 }
 
 }  // namespace tarnvik::test

@@ -236,20 +236,7 @@ TEST(Levels58To66, ALookAlikeStraightLeavesTheBoardUnsolved) {
         for (size_t i = 0; i < need.size(); ++i)
             if (i != c.tile) l.lh.moves(s, need[i], i);
         l.lh.moves(s, c.taps, c.tile);
-        const auto& a = s.layout.accepted[c.tile];
-        ASSERT_NE(a.end(), std::find(a.begin(), a.end(), (s.board.rotations[c.tile] + 180) % 360)) << "opposite its accepted one";
-        EXPECT_EQ(Turning::tileCount(s) - 1, Turning::countRight(s));
-        EXPECT_EQ(0, brightestValveOverOnePeriod(l.lh, s)) << "no blink";
-        const long long moves = s.moves.count;
-        l.lh.tapObject(*s.network.valve());
-        EXPECT_FALSE(s.win.started);
-        EXPECT_EQ(moves, s.moves.count);
-
-        l.lh.moves(s, 2, c.tile);
-        EXPECT_EQ(Turning::tileCount(s), Turning::countRight(s));
-        EXPECT_GT(brightestValveOverOnePeriod(l.lh, s), 1) << "blinks once solved";
-        l.lh.tapObject(*s.network.valve());
-        EXPECT_TRUE(s.win.started);
+        expectLookAlikeUntilTurnedOn(l.lh, s, c.tile);
     }
 }
 

@@ -187,9 +187,6 @@ TEST(Levels76To83, TilesAreRightAtTheValuesTheirSetsStoreWhateverTheyLookLike) {
     }
 }
 
-// Level n of a whole game once it is shown; null when it is not.
-LevelState* shown(Game& g, int n) { return g.settle(sceneOf(n)) ? levelOn(g, n) : nullptr; }
-
 // Won with the elbow at the rotation where its openings meet nothing: 77's is left there by the
 // fewest moves, 78's takes two taps past them. The win compares rotations only.
 TEST(Levels76To83, BoardsWithTheElbowThatMeetsNothingAreWon) {
