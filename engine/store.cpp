@@ -63,7 +63,7 @@ bool TableStore::save(const nlohmann::json& table, const std::string& name) {
         return false;
     }
     if (blocked_.count(name)) {
-        print("TABLE STORE: not writing " + name + ": the unreadable file there could not be moved aside");
+        print("TABLE STORE: not writing " + name + ": what lies there can be neither read nor moved aside, and is left as it is");
         return false;
     }
     std::error_code ec;

@@ -40,7 +40,7 @@ public:
 
 private:
     std::filesystem::path dir_;
-    // Unreadable files that could not be moved aside: never written over.
+    // Names whose file could not be moved aside, or is no regular file: never written over.
     std::set<std::string> blocked_;
 };
 
