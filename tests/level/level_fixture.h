@@ -8,8 +8,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <numeric>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -306,6 +308,16 @@ public:
             h_.stepMs(300);
         }
     }
+    // An interstitial loaded at once, ready for a win to show it.
+    void loadInterstitial() {
+        auto& ads = e().ads();
+        ads.script.initDelayMs = 0;
+        ads.script.loadDelayMs = 0;
+        ads.init([](const eng::AdEvent&) {}, "test", false);
+        ads.load("interstitial", "unit");
+        h_.step(2);
+        ASSERT_TRUE(ads.isLoaded("interstitial"));
+    }
     std::vector<std::string> consoleFrom(size_t first) const {
         auto& c = h_.console();
         return {c.begin() + static_cast<long>(std::min(first, c.size())), c.end()};
@@ -328,6 +340,44 @@ inline double brightestValveOverOnePeriod(LevelHarness& lh, const LevelState& s)
     return most;
 }
 
+// Taps one tile of a shipped level four times from the start, each turn let end: `right` says
+// whether the tile counts as right at the start and after each tap. Its rotation steps a quarter a
+// tap and is stored as 0, never 360; the other tiles stay as right as they were; every tap is a
+// move.
+inline void expectRightThroughFourTaps(int level, int tile, const std::vector<bool>& right) {
+    ASSERT_EQ(5u, right.size());
+    LevelHarness lh;
+    lh.add(layoutFile(level));
+    auto& s = lh.enter("gra_" + std::to_string(level));
+    const auto t = static_cast<size_t>(tile);
+    const int start = s.board.rotations[t];
+    const int others = Turning::countRight(s) - (right[0] ? 1 : 0);
+    for (int k = 1; k <= 4; ++k) {
+        lh.moves(s, 1, t);
+        const int want = (start + 90 * k) % 360;
+        EXPECT_EQ(want, s.board.rotations[t]) << "after tap " << k;
+        EXPECT_EQ(want, s.board.tiles[t]->rotation) << "after tap " << k;
+        EXPECT_EQ(others + (right[static_cast<size_t>(k)] ? 1 : 0), Turning::countRight(s)) << "after tap " << k;
+        EXPECT_EQ(k, s.moves.count) << "every tap is a move";
+    }
+}
+
+// The console lines of a shipped level from its create through a win in its fewest moves, up to
+// the COMPLETE! panel.
+inline std::vector<std::string> consoleThroughAWin(int level) {
+    LevelHarness lh;
+    lh.stubTargets();
+    lh.add(layoutFile(level));
+    const size_t before = lh.h().console().size();
+    auto& s = lh.enter("gra_" + std::to_string(level));
+    lh.solve(s);
+    lh.tapObject(*s.network.valve());
+    EXPECT_TRUE(s.win.started);
+    lh.h().stepMs(kWinTurnMs + 1000);
+    EXPECT_TRUE(s.panels.complete.group->isVisible);
+    return lh.consoleFrom(before);
+}
+
 // With every tile right but `tile`, which lies at the rotation opposite one it is right at: the
 // pipes look joined, yet the valve does not blink and a tap on it does nothing and counts no move;
 // two more taps make the tile right, the valve blinks and a tap on it wins.
@@ -348,6 +398,84 @@ inline void expectLookAlikeUntilTurnedOn(LevelHarness& lh, LevelState& s, size_t
     EXPECT_GT(brightestValveOverOnePeriod(lh, s), 1) << "blinks once solved";
     lh.tapObject(*s.network.valve());
     EXPECT_TRUE(s.win.started);
+}
+
+// A batch's plays of its levels in one bare engine, the scenes a level changes to stood in for:
+// each layout file registered once, its scene entered afresh each time.
+class LevelBatchPlay : public ::testing::Test {
+protected:
+    void SetUp() override { lh.stubTargets(); }
+    LevelState& level(int n) {
+        if (added.insert(n).second) lh.add(layoutFile(n));
+        return lh.enter("gra_" + std::to_string(n));
+    }
+    eng::Object& button(const std::string& n) { return *lh.h().find(n); }
+    void leave(const std::string& menu) {
+        lh.scenes().gotoScene(menu);
+        lh.h().step();
+    }
+    // Level n's time runs out at `limitMs`, not a frame before; then the menu button of each panel
+    // in turn (FAILED, PAUSED, COMPLETE!) opens `menu`.
+    void expectTimeLimitAndEveryMenuOpening(int n, double limitMs, const std::string& menu) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        auto& failed = level(n);
+        lh.stepTo(limitMs - 17);
+        EXPECT_FALSE(failed.loss.started);
+        lh.stepTo(limitMs);
+        EXPECT_TRUE(failed.loss.started);
+        lh.stepTo(limitMs + 8000);
+        ASSERT_TRUE(failed.panels.failed.group->isVisible);
+        lh.tapObject(button("failed_menu"));
+        EXPECT_EQ(menu, lh.scenes().currentName()) << "FAILED";
+        lh.h().stepMs(1100);
+
+        auto& paused = level(n);
+        lh.tapObject(*paused.pauseButton);
+        lh.tapObject(button("paused_menu"));
+        EXPECT_EQ(menu, lh.scenes().currentName()) << "PAUSED";
+        lh.h().stepMs(1100);
+
+        auto& won = level(n);
+        lh.solve(won);
+        lh.tapObject(*won.network.valve());
+        lh.h().stepMs(kWinTurnMs + 100);
+        ASSERT_TRUE(won.panels.complete.group->isVisible);
+        lh.tapObject(button("complete_menu"));
+        EXPECT_EQ(menu, lh.scenes().currentName()) << "COMPLETE!";
+        lh.h().stepMs(1100);
+    }
+    LevelHarness lh;
+    std::set<int> added;
+};
+
+// The next-level chain in the real game, from level `first` to the scene of level last + 1, which
+// is stood in for so that what it is handed can be read: each level, once shown, won through
+// winAndGoOn, after one spare tap on the tile `spareTapOn` names for it (a cross, which stays
+// right); then nothing handed to the scene after the last, and every win in the save file with the
+// moves it took.
+inline void winChain(Game& g, int first, int last, const std::map<int, size_t>& spareTapOn = {}) {
+    const std::string after = "gra_" + std::to_string(last + 1);
+    auto& scenes = g.engine().scenes();
+    scenes.registerScene(after, [] { return std::make_unique<StubScene>(); });
+    ASSERT_TRUE(g.settle("gra_" + std::to_string(first)));
+    std::map<int, int> made;
+    for (int n = first; n <= last; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        auto* s = levelOn(g, n);
+        ASSERT_NE(nullptr, s);
+        made[n] = fewestMoves(s->layout);
+        if (auto it = spareTapOn.find(n); it != spareTapOn.end()) {
+            tapsInView(g, *s, it->second, 1);
+            ++made[n];
+        }
+        ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, n, "gra_" + std::to_string(n + 1)));
+    }
+    EXPECT_TRUE(dynamic_cast<StubScene&>(*scenes.loaded(after)).params.empty());
+    auto saved = json::parse(g.data.read("baza_danych.json"));
+    for (int n = first; n <= last; ++n) {
+        EXPECT_EQ(1, saved["poziom_"][n - 1]) << n;
+        EXPECT_EQ(made[n], saved["ruchy_"][n - 1]) << n;
+    }
 }
 
 }  // namespace tarnvik::test
