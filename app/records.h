@@ -49,6 +49,11 @@ void loadAndMergeSave();
 // Writes the whole save record to baza_danych.json; false (and a console line) when it failed.
 bool saveDane();
 
+// Start-up holds every write of the save record from its defaults until the load and merge runs:
+// a scene entered before then (a script can enter one while the consent gate waits) would
+// otherwise write the defaults over the player's progress.
+void holdSaveUntilMerged();
+
 // The language table named by `wybrany_jezyk`, chosen from the fixed set of known tables.
 using LanguageTable = std::map<std::string, std::string>;
 const LanguageTable& languageTable(const std::string& name);

@@ -189,8 +189,7 @@ void Renderer::play() {
 
 bool Renderer::pushClip(const Rect& local, const Affine& m) {
     Rect b = m.boundsOf(local);
-    auto r = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
-    raster::IRect c{r(b.x), r(b.y), r(b.right()), r(b.bottom())};
+    raster::IRect c{raster::pixelRound(b.x), raster::pixelRound(b.y), raster::pixelRound(b.right()), raster::pixelRound(b.bottom())};
     c = c.intersect(clip_);
     clips_.push_back(clip_);
     clip_ = c;
@@ -268,8 +267,9 @@ void Renderer::recordPicture(Object& o, const raster::Picture& pic, const Rect& 
             my = true;
         }
         Point c0 = a.apply(0, 0), c1 = a.apply(pic.w, pic.h);
-        auto r = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
-        int x0 = r(std::min(c0.x, c1.x)), x1 = r(std::max(c0.x, c1.x)), y0 = r(std::min(c0.y, c1.y)), y1 = r(std::max(c0.y, c1.y));
+        using raster::pixelRound;
+        int x0 = pixelRound(std::min(c0.x, c1.x)), x1 = pixelRound(std::max(c0.x, c1.x)), y0 = pixelRound(std::min(c0.y, c1.y)),
+            y1 = pixelRound(std::max(c0.y, c1.y));
         int w = x1 - x0, h = y1 - y0;
         if (w <= 0 || h <= 0) return;
         auto* ic = dynamic_cast<ImageCache*>(o.renderCache());
@@ -334,7 +334,7 @@ void Renderer::recordText(Text& t, const Affine& m, double alpha) {
     Affine a = m * Affine{picBox.w / cache->pic.w, 0, 0, picBox.h / cache->pic.h, picBox.x, picBox.y};
     double size = std::max(std::abs(a.a) + std::abs(a.c), std::abs(a.b) + std::abs(a.d));
     if (nearZero(a.b, size) && nearZero(a.c, size) && std::abs(a.a - 1) < 1e-6 && std::abs(a.d - 1) < 1e-6) {
-        emitBlit(cache->pic, static_cast<int>(std::floor(a.tx + 0.5)), static_cast<int>(std::floor(a.ty + 0.5)), tint);
+        emitBlit(cache->pic, raster::pixelRound(a.tx), raster::pixelRound(a.ty), tint);
     } else {
         emitTransformed(cache->pic, raster::Xform{a.a, a.b, a.c, a.d, a.tx, a.ty}, tint);
     }
@@ -391,8 +391,8 @@ void Renderer::recordCircle(Circle& c, const Affine& m, double alpha) {
 
 void Renderer::emit(Command c, double x0, double y0, double x1, double y1) {
     c.clip = clip_;
-    c.bounds = {static_cast<int>(std::floor(std::min(x0, x1))) - 1, static_cast<int>(std::floor(std::min(y0, y1))) - 1,
-                static_cast<int>(std::ceil(std::max(x0, x1))) + 1, static_cast<int>(std::ceil(std::max(y0, y1))) + 1};
+    c.bounds = {raster::pixelFloor(std::min(x0, x1)) - 1, raster::pixelFloor(std::min(y0, y1)) - 1, raster::pixelCeil(std::max(x0, x1)) + 1,
+                raster::pixelCeil(std::max(y0, y1)) + 1};
     if (c.bounds.intersect(c.clip).empty()) return;
     commands_.push_back(c);
 }
