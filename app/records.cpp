@@ -85,6 +85,7 @@ void setSaveDefaults() {
     d.sklep_typ_tla = 1;
     d.poziom_.fill(0);
     d.ruchy_.fill(0);
+    d.ER_dane.clear();
 }
 
 void clearSettings() { ustawienia() = nlohmann::json::object(); }
