@@ -40,6 +40,9 @@ Panel buildPanel(eng::Group& parent, double W, double H, const PanelLook& look) 
 }
 
 eng::ListenerId addPressLook(const std::shared_ptr<eng::Image>& button, std::function<void()> action) {
+    // Taps go to tap listeners whatever took the touch; without this one, pressing a button of a
+    // panel shown over a board that takes taps would also turn the tile beneath it.
+    button->addTapListener([](const eng::TapEvent&) { return true; });
     std::weak_ptr<eng::Image> weak = button;
     return button->addTouchListener([weak, action = std::move(action)](const eng::TouchEvent& e) {
         auto b = weak.lock();

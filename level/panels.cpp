@@ -134,6 +134,9 @@ void Panels::resume(LevelState& s) {
     paused.group->isVisible = false;
     s.drag.add();
     s.time.resume();
+    // Held until then also when the panel showed without a pause (a prototype shows it from the
+    // start): the tap that the release makes would otherwise turn the tile beneath the button.
+    s.lock.set();
     s.lock.clearAfter(kResumeUnlockMs, s.view);
 }
 
