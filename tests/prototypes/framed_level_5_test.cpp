@@ -14,17 +14,9 @@ bool skinOneOrMotor(const std::string& file) {
     return file == "zasoby/rura_zasilanie_silnik.png" || file.rfind("zasoby/rura_1_", 0) == 0;
 }
 
-json saveWithSkin(long long skin) {
-    SaveRecord r;
-    r.sklep_typ_rur = skin;
-    return r.toJson();
-}
-
 TEST(FramedLevel5, EnteredByNameItPlaysToAWinThatCountsAsLevel5) {
-    GameOptions o;
-    o.save = saveWithSkin(3).dump();
-    o.scene = kScene;
-    Game g(o);
+    auto game = gameOnWithSkin(kScene, 3);
+    Game& g = *game;
     LevelState* s = prototypeShown(g, kScene);
     ASSERT_NE(nullptr, s);
     const double W = g.engine().W(), H = g.engine().H();
@@ -58,8 +50,7 @@ TEST(FramedLevel5, EnteredByNameItPlaysToAWinThatCountsAsLevel5) {
 
     // A loaded advert stays unshown: the scene never asks for one.
     auto& ads = g.engine().ads();
-    ASSERT_TRUE(g.h->stepUntil([&] { return ads.isLoaded("interstitial"); }, 20000));
-    const int shows = ads.shows();
+    const int shows = showsOnceAdvertLoaded(g);
     solveInView(g, *s);
     ASSERT_NO_FATAL_FAILURE(winInView(g, *s));
     EXPECT_EQ(16, s->moves.count);
@@ -108,49 +99,21 @@ TEST(FramedLevel5, FramedPanelsWithTheirOwnButtons) {
 TEST(FramedLevel5, EveryMenuOpensChapter1AndEveryRetryTheRestartScene) {
     LevelHarness lh;
     addPrototypes(lh);
-    const json restart = {{"poziom", kScene}, {"ops_obecny_poziom", 5}};
-    struct Case {
-        std::string panel, button, target;
-        json params;
-    };
-    const std::vector<Case> cases = {
-        {"paused", "paused_menu", "menu_wybierz_poziom_1", json::object()},
-        {"paused", "paused_retry", "gra_menu_przejsciowe", restart},
-        {"complete", "complete_menu", "menu_wybierz_poziom_1", json::object()},
-        {"complete", "complete_retry", "gra_menu_przejsciowe", restart},
-        {"complete", "complete_next", "gra_6", json::object()},
-        {"failed", "failed_menu", "menu_wybierz_poziom_1", json::object()},
-        {"failed", "failed_retry", "gra_menu_przejsciowe", restart},
-    };
     std::set<std::string> shot;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.button);
-        dane().sklep_typ_rur = 3;
-        auto& s = lh.enter(kScene);
-        if (c.panel == "paused") {
-            lh.tapObject(*s.pauseButton);
-            ASSERT_TRUE(s.panels.paused.group->isVisible);
-        } else if (c.panel == "complete") {
-            lh.solve(s);
-            lh.tapObject(*s.network.valve());
-            lh.h().stepMs(kWinTurnMs + 2100);
-            ASSERT_TRUE(s.panels.complete.group->isVisible);
-        } else {
+    auto open = [&](LevelState& s, const std::string& panel) {
+        if (panel == "failed") {
             // Row 5 of the level parameter table: the save record has no row of its own.
-            lh.stepTo(80000 - 17);
-            EXPECT_FALSE(s.loss.started);
-            lh.stepTo(80000);
-            EXPECT_TRUE(s.loss.started);
-            lh.stepTo(80000 + 8000);
-            ASSERT_TRUE(s.panels.failed.group->isVisible);
+            expectTimeOutAt(lh, s, 80000);
+        }
+        openPanel(lh, s, panel);
+        if (panel == "failed") {
             EXPECT_EQ("zasoby/rura_1_bum_6.png", s.network.burstPipe()->file()) << "the burst frames in skin 1 too";
         }
-        if (shot.insert(c.panel).second) takeShot(lh.h(), "gra_510_" + c.panel + ".png");
-        lh.tapObject(*lh.h().find(c.button));
-        EXPECT_EQ(c.target, lh.scenes().currentName());
-        EXPECT_EQ(c.params, handed(lh, c.target));
-        lh.h().stepMs(1100);
-    }
+        if (shot.insert(panel).second) takeShot(lh.h(), "gra_510_" + panel + ".png");
+    };
+    dane().sklep_typ_rur = 3;
+    expectLeads(lh, kScene, leads("menu_wybierz_poziom_1", "gra_6", {{"poziom", kScene}, {"ops_obecny_poziom", 5}}), open);
+    dane().sklep_typ_rur = 1;
 }
 
 TEST(FramedLevel5, PipePicturesAreSkin1WhateverSkinTheStoreChose) {
@@ -214,10 +177,7 @@ TEST(FramedLevel5, ASuppliedRowDrivesTheTimeLimitTheStarsAndTheNextLevelButtonWh
     addPrototypes(lh);
     dane().ER_dane[5] = {16, 24, 2000, "NIE"};
     auto& timed = lh.enter(kScene);
-    lh.stepTo(2000 - 17);
-    EXPECT_FALSE(timed.loss.started);
-    lh.stepTo(2000);
-    EXPECT_TRUE(timed.loss.started) << "the row's time limit";
+    expectTimeOutAt(lh, timed, 2000);  // the row's time limit
     lh.scenes().gotoScene("menu_wybierz_poziom_1");
     lh.h().step();
 

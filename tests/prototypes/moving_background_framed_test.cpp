@@ -25,9 +25,8 @@ const std::vector<Look> kPausedButtons = {
 };
 
 TEST(MovingBackgroundFramed, EnteredByNameItPlaysAtOnceAndWinsIntoTheFramedCompletePanel) {
-    GameOptions o;
-    o.scene = kScene;
-    Game g(o);
+    auto game = gameOnWithSkin(kScene, 1);
+    Game& g = *game;
     LevelState* s = prototypeShown(g, kScene);
     ASSERT_NE(nullptr, s);
     const double W = g.engine().W(), H = g.engine().H();
@@ -63,8 +62,7 @@ TEST(MovingBackgroundFramed, EnteredByNameItPlaysAtOnceAndWinsIntoTheFramedCompl
     ASSERT_FALSE(s->lock.isSet());
 
     auto& ads = g.engine().ads();
-    ASSERT_TRUE(g.h->stepUntil([&] { return ads.isLoaded("interstitial"); }, 20000));
-    const int shows = ads.shows();
+    const int shows = showsOnceAdvertLoaded(g);
     solveInView(g, *s);
     ASSERT_NO_FATAL_FAILURE(winInView(g, *s));
     EXPECT_EQ(3, s->win.stars);
@@ -104,34 +102,8 @@ TEST(MovingBackgroundFramed, TheFailedPanelIsFramedWithTwoButtonsAndNoButtonOfTh
 TEST(MovingBackgroundFramed, ItsButtonsLeadWhereLevel120sLeadAndRetryHandsOverItsOwnName) {
     LevelHarness lh;
     addPrototypes(lh);
-    struct Case {
-        std::string panel, button, target;
-        json params;
-    };
-    const std::vector<Case> cases = {
-        {"paused", "paused_menu", "menu_wybierz_poziom_8", json::object()},
-        {"paused", "paused_retry", "gra_menu_przejsciowe", kRestart},
-        {"complete", "complete_next", "menu_wybierz_poziom_8", json::object()},
-        {"complete", "complete_menu", "menu_wybierz_poziom_8", json::object()},
-        {"complete", "complete_retry", "gra_menu_przejsciowe", kRestart},
-        {"failed", "failed_menu", "menu_wybierz_poziom_8", json::object()},
-        {"failed", "failed_retry", "gra_menu_przejsciowe", kRestart},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.button);
-        auto& s = lh.enter(kScene);
-        if (c.panel == "paused") lh.tapObject(*s.pauseButton);
-        if (c.panel == "complete") {
-            lh.solve(s);
-            lh.tapObject(*s.network.valve());
-            lh.h().stepMs(kWinTurnMs + 100);
-        }
-        if (c.panel == "failed") lh.stepTo(360000 + 8000);
-        lh.tapObject(*lh.h().find(c.button));
-        EXPECT_EQ(c.target, lh.scenes().currentName());
-        EXPECT_EQ(c.params, handed(lh, c.target));
-        lh.h().stepMs(1100);
-    }
+    expectLeads(lh, kScene, leads("menu_wybierz_poziom_8", "menu_wybierz_poziom_8", kRestart),
+                [&](LevelState& s, const std::string& panel) { openPanel(lh, s, panel); });
 }
 
 }  // namespace

@@ -28,12 +28,8 @@ void expectReports(const std::vector<std::string>& lines, size_t times) {
 }
 
 TEST(MovingBackground, EnteredByNameThePausedPanelShowsWhilePlayRunsBeneathItToAWin) {
-    SaveRecord r;
-    r.sklep_typ_rur = 3;
-    GameOptions o;
-    o.save = r.toJson().dump();
-    o.scene = kScene;
-    Game g(o);
+    auto game = gameOnWithSkin(kScene, 3);
+    Game& g = *game;
     LevelState* s = prototypeShown(g, kScene);
     ASSERT_NE(nullptr, s);
     const double W = g.engine().W(), H = g.engine().H();
@@ -80,8 +76,7 @@ TEST(MovingBackground, EnteredByNameThePausedPanelShowsWhilePlayRunsBeneathItToA
     takeShot(*g.h, "gra_999_dragged.png");
 
     auto& ads = g.engine().ads();
-    ASSERT_TRUE(g.h->stepUntil([&] { return ads.isLoaded("interstitial"); }, 20000));
-    const int shows = ads.shows();
+    const int shows = showsOnceAdvertLoaded(g);
     for (size_t i = 0; i < need.size(); ++i) tapsInView(g, *s, i, need[i]);
     ASSERT_NO_FATAL_FAILURE(winInView(g, *s));
     EXPECT_EQ(70, s->moves.count);
@@ -277,10 +272,7 @@ TEST(MovingBackground, ALossRunsBeneathThePausedPanelAndPlayThenLetsTheBoardBeWo
     addPrototypes(lh);
     dane().sklep_typ_rur = 3;
     auto& s = lh.enter(kScene);
-    lh.stepTo(360000 - 17);
-    EXPECT_FALSE(s.loss.started);
-    lh.stepTo(360000);
-    EXPECT_TRUE(s.loss.started);
+    expectTimeOutAt(lh, s, 360000);
     lh.stepTo(360000 + 8000);
     EXPECT_TRUE(s.panels.failed.group->isVisible);
     EXPECT_TRUE(s.panels.paused.group->isVisible) << "a loss does not hide it";
@@ -317,41 +309,15 @@ TEST(MovingBackground, ALossRunsBeneathThePausedPanelAndPlayThenLetsTheBoardBeWo
 TEST(MovingBackground, ItsButtonsLeadWhereLevel120sLead) {
     LevelHarness lh;
     addPrototypes(lh);
-    struct Case {
-        std::string panel, button, target;
-        json params;
-    };
-    const std::vector<Case> cases = {
-        {"paused", "paused_menu", "menu_wybierz_poziom_8", json::object()},
-        {"paused", "paused_retry", "gra_menu_przejsciowe", kRestart},
-        {"complete", "complete_next", "menu_wybierz_poziom_8", json::object()},
-        {"complete", "complete_menu", "menu_wybierz_poziom_8", json::object()},
-        {"complete", "complete_retry", "gra_menu_przejsciowe", kRestart},
-        {"failed", "failed_menu", "menu_wybierz_poziom_8", json::object()},
-        {"failed", "failed_retry", "gra_menu_przejsciowe", kRestart},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.button);
-        auto& s = lh.enter(kScene);
+    auto open = [&](LevelState& s, const std::string& panel) {
         // Shown from the start, over the other two panels.
-        if (c.panel != "paused") {
+        if (panel != "paused") {
             lh.tapObject(*lh.h().find("paused_resume"));
             lh.h().stepMs(200);
+            openPanel(lh, s, panel);
         }
-        if (c.panel == "complete") {
-            lh.solve(s);
-            lh.tapObject(*s.network.valve());
-            lh.h().stepMs(kWinTurnMs + 100);
-        }
-        if (c.panel == "failed") lh.stepTo(360000 + 8000);
-        const size_t turns = lh.plays("zasoby/obrot_rura.wav");
-        lh.tapObject(*lh.h().find(c.button));
-        lh.h().step();
-        EXPECT_EQ(turns, lh.plays("zasoby/obrot_rura.wav")) << "the press turns no tile beneath the button";
-        EXPECT_EQ(c.target, lh.scenes().currentName());
-        EXPECT_EQ(c.params, handed(lh, c.target));
-        lh.h().stepMs(1100);
-    }
+    };
+    expectLeads(lh, kScene, leads("menu_wybierz_poziom_8", "menu_wybierz_poziom_8", kRestart), open);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // them, with the scenes they change to stood in for; and what their tests look for on screen.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,6 +22,28 @@ inline void addPrototypes(LevelHarness& lh) {
     LevelLayouts layouts;
     for (int n : {5, 120}) layouts[n] = std::make_shared<const LevelLayout>(loadedLayout(n));
     registerPrototypeScenes(lh.scenes(), layouts);
+}
+
+// A save file with pipe skin `skin` chosen in the store.
+inline json saveWithSkin(long long skin) {
+    SaveRecord r;
+    r.sklep_typ_rur = skin;
+    return r.toJson();
+}
+
+// The whole game headed for `scene` from such a save file.
+inline std::unique_ptr<Game> gameOnWithSkin(const std::string& scene, long long skin) {
+    GameOptions o;
+    o.save = saveWithSkin(skin).dump();
+    o.scene = scene;
+    return std::make_unique<Game>(o);
+}
+
+// Steps until an advert has loaded; the number shown so far.
+inline int showsOnceAdvertLoaded(Game& g) {
+    auto& ads = g.engine().ads();
+    EXPECT_TRUE(g.h->stepUntil([&] { return ads.isLoaded("interstitial"); }, 20000));
+    return ads.shows();
 }
 
 // A prototype scene of a whole game, once it is shown and no change is under way.
@@ -91,6 +114,68 @@ inline void solveClearOfButtons(LevelHarness& lh, LevelState& s) {
             tapClearOfButtons(lh.h(), s, *s.board.tiles[i]);
             lh.h().stepMs(300);
         }
+}
+
+// The time of the level entered last runs out `ms` after its entry, not a frame before.
+inline void expectTimeOutAt(LevelHarness& lh, const LevelState& s, double ms) {
+    lh.stepTo(ms - 17);
+    EXPECT_FALSE(s.loss.started) << "a frame before " << ms << " ms";
+    lh.stepTo(ms);
+    EXPECT_TRUE(s.loss.started) << "at " << ms << " ms";
+}
+
+// Opens a panel of an entered level as a player would: the pause button, a win in the fewest
+// moves, or the time running out and the flood.
+inline void openPanel(LevelHarness& lh, LevelState& s, const std::string& panel) {
+    if (panel == "paused") {
+        lh.tapObject(*s.pauseButton);
+    } else if (panel == "complete") {
+        lh.solve(s);
+        lh.tapObject(*s.network.valve());
+        lh.h().stepMs(kWinTurnMs + 100);
+    } else {
+        lh.stepTo(s.time.limitMs + 8000);
+    }
+    ASSERT_TRUE(lh.h().find("panel_" + panel)->isVisible) << panel;
+}
+
+// A panel button, the scene it changes to and what it hands that scene.
+struct Lead {
+    std::string panel, button, target;
+    json params;
+};
+
+// The seven buttons of the three panels: every menu to `menu`, every retry to the restart scene
+// with `restart`, the next-level button to `next`.
+inline std::vector<Lead> leads(const std::string& menu, const std::string& next, const json& restart) {
+    return {
+        {"paused", "paused_menu", menu, json::object()},
+        {"paused", "paused_retry", "gra_menu_przejsciowe", restart},
+        {"complete", "complete_next", next, json::object()},
+        {"complete", "complete_menu", menu, json::object()},
+        {"complete", "complete_retry", "gra_menu_przejsciowe", restart},
+        {"failed", "failed_menu", menu, json::object()},
+        {"failed", "failed_retry", "gra_menu_przejsciowe", restart},
+    };
+}
+
+// For each lead, `scene` entered afresh and the panel opened by `open`: a release of the button
+// changes to the target, hands it the parameters and turns no tile beneath the button.
+inline void expectLeads(LevelHarness& lh, const std::string& scene, const std::vector<Lead>& cases,
+                        const std::function<void(LevelState&, const std::string& panel)>& open) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto& s = lh.enter(scene);
+        open(s, c.panel);
+        if (::testing::Test::HasFatalFailure()) return;
+        const size_t turns = lh.plays("zasoby/obrot_rura.wav");
+        lh.tapObject(*lh.h().find(c.button));
+        lh.h().step();
+        EXPECT_EQ(turns, lh.plays("zasoby/obrot_rura.wav")) << "the press turns no tile beneath the button";
+        EXPECT_EQ(c.target, lh.scenes().currentName());
+        EXPECT_EQ(c.params, handed(lh, c.target));
+        lh.h().stepMs(1100);
+    }
 }
 
 // A look as the tests spell it out: picture, size, centre (from the screen's centre) and alpha.
