@@ -9,6 +9,7 @@
 #include "engine/resources.h"
 #include "level/register.h"
 #include "menus/register.h"
+#include "prototypes/register.h"
 
 namespace tarnvik {
 
@@ -16,7 +17,9 @@ namespace {
 
 // False when a level layout breaks a rule (the level scenes have said which).
 bool registerScenes(eng::SceneManager& scenes) {
-    if (!registerLevelScenes(scenes)) return false;
+    LevelLayouts layouts;
+    if (!registerLevelScenes(scenes, &layouts)) return false;
+    registerPrototypeScenes(scenes, layouts);
     registerMenuScenes(scenes);
     registerRestartScene(scenes);
     registerAdvertBreakScene(scenes);

@@ -49,12 +49,12 @@ void mergeList(const nlohmann::json& loaded, const char* key, std::array<long lo
     }
 }
 
-// The value as the console shows it: numbers as numbers, text as itself, a missing value as "nil".
+// The value as the console shows it: numbers as numbers, text as itself, a missing value as "nil";
+// whatever the file holds, cut to a bounded line.
 std::string shown(const nlohmann::json& loaded, const char* key) {
     auto it = loaded.find(key);
     if (it == loaded.end() || it->is_null()) return "nil";
-    if (it->is_string()) return it->get<std::string>();
-    return it->dump();
+    return eng::echoed(it->is_string() ? it->get<std::string>() : it->dump());
 }
 
 }  // namespace
@@ -85,11 +85,24 @@ void setSaveDefaults() {
     d.sklep_typ_tla = 1;
     d.poziom_.fill(0);
     d.ruchy_.fill(0);
+    d.ER_dane.clear();
 }
 
 void clearSettings() { ustawienia() = nlohmann::json::object(); }
 
-bool saveDane() { return eng::store().save(dane().toJson(), kSaveFile); }
+namespace {
+bool saveHeld = false;
+}
+
+void holdSaveUntilMerged() { saveHeld = true; }
+
+bool saveDane() {
+    if (saveHeld) {
+        eng::print(std::string("SAVE HELD: ") + kSaveFile + " is not written before it has been loaded");
+        return false;
+    }
+    return eng::store().save(dane().toJson(), kSaveFile);
+}
 
 std::optional<nlohmann::json> loadRecordFile(const std::string& name) {
     auto read = eng::store().load(name);
@@ -99,7 +112,13 @@ std::optional<nlohmann::json> loadRecordFile(const std::string& name) {
 }
 
 void loadAndMergeSave() {
+    saveHeld = false;
     if (!loadRecordFile(kSaveFile)) {
+        // A save that is there but unusable is left alone: nothing is created over it.
+        if (eng::store().blocked(kSaveFile)) {
+            eng::print(std::string("SAVE FILE UNUSABLE: ") + kSaveFile + " is left as it is; progress of this run is not saved");
+            return;
+        }
         saveDane();
         eng::print("BRAK DANYCH TWORZE NOWE");
     }

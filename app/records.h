@@ -23,6 +23,10 @@ struct SaveRecord {
     std::string wybrany_jezyk = "jezyk_en";
     long long sklep_typ_rur = 1;                         // pipe skin 1 to 3
     long long sklep_typ_tla = 1;                         // background skin
+    // Rows of level parameters by level number, where the framed-panel prototype of level 5 looks
+    // for its row. Nothing fills it: it is none of the defaults, the merge copies only the six
+    // fields above from the save file, and toJson leaves it out, so the file never holds it.
+    std::map<int, nlohmann::json> ER_dane;
 
     // The six members, the lists as arrays in entry order (first element = entry 1).
     nlohmann::json toJson() const;
@@ -48,6 +52,11 @@ void loadAndMergeSave();
 
 // Writes the whole save record to baza_danych.json; false (and a console line) when it failed.
 bool saveDane();
+
+// Start-up holds every write of the save record from its defaults until the load and merge runs:
+// a scene entered before then (a script can enter one while the consent gate waits) would
+// otherwise write the defaults over the player's progress.
+void holdSaveUntilMerged();
 
 // The language table named by `wybrany_jezyk`, chosen from the fixed set of known tables.
 using LanguageTable = std::map<std::string, std::string>;

@@ -24,6 +24,7 @@ void startUp(eng::Engine& engine, const eng::RunOptions& run) {
     // Scene recycling is how the scene manager always works: a scene that is left loses its view.
     fillLevelTable();
     setSaveDefaults();
+    holdSaveUntilMerged();
     clearSettings();
 
     // The start sequence runs at most once, whichever way the gate is passed.

@@ -1,6 +1,8 @@
 #pragma once
 // Plain console lines on standard output; tests read them back from the capture.
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -18,5 +20,10 @@ private:
 
 // Prints a line on the current engine's console (stdout when no engine runs).
 void print(const std::string& line);
+
+// A value that came from outside (a file's contents), fit to stand inside a console line: at most
+// `limit` characters, cut with "..." at a character boundary, control characters escaped ("\n",
+// "\x1b"), so that a hostile file can neither flood the console nor steer a terminal.
+std::string echoed(std::string_view value, size_t limit = 80);
 
 }  // namespace eng

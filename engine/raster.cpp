@@ -64,8 +64,6 @@ inline uint32_t tinted(uint32_t s, const TintK& k) {
     return (a << 24) | (std::min(r, a) << 16) | (std::min(g, a) << 8) | std::min(b, a);
 }
 
-inline int iround(double v) { return static_cast<int>(std::floor(v + 0.5)); }
-
 // Row kernels. SSE2 is part of every x86-64 CPU; four pixels at a time in 16-bit lanes.
 #if defined(__SSE2__)
 inline __m128i div255(__m128i x) {
@@ -176,7 +174,7 @@ void clear(Frame& f, uint32_t argb) {
 }
 
 void fillRect(Frame& f, double x0, double y0, double x1, double y1, const float top[4], const float bottom[4]) {
-    IRect r{iround(std::min(x0, x1)), iround(std::min(y0, y1)), iround(std::max(x0, x1)), iround(std::max(y0, y1))};
+    IRect r{pixelRound(std::min(x0, x1)), pixelRound(std::min(y0, y1)), pixelRound(std::max(x0, x1)), pixelRound(std::max(y0, y1))};
     IRect c = r.intersect(f.clip);
     if (c.empty()) return;
     bool gradient = std::memcmp(top, bottom, sizeof(float) * 4) != 0;
@@ -206,7 +204,7 @@ void fillConvex(Frame& f, const double* xs, const double* ys, int n, const float
         minY = std::min(minY, ys[i]);
         maxY = std::max(maxY, ys[i]);
     }
-    int ya = std::max(f.clip.y0, iround(minY)), yb = std::min(f.clip.y1, iround(maxY));
+    int ya = std::max(f.clip.y0, pixelRound(minY)), yb = std::min(f.clip.y1, pixelRound(maxY));
     bool gradient = std::memcmp(top, bottom, sizeof(float) * 4) != 0;
     double gspan = std::max(1e-9, gy1 - gy0);
     for (int y = ya; y < yb; ++y) {
@@ -221,7 +219,7 @@ void fillConvex(Frame& f, const double* xs, const double* ys, int n, const float
             right = std::max(right, x);
         }
         if (right < left) continue;
-        int x0 = std::max(f.clip.x0, iround(left)), x1 = std::min(f.clip.x1, iround(right));
+        int x0 = std::max(f.clip.x0, pixelRound(left)), x1 = std::min(f.clip.x1, pixelRound(right));
         if (x1 <= x0) continue;
         float t = gradient ? static_cast<float>(std::clamp((cy - gy0) / gspan, 0.0, 1.0)) : 0.0f;
         uint32_t color = premul(top[0] + (bottom[0] - top[0]) * t, top[1] + (bottom[1] - top[1]) * t, top[2] + (bottom[2] - top[2]) * t,
@@ -231,8 +229,8 @@ void fillConvex(Frame& f, const double* xs, const double* ys, int n, const float
 }
 
 void fillRing(Frame& f, double cx, double cy, double r0, double r1, const float rgba[4]) {
-    int ya = std::max(f.clip.y0, static_cast<int>(std::floor(cy - r1 - 1))), yb = std::min(f.clip.y1, static_cast<int>(std::ceil(cy + r1 + 1)));
-    int xa = std::max(f.clip.x0, static_cast<int>(std::floor(cx - r1 - 1))), xb = std::min(f.clip.x1, static_cast<int>(std::ceil(cx + r1 + 1)));
+    int ya = std::max(f.clip.y0, pixelFloor(cy - r1 - 1)), yb = std::min(f.clip.y1, pixelCeil(cy + r1 + 1));
+    int xa = std::max(f.clip.x0, pixelFloor(cx - r1 - 1)), xb = std::min(f.clip.x1, pixelCeil(cx + r1 + 1));
     for (int y = ya; y < yb; ++y) {
         uint32_t* row = f.px + static_cast<size_t>(y) * f.pitch;
         double dy = y + 0.5 - cy;
@@ -289,8 +287,8 @@ void drawTransformed(Frame& f, const Picture& p, const Xform& m, const Tint& t) 
     double ia = m.d / det, ib = -m.b / det, ic = -m.c / det, id = m.a / det;
     double cx[4] = {m.tx, m.tx + m.a * p.w, m.tx + m.c * p.h, m.tx + m.a * p.w + m.c * p.h};
     double cy[4] = {m.ty, m.ty + m.b * p.w, m.ty + m.d * p.h, m.ty + m.b * p.w + m.d * p.h};
-    IRect box{static_cast<int>(std::floor(*std::min_element(cx, cx + 4))) - 1, static_cast<int>(std::floor(*std::min_element(cy, cy + 4))) - 1,
-              static_cast<int>(std::ceil(*std::max_element(cx, cx + 4))) + 1, static_cast<int>(std::ceil(*std::max_element(cy, cy + 4))) + 1};
+    IRect box{pixelFloor(*std::min_element(cx, cx + 4)) - 1, pixelFloor(*std::min_element(cy, cy + 4)) - 1,
+              pixelCeil(*std::max_element(cx, cx + 4)) + 1, pixelCeil(*std::max_element(cy, cy + 4)) + 1};
     IRect c = box.intersect(f.clip);
     if (c.empty()) return;
     TintK k = tintK(t);

@@ -5,12 +5,26 @@
 // frame several times, so the frame is drawn here instead: pictures that show at a steady size are
 // resampled once and then blitted row by row, skipping their transparent ends; only pictures that
 // are turning or scaling go through the bilinear path.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace eng::raster {
+
+// Pixel coordinates from content that may lie anywhere: a place far off every frame saturates to a
+// far edge, and no place at all (NaN) to the far top left, so nothing overflows an int and such
+// drawing comes out empty. The bound leaves room to add picture sizes and margins.
+inline constexpr int kFarPixel = 1 << 28;
+inline int pixelSaturated(double whole) {
+    if (!(whole > -kFarPixel)) return -kFarPixel;
+    if (!(whole < kFarPixel)) return kFarPixel;
+    return static_cast<int>(whole);
+}
+inline int pixelFloor(double v) { return pixelSaturated(std::floor(v)); }
+inline int pixelCeil(double v) { return pixelSaturated(std::ceil(v)); }
+inline int pixelRound(double v) { return pixelSaturated(std::floor(v + 0.5)); }
 
 // Premultiplied ARGB, one uint32 a pixel (A in the top byte).
 struct Picture {

@@ -225,8 +225,9 @@ bool RasterBackend::coversOpaque(const Op& c, const raster::IRect& area) {
         painted = {c.x, c.y, c.x + c.pic->w, c.y + c.pic->h};
     } else if (c.type == Op::Type::Rect) {
         if (c.top[3] < 1 || c.bottom[3] < 1) return false;
-        auto r = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
-        painted = {r(std::min(c.v[0], c.v[2])), r(std::min(c.v[1], c.v[3])), r(std::max(c.v[0], c.v[2])), r(std::max(c.v[1], c.v[3]))};
+        using raster::pixelRound;
+        painted = {pixelRound(std::min(c.v[0], c.v[2])), pixelRound(std::min(c.v[1], c.v[3])), pixelRound(std::max(c.v[0], c.v[2])),
+                   pixelRound(std::max(c.v[1], c.v[3]))};
     } else {
         return false;
     }

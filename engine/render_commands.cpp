@@ -59,8 +59,9 @@ raster::IRect opaqueArea(const DrawCommand& c) {
     if (c.type == DrawCommand::Type::Picture && c.aligned && c.pic->opaque() && c.tint.a >= 1) {
         r = {c.x, c.y, c.x + c.w, c.y + c.h};
     } else if (c.type == DrawCommand::Type::Rect && c.top[3] >= 1 && c.bottom[3] >= 1) {
-        auto i = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
-        r = {i(std::min(c.v[0], c.v[2])), i(std::min(c.v[1], c.v[3])), i(std::max(c.v[0], c.v[2])), i(std::max(c.v[1], c.v[3]))};
+        using raster::pixelRound;
+        r = {pixelRound(std::min(c.v[0], c.v[2])), pixelRound(std::min(c.v[1], c.v[3])), pixelRound(std::max(c.v[0], c.v[2])),
+             pixelRound(std::max(c.v[1], c.v[3]))};
     }
     return r.intersect(c.clip);
 }

@@ -301,8 +301,7 @@ FramePixels Renderer::capture(Backend b) {
 
 bool Renderer::pushClip(const Rect& local, const Affine& m) {
     Rect b = m.boundsOf(local);
-    auto r = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
-    raster::IRect c{r(b.x), r(b.y), r(b.right()), r(b.bottom())};
+    raster::IRect c{raster::pixelRound(b.x), raster::pixelRound(b.y), raster::pixelRound(b.right()), raster::pixelRound(b.bottom())};
     c = c.intersect(clip_);
     clips_.push_back(clip_);
     clip_ = c;
@@ -361,8 +360,8 @@ void Renderer::recordPicture(Image& img, const Rect& box, const Affine& m, const
     if (box.w == 0 || box.h == 0) return;
     // Off screen or clipped away: the picture is not needed yet.
     Rect sb = m.boundsOf(box);
-    raster::IRect onScreen{static_cast<int>(std::floor(sb.x)) - 1, static_cast<int>(std::floor(sb.y)) - 1,
-                           static_cast<int>(std::ceil(sb.right())) + 1, static_cast<int>(std::ceil(sb.bottom())) + 1};
+    using raster::pixelCeil, raster::pixelFloor;
+    raster::IRect onScreen{pixelFloor(sb.x) - 1, pixelFloor(sb.y) - 1, pixelCeil(sb.right()) + 1, pixelCeil(sb.bottom()) + 1};
     if (onScreen.intersect(clip_).empty()) return;
     ImageCache& ic = imageCache(img);
     StoredPicture& pic = *ic.pic;
@@ -392,8 +391,9 @@ void Renderer::recordPicture(Image& img, const Rect& box, const Affine& m, const
             my = true;
         }
         Point c0 = a.apply(0, 0), c1 = a.apply(pic.width(), pic.height());
-        auto r = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
-        int x0 = r(std::min(c0.x, c1.x)), x1 = r(std::max(c0.x, c1.x)), y0 = r(std::min(c0.y, c1.y)), y1 = r(std::max(c0.y, c1.y));
+        using raster::pixelRound;
+        int x0 = pixelRound(std::min(c0.x, c1.x)), x1 = pixelRound(std::max(c0.x, c1.x)), y0 = pixelRound(std::min(c0.y, c1.y)),
+            y1 = pixelRound(std::max(c0.y, c1.y));
         int w = x1 - x0, h = y1 - y0;
         if (w <= 0 || h <= 0) return;
         bool resizing = ic.frame == frameNo_ - 1 && (ic.w != w || ic.h != h || ic.turns != turns);
@@ -466,8 +466,8 @@ void Renderer::recordText(Text& t, const Affine& m, double alpha) {
     double size = std::max(std::abs(a.a) + std::abs(a.c), std::abs(a.b) + std::abs(a.d));
     if (nearZero(a.b, size) && nearZero(a.c, size) && std::abs(a.a - 1) < 1e-6 && std::abs(a.d - 1) < 1e-6) {
         c.aligned = c.steady = true;
-        c.x = static_cast<int>(std::floor(a.tx + 0.5));
-        c.y = static_cast<int>(std::floor(a.ty + 0.5));
+        c.x = raster::pixelRound(a.tx);
+        c.y = raster::pixelRound(a.ty);
         c.w = pw;
         c.h = ph;
         int x = c.x, y = c.y;
@@ -530,8 +530,8 @@ void Renderer::recordCircle(Circle& c, const Affine& m, double alpha) {
 
 void Renderer::emit(DrawCommand c, double x0, double y0, double x1, double y1) {
     c.clip = clip_;
-    c.bounds = {static_cast<int>(std::floor(std::min(x0, x1))) - 1, static_cast<int>(std::floor(std::min(y0, y1))) - 1,
-                static_cast<int>(std::ceil(std::max(x0, x1))) + 1, static_cast<int>(std::ceil(std::max(y0, y1))) + 1};
+    c.bounds = {raster::pixelFloor(std::min(x0, x1)) - 1, raster::pixelFloor(std::min(y0, y1)) - 1, raster::pixelCeil(std::max(x0, x1)) + 1,
+                raster::pixelCeil(std::max(y0, y1)) + 1};
     if (c.bounds.intersect(c.clip).empty()) return;
     frame_.push_back(std::move(c));
 }

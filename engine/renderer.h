@@ -61,6 +61,12 @@ public:
     void present();
     // Draws the recorded frame with the rasteriser (made on first use in windowed runs).
     void drawRaster();
+    // Records the frame and draws it with the rasteriser.
+    void draw(const std::vector<Group*>& below, const std::vector<DocumentView*>& docs, const std::vector<Group*>& above) {
+        prepareCapture(Backend::Raster);
+        record(below, docs, above);
+        drawRaster();
+    }
     // The rasteriser's frame drawn last, as an ARGB surface (opaque).
     SDL_Surface* surface();
     // The recorded frame as each back end draws it; SDL's software renderer stands in for a graphics

@@ -6,10 +6,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "engine/console.h"
+#include "engine/files.h"
 
 namespace eng {
 
@@ -35,6 +34,27 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+// True when lists and objects nest deeper than `limit` anywhere in the text. Brackets inside texts
+// are not structure; the text need not be valid JSON (the parser judges that afterwards).
+bool nestsDeeper(const std::string& text, int limit) {
+    int depth = 0;
+    bool inText = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inText) {
+            if (c == '\\') ++i;
+            else if (c == '"') inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 bool TableStore::save(const nlohmann::json& table, const std::string& name) {
@@ -43,7 +63,7 @@ bool TableStore::save(const nlohmann::json& table, const std::string& name) {
         return false;
     }
     if (blocked_.count(name)) {
-        print("TABLE STORE: not writing " + name + ": the unreadable file there could not be moved aside");
+        print("TABLE STORE: not writing " + name + ": what lies there can be neither read nor moved aside, and is left as it is");
         return false;
     }
     std::error_code ec;
@@ -76,18 +96,24 @@ bool TableStore::save(const nlohmann::json& table, const std::string& name) {
 std::optional<nlohmann::json> TableStore::load(const std::string& name) {
     if (!validName(name)) return std::nullopt;
     auto target = dir_ / name;
-    std::error_code ec;
-    if (!std::filesystem::exists(target, ec)) return std::nullopt;
-    std::ifstream in(target, std::ios::binary);
-    if (!in) {
-        blocked_.insert(name);
-        print("TABLE STORE: " + name + " exists but cannot be opened; it will not be written over");
+    const FileRead file = readRegularFile(target);
+    switch (file.status) {
+        case FileRead::Status::Missing: return std::nullopt;
+        case FileRead::Status::NotRegular:
+            blocked_.insert(name);
+            print("TABLE STORE: " + name + " is not a regular file; it will not be read or written over");
+            return std::nullopt;
+        case FileRead::Status::Unreadable:
+            blocked_.insert(name);
+            print("TABLE STORE: " + name + " exists but cannot be opened (" + file.error + "); it will not be written over");
+            return std::nullopt;
+        case FileRead::Status::Ok: break;
+    }
+    if (nestsDeeper(file.bytes, kMaxDepth)) {
+        setAside(name, "nests deeper than " + std::to_string(kMaxDepth) + " levels");
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    in.close();
-    auto parsed = nlohmann::json::parse(ss.str(), nullptr, false);
+    auto parsed = nlohmann::json::parse(file.bytes, nullptr, false);
     if (!parsed.is_discarded()) return parsed;
     setAside(name, "cannot be read");
     return std::nullopt;
@@ -96,9 +122,9 @@ std::optional<nlohmann::json> TableStore::load(const std::string& name) {
 void TableStore::setAside(const std::string& name, const std::string& why) {
     if (!validName(name)) return;
     auto target = dir_ / name;
-    std::error_code ec;
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     auto aside = dir_ / (name + ".bad-" + std::to_string(stamp));
+    std::error_code ec;
     for (int i = 1; std::filesystem::exists(aside); ++i) aside = dir_ / (name + ".bad-" + std::to_string(stamp) + "-" + std::to_string(i));
     std::filesystem::rename(target, aside, ec);
     if (ec) {

@@ -3,8 +3,9 @@
 //
 // Writes are atomic (a temporary file in the same folder, flushed, synced and renamed over the old
 // one), so a crash mid-write leaves either the old file or the new one. A file that exists but
-// cannot be parsed is moved aside under a ".bad-<time>" name and read as missing: no save is ever
-// silently overwritten.
+// cannot be parsed, or nests deeper than kMaxDepth, is moved aside under a ".bad-<time>" name and
+// read as missing: no save is ever silently overwritten. Something that is not a regular file (a
+// named pipe, a folder) is never read from and never written over.
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -29,9 +30,17 @@ public:
     // A plain file name: no folders, no "..", nothing that could point outside the data folder.
     static bool validName(const std::string& name);
 
+    // True when the name's file exists but can be neither read nor moved aside; the store then
+    // leaves it alone for the rest of the run.
+    bool blocked(const std::string& name) const { return blocked_.count(name) != 0; }
+
+    // Nesting of lists and objects that a table may have. Our tables have two levels; much deeper
+    // values would exhaust the stack in the recursive copies and prints that tables go through.
+    static constexpr int kMaxDepth = 8;
+
 private:
     std::filesystem::path dir_;
-    // Unreadable files that could not be moved aside: never written over.
+    // Names whose file could not be moved aside, or is no regular file: never written over.
     std::set<std::string> blocked_;
 };
 

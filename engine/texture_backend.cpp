@@ -20,7 +20,11 @@ SDL_Color colorOf(const float c[4], float alphaFactor = 1) {
     return {channel(c[0]), channel(c[1]), channel(c[2]), channel(c[3] * alphaFactor)};
 }
 
-int iround(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+// Places far beyond any frame (a picture scaled a million times, a ring of a billion pixels) are
+// left undrawn here: SDL's renderers work in floats and ints of their own and would overflow, while
+// no screen could show more of them than the clip's few pixels.
+constexpr double kFar = 1 << 24;
+bool near(double v) { return std::abs(v) < kFar; }
 
 SDL_Vertex vertex(double x, double y, SDL_Color c) {
     SDL_Vertex v;
@@ -211,9 +215,12 @@ void TextureBackend::drawArea(const DrawList& list, Color background, const Scre
 }
 
 void TextureBackend::picture(const DrawCommand& c) {
+    const raster::Xform& xf = c.xform;
+    const int W = c.pic->width(), H = c.pic->height();
+    const double reach = std::max(W, H);
+    if (!near(xf.tx) || !near(xf.ty) || !near(xf.a * reach) || !near(xf.b * reach) || !near(xf.c * reach) || !near(xf.d * reach)) return;
     SDL_Texture* tex = texture(*c.pic);
     if (!tex) return;
-    const int W = c.pic->width(), H = c.pic->height();
     // Drawn pixel for pixel, a picture needs no filtering, and sampling it plainly is much cheaper
     // for a renderer that works in software. The mode is part of the texture, so the commands
     // queued with the old one go first.
@@ -292,8 +299,10 @@ void TextureBackend::picture(const DrawCommand& c) {
 }
 
 void TextureBackend::rect(const DrawCommand& c) {
-    const int x0 = iround(std::min(c.v[0], c.v[2])), x1 = iround(std::max(c.v[0], c.v[2]));
-    const int y0 = iround(std::min(c.v[1], c.v[3])), y1 = iround(std::max(c.v[1], c.v[3]));
+    // The edges the rasteriser fills, kept within the clip so that far ones stay ints SDL can take.
+    using raster::pixelRound;
+    const int x0 = std::max(pixelRound(std::min(c.v[0], c.v[2])), c.clip.x0), x1 = std::min(pixelRound(std::max(c.v[0], c.v[2])), c.clip.x1);
+    const int y0 = std::max(pixelRound(std::min(c.v[1], c.v[3])), c.clip.y0), y1 = std::min(pixelRound(std::max(c.v[1], c.v[3])), c.clip.y1);
     if (x1 <= x0 || y1 <= y0) return;
     if (std::equal(c.top, c.top + 4, c.bottom)) {
         SDL_Color col = colorOf(c.top);
@@ -302,13 +311,16 @@ void TextureBackend::rect(const DrawCommand& c) {
         SDL_RenderFillRect(r_, &r);
         return;
     }
-    SDL_Color top = colorOf(c.top), bottom = colorOf(c.bottom);
+    // The blend runs over the whole rectangle, clipped or not.
+    const int fy0 = pixelRound(std::min(c.v[1], c.v[3])), fy1 = pixelRound(std::max(c.v[1], c.v[3]));
+    SDL_Color top = blendAt(c.top, c.bottom, fy0, fy1, y0), bottom = blendAt(c.top, c.bottom, fy0, fy1, y1);
     SDL_Vertex q[4] = {vertex(x0, y0, top), vertex(x1, y0, top), vertex(x1, y1, bottom), vertex(x0, y1, bottom)};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r_, nullptr, q, 4, idx, 6);
 }
 
 void TextureBackend::convex(const DrawCommand& c) {
+    if (!std::all_of(c.v, c.v + 8, near)) return;
     SDL_Vertex q[4];
     for (int i = 0; i < 4; ++i) q[i] = vertex(c.v[2 * i], c.v[2 * i + 1], blendAt(c.top, c.bottom, c.gy0, c.gy1, c.v[2 * i + 1]));
     const int idx[6] = {0, 1, 2, 0, 2, 3};
@@ -317,7 +329,7 @@ void TextureBackend::convex(const DrawCommand& c) {
 
 void TextureBackend::ring(const DrawCommand& c) {
     const double cx = c.v[0], cy = c.v[1], r0 = c.v[2], r1 = c.v[3];
-    if (r1 <= 0) return;
+    if (!(r1 > 0) || !near(cx) || !near(cy) || !near(r1) || !near(r0)) return;
     // Coverage as the rasteriser has it: edges smoothed over one pixel, linear between the radii
     // listed here.
     auto cover = [&](double d) {
@@ -333,8 +345,8 @@ void TextureBackend::ring(const DrawCommand& c) {
     radii.erase(std::unique(radii.begin(), radii.end()), radii.end());
     // Enough sides that the outline strays less than a tenth of a pixel from the circle.
     const double outer = r1 + 0.5;
-    int sides = outer > 0.1 ? static_cast<int>(std::ceil(kPi / std::acos(std::max(-1.0, 1 - 0.1 / outer)))) : 8;
-    sides = std::clamp(sides, 8, 512);
+    const double wanted = outer > 0.1 ? std::ceil(kPi / std::acos(std::max(-1.0, 1 - 0.1 / outer))) : 8;
+    const int sides = wanted < 512 ? std::max(8, static_cast<int>(wanted)) : 512;
     std::vector<SDL_Vertex> verts;
     std::vector<int> idx;
     verts.reserve(radii.size() * sides);

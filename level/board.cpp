@@ -29,7 +29,7 @@ void Board::makeGroup(eng::Group& view) {
     group->name = "board";
 }
 
-void Board::buildTiles(const LevelLayout& layout, long long skin) {
+void Board::buildTiles(const LevelLayout& layout, const PipeSkins& skins) {
     lastRow = layout.rows - 1;
     lastCol = layout.cols - 1;
     group->anchorX = group->anchorY = 0.5;
@@ -40,7 +40,7 @@ void Board::buildTiles(const LevelLayout& layout, long long skin) {
     int id = 0;
     for (int r = 0; r <= lastRow; ++r) {
         for (int c = 0; c <= lastCol; ++c) {
-            auto t = eng::newImage(*group, pipePicture(skin, "i"), kTileSize, kTileSize, kTileSize * c, kTileSize * r);
+            auto t = eng::newImage(*group, pipePicture(skins.firstTile, "i"), kTileSize, kTileSize, kTileSize * c, kTileSize * r);
             t->fields["id"] = id;
             t->name = "tile_" + std::to_string(id);
             tiles.push_back(t);
@@ -49,7 +49,7 @@ void Board::buildTiles(const LevelLayout& layout, long long skin) {
     }
     for (size_t i = 0; i < layout.tiles.size() && i < tiles.size(); ++i) {
         if (!layout.tiles[i]) continue;
-        tiles[i]->setFile(pipePicture(skin, layout.tiles[i]->piece));
+        tiles[i]->setFile(pipePicture(skins.tiles, layout.tiles[i]->piece));
         tiles[i]->rotation = layout.tiles[i]->rotation;
     }
     rotations.clear();

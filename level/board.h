@@ -10,6 +10,8 @@
 
 namespace tarnvik {
 
+struct PipeSkins;
+
 inline constexpr double kTileSize = 80;
 
 struct Board {
@@ -26,7 +28,7 @@ struct Board {
     // The empty group, made in its place in the scene's drawing order.
     void makeGroup(eng::Group& view);
     // Backdrop, tiles at their start pictures and rotations, and the current-rotation list.
-    void buildTiles(const LevelLayout& layout, long long skin);
+    void buildTiles(const LevelLayout& layout, const PipeSkins& skins);
     // Frame pieces (with the frame logging printout) and the four shades; `cy` is the screen's.
     void buildFrameAndShades(const LevelLayout& layout, double cy);
     // Centre marker, placement at (cx, cy) and the hidden centring rectangle.

@@ -8,9 +8,9 @@ namespace tarnvik {
 
 eng::TouchHandler touchM;
 
-eng::TouchHandler makeDragHandler(const eng::GroupPtr& board, double x0, double y0) {
+eng::TouchHandler makeDragHandler(const eng::GroupPtr& board, double x0, double y0, DragFollower follower) {
     std::weak_ptr<eng::Group> weak = board;
-    return [weak, x0, y0](const eng::TouchEvent& e) {
+    return [weak, x0, y0, follower = std::move(follower)](const eng::TouchEvent& e) {
         auto g = weak.lock();
         if (!g) return true;
         switch (e.phase) {
@@ -22,8 +22,10 @@ eng::TouchHandler makeDragHandler(const eng::GroupPtr& board, double x0, double 
             case eng::TouchPhase::Moved: {
                 auto mx = g->fields.find("markX"), my = g->fields.find("markY");
                 if (mx == g->fields.end() || my == g->fields.end()) break;
-                g->x = std::clamp(mx->second + (e.x - e.xStart), x0 - kDragLimit, x0 + kDragLimit);
-                g->y = std::clamp(my->second + (e.y - e.yStart), y0 - kDragLimit, y0 + kDragLimit);
+                const eng::Point followed{mx->second + (e.x - e.xStart), my->second + (e.y - e.yStart)};
+                if (follower) follower(followed);
+                g->x = std::clamp(followed.x, x0 - kDragLimit, x0 + kDragLimit);
+                g->y = std::clamp(followed.y, y0 - kDragLimit, y0 + kDragLimit);
                 break;
             }
             case eng::TouchPhase::Ended:
@@ -35,11 +37,11 @@ eng::TouchHandler makeDragHandler(const eng::GroupPtr& board, double x0, double 
     };
 }
 
-void Drag::setUp(const eng::GroupPtr& boardGroup) {
+void Drag::setUp(const eng::GroupPtr& boardGroup, DragFollower follower) {
     board = boardGroup;
     x0 = board->x;
     y0 = board->y;
-    handler = makeDragHandler(board, x0, y0);
+    handler = makeDragHandler(board, x0, y0, std::move(follower));
     touchM = handler;
     add();
 }

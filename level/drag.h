@@ -1,6 +1,8 @@
 #pragma once
 // The board drag: the board group registered as a whole-screen touch listener that slides the
 // board up to 240 units from its centred position along each axis.
+#include <functional>
+
 #include "engine/display.h"
 
 namespace tarnvik {
@@ -11,7 +13,11 @@ extern eng::TouchHandler touchM;
 
 inline constexpr double kDragLimit = 240;
 
-eng::TouchHandler makeDragHandler(const eng::GroupPtr& board, double x0, double y0);
+// What a drag move does besides moving the board: given the board's place once it has followed
+// the finger, before the limit holds it back.
+using DragFollower = std::function<void(eng::Point followed)>;
+
+eng::TouchHandler makeDragHandler(const eng::GroupPtr& board, double x0, double y0, DragFollower follower = {});
 
 struct Drag {
     eng::GroupPtr board;
@@ -20,7 +26,7 @@ struct Drag {
     eng::ListenerId id = 0;
 
     // Reads the centred position, makes this scene's handler (also as `touchM`) and adds it.
-    void setUp(const eng::GroupPtr& boardGroup);
+    void setUp(const eng::GroupPtr& boardGroup, DragFollower follower = {});
     void add();
     // No effect when it is not registered.
     void remove();

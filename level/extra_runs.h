@@ -11,9 +11,11 @@
 
 namespace tarnvik {
 
+struct PipeSkins;
+
 // Adds one group per run to `board`, over everything it holds so far, enters every piece in
 // `table` under running keys from `nextKey` on, and gives back the next running key.
-int drawExtraRuns(eng::Group& board, const std::vector<ExtraRun>& runs, long long skin,
+int drawExtraRuns(eng::Group& board, const std::vector<ExtraRun>& runs, const PipeSkins& skins,
                   std::map<int, std::shared_ptr<eng::Image>>& table, int nextKey, std::vector<eng::GroupPtr>& groups);
 
 }  // namespace tarnvik

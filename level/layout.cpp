@@ -1,11 +1,12 @@
 #include "level/layout.h"
 
 #include <algorithm>
-#include <fstream>
 #include <regex>
 #include <set>
 
 #include "app/level_table.h"
+#include "engine/console.h"
+#include "engine/files.h"
 
 namespace tarnvik {
 
@@ -49,7 +50,7 @@ const json& need(const json& obj, const std::string& key, const std::string& fie
 
 void onlyKeys(const json& obj, const std::set<std::string>& known, const std::string& where) {
     for (auto it = obj.begin(); it != obj.end(); ++it)
-        if (!known.count(it.key())) fail(where.empty() ? it.key() : where + "." + it.key(), "unknown field");
+        if (!known.count(it.key())) fail((where.empty() ? "" : where + ".") + eng::echoed(it.key()), "unknown field");
 }
 
 int whole(const json& v, const std::string& field) {
@@ -68,6 +69,16 @@ int wholeIn(const json& v, const std::string& field, int lo, int hi) {
 double number(const json& v, const std::string& field) {
     if (!v.is_number()) fail(field, "must be a number");
     return v.get<double>();
+}
+
+// Offsets and piece positions, in content units. Every network piece of every level lies within
+// 1,500 units of the board; far beyond that a place means nothing on any screen.
+constexpr double kFarthest = 10000;
+
+double coordinate(const json& v, const std::string& field) {
+    double d = number(v, field);
+    if (!(d >= -kFarthest && d <= kFarthest)) fail(field, eng::echoed(v.dump()) + " is not within -10000 to 10000");
+    return d;
 }
 
 std::string text(const json& v, const std::string& field) {
@@ -94,8 +105,8 @@ int quarterTurn(const json& v, const std::string& field) {
 void pair(const json& v, const std::string& field, double& a, double& b) {
     array(v, field);
     if (v.size() != 2) fail(field, "needs exactly two numbers");
-    a = number(v[0], field + "[0]");
-    b = number(v[1], field + "[1]");
+    a = coordinate(v[0], field + "[0]");
+    b = coordinate(v[1], field + "[1]");
 }
 
 NetworkPiece networkPiece(const json& v, const std::string& field) {
@@ -103,9 +114,9 @@ NetworkPiece networkPiece(const json& v, const std::string& field) {
     onlyKeys(v, {"piece", "x", "y", "rotation"}, field);
     NetworkPiece p;
     p.piece = text(need(v, "piece", field + ".piece"), field + ".piece");
-    if (!isNetworkPieceName(p.piece)) fail(field + ".piece", "unknown piece \"" + p.piece + "\"");
-    p.x = number(need(v, "x", field + ".x"), field + ".x");
-    p.y = number(need(v, "y", field + ".y"), field + ".y");
+    if (!isNetworkPieceName(p.piece)) fail(field + ".piece", "unknown piece \"" + eng::echoed(p.piece) + "\"");
+    p.x = coordinate(need(v, "x", field + ".x"), field + ".x");
+    p.y = coordinate(need(v, "y", field + ".y"), field + ".y");
     if (auto it = v.find("rotation"); it != v.end()) p.rotation = whole(*it, field + ".rotation");
     return p;
 }
@@ -167,12 +178,20 @@ std::vector<ExtraRun> extraRuns(const json& v) {
     return out;
 }
 
+// Lower-case letters, digits and underscores, a letter first, as every scene's name is. Checked by
+// hand: a regular expression match recurses once a character and overflows on long texts.
+bool sceneNameLike(const std::string& s) {
+    constexpr size_t kLongest = 64;
+    if (s.empty() || s.size() > kLongest || s[0] < 'a' || s[0] > 'z') return false;
+    return std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
 LayoutFlags flags(const json& v) {
     object(v, "flags");
     LayoutFlags f;
     for (auto it = v.begin(); it != v.end(); ++it) {
         const std::string& k = it.key();
-        const std::string field = "flags." + k;
+        const std::string field = "flags." + eng::echoed(k);
         const json& x = it.value();
         if (k == "tutorial") {
             if (!x.is_boolean()) fail(field, "must be true or false");
@@ -185,17 +204,16 @@ LayoutFlags flags(const json& v) {
             for (size_t i = 0; i < x.size(); ++i) {
                 std::string f2 = field + "[" + std::to_string(i) + "]";
                 std::string name = text(x[i], f2);
-                if (!printoutNames().count(name)) fail(f2, "unknown printout \"" + name + "\"");
+                if (!printoutNames().count(name)) fail(f2, "unknown printout \"" + eng::echoed(name) + "\"");
                 f.consolePrintouts.push_back(name);
             }
         } else if (k == "next_target") {
             std::string s = text(x, field);
-            static const std::regex sceneName("[a-z][a-z0-9_]*");
-            if (!std::regex_match(s, sceneName)) fail(field, "\"" + s + "\" is not a scene name");
+            if (!sceneNameLike(s)) fail(field, "\"" + eng::echoed(s) + "\" is not a scene name");
             f.nextTarget = s;
         } else if (k == "timer_list_scope") {
             std::string s = text(x, field);
-            if (s != "timer_list") fail(field, "\"" + s + "\" is not a known timer list");
+            if (s != "timer_list") fail(field, "\"" + eng::echoed(s) + "\" is not a known timer list");
             f.timerListScope = s;
         } else if (k == "frame_alpha" || k == "backdrop_alpha") {
             double a = number(x, field);
@@ -220,7 +238,8 @@ LevelLayout parse(const json& j, const std::string& file) {
     static const std::regex fileName(".*gra_(0|[1-9][0-9]*)\\.json");
     std::smatch m;
     std::string name = std::filesystem::path(file).filename().string();
-    if (std::regex_match(name, m, fileName) && std::stoi(m[1].str()) != l.number)
+    // The name's digits (no leading zeros) compared as text: they may be far too many for a number.
+    if (std::regex_match(name, m, fileName) && m[1].str() != std::to_string(l.number))
         fail("number", std::to_string(l.number) + " does not match the file name");
     l.title = text(need(j, "title", "title"), "title");
     if (l.title.empty()) fail("title", "must not be empty");
@@ -241,7 +260,7 @@ LevelLayout parse(const json& j, const std::string& file) {
         onlyKeys(tiles[i], {"piece", "rotation"}, f);
         TileEntry t;
         t.piece = text(need(tiles[i], "piece", f + ".piece"), f + ".piece");
-        if (!isTileLetter(t.piece)) fail(f + ".piece", "unknown piece \"" + t.piece + "\"");
+        if (!isTileLetter(t.piece)) fail(f + ".piece", "unknown piece \"" + eng::echoed(t.piece) + "\"");
         t.rotation = quarterTurn(need(tiles[i], "rotation", f + ".rotation"), f + ".rotation");
         l.tiles.emplace_back(t);
     }
@@ -288,9 +307,10 @@ LayoutResult parseLayout(const nlohmann::json& j, const std::string& file) {
 }
 
 LayoutResult loadLayoutFile(const std::filesystem::path& path, const std::string& shownName) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, shownName + ": (file): cannot be read"};
-    json j = json::parse(in, nullptr, false);
+    const eng::FileRead file = eng::readRegularFile(path);
+    if (file.status == eng::FileRead::Status::NotRegular) return {std::nullopt, shownName + ": (file): is not a regular file"};
+    if (file.status != eng::FileRead::Status::Ok) return {std::nullopt, shownName + ": (file): cannot be read"};
+    json j = json::parse(file.bytes, nullptr, false);
     if (j.is_discarded()) return {std::nullopt, shownName + ": (file): is not valid JSON"};
     return parseLayout(j, shownName);
 }

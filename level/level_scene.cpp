@@ -19,15 +19,23 @@ std::shared_ptr<eng::Text> titleCopy(eng::Group& view, const std::string& text, 
     return t;
 }
 
-double timeLimit(const LevelLayout& l) {
-    if (l.flags.timeSourceMs) return *l.flags.timeSourceMs;
-    return dane_flash().dane[static_cast<size_t>(l.number)].time_limit_ms;
+double timeLimit(const LevelState& s) {
+    if (s.layout.flags.timeSourceMs) return *s.layout.flags.timeSourceMs;
+    return s.levelRow().time_limit_ms;
+}
+
+PipeSkins skinsOf(const SceneVariant& v) {
+    PipeSkins skins = PipeSkins::all(v.pipeSkin.value_or(dane().sklep_typ_rur));
+    if (v.tileSkin) skins.tiles = *v.tileSkin;
+    if (v.motorPicture) skins.motor = *v.motorPicture;
+    return skins;
 }
 
 }  // namespace
 
-LevelScene::LevelScene(std::shared_ptr<const LevelLayout> layout) {
+LevelScene::LevelScene(std::shared_ptr<const LevelLayout> layout, SceneVariant variant) {
     module_.layout = std::move(layout);
+    module_.variant = std::move(variant);
     module_.W = eng::engine().W();
     module_.H = eng::engine().H();
     module_.cx = module_.W / 2;
@@ -41,7 +49,8 @@ void LevelScene::create(eng::Group& view, const eng::Params&) {
     LevelState& s = *state_;
     const LevelLayout& l = s.layout;
     const double W = s.W(), cx = s.cx(), cy = s.cy();
-    s.skin = dane().sklep_typ_rur;
+    const SceneVariant& v = s.variant();
+    s.skins = skinsOf(v);
 
     // 1-3: lock, number, the first five sounds, the scene parameters.
     s.lock.set();
@@ -52,7 +61,10 @@ void LevelScene::create(eng::Group& view, const eng::Params&) {
     s.params.ops_obecny_poziom = s.number;
 
     // 4-11: background, board group, bar, title, counter panel, time needle, wheels, pause button.
-    s.background = eng::newImage(view, "zasoby/tlo_gra_" + std::to_string(dane().sklep_typ_tla) + ".jpg", W, 0.8 * W, cx, cy);
+    if (v.background)
+        s.background = eng::newImage(view, v.background->file, v.background->w, v.background->h, cx, cy);
+    else
+        s.background = eng::newImage(view, "zasoby/tlo_gra_" + std::to_string(dane().sklep_typ_tla) + ".jpg", W, 0.8 * W, cx, cy);
     s.background->setExposureEffect(0.001);
     s.background->name = "background";
     s.board.makeGroup(view);
@@ -73,15 +85,15 @@ void LevelScene::create(eng::Group& view, const eng::Params&) {
     if (s.isTutorial()) s.tutorial.buildOverlays(s);
 
     // 12-15: board, the printouts of its start rotations, pipe network, frame and shades, centring.
-    s.board.buildTiles(l, s.skin);
+    s.board.buildTiles(l, s.skins);
     printStartPrintouts(l.flags, s.board.rotations, l.accepted);
-    s.network.build(*s.board.group, l, s.skin);
+    s.network.build(*s.board.group, l, s.skins);
     s.board.buildFrameAndShades(l, cy);
     if (s.isTutorial()) s.tutorial.buildHand(s);
     s.board.centre(cx, cy);
 
     // 16: board drag.
-    s.drag.setUp(s.board.group);
+    s.drag.setUp(s.board.group, v.dragFollower ? v.dragFollower(s) : DragFollower{});
 
     // 17-19: panels, then the pause handler (the tutorial's comes with its last overlay).
     s.panels.buildFailed(s);
@@ -102,7 +114,7 @@ void LevelScene::create(eng::Group& view, const eng::Params&) {
     // 26-29: valve tap, loss made ready, time counter, unlock.
     s.turning.attachValveTap(s);
     LevelState* st = &s;
-    s.time.start(timeLimit(l), [st] { st->loss.start(*st); });
+    s.time.start(timeLimit(s), [st] { st->loss.start(*st); });
     if (s.isTutorial()) s.tutorial.finishCreate(s);
     else s.lock.clear();
 }
@@ -118,6 +130,11 @@ void LevelScene::hide(eng::Phase phase) {
 void LevelScene::destroy() { module_.timers.clear(); }
 
 void LevelState::startWin() { win.start(*this); }
+
+LevelParams LevelState::levelRow() const {
+    if (module.variant.levelRow) return module.variant.levelRow(number);
+    return dane_flash().dane[static_cast<size_t>(number)];
+}
 
 void LevelState::onValveBlink() {
     if (isTutorial()) tutorial.valveBlinked(*this);

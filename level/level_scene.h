@@ -6,13 +6,14 @@
 
 #include "engine/scenes.h"
 #include "level/layout.h"
+#include "level/scene_variant.h"
 #include "level/state.h"
 
 namespace tarnvik {
 
 class LevelScene : public eng::Scene {
 public:
-    explicit LevelScene(std::shared_ptr<const LevelLayout> layout);
+    explicit LevelScene(std::shared_ptr<const LevelLayout> layout, SceneVariant variant = {});
     void create(eng::Group& view, const eng::Params& params) override;
     void hide(eng::Phase phase) override;
     void destroy() override;

@@ -18,7 +18,7 @@ void Loss::start(LevelState& s) {
 
 void Loss::burstFrame(LevelState& s, int frame) {
     auto pipe = s.network.burstPipe();
-    pipe->setFile(pipePicture(s.skin, "bum_" + std::to_string(frame)));
+    pipe->setFile(pipePicture(s.skins.network, "bum_" + std::to_string(frame)));
     if (frame == 6) {
         flood(s);
         return;

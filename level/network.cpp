@@ -70,14 +70,19 @@ std::string pipePicture(long long skin, const std::string& piece) {
     return "zasoby/rura_" + std::to_string(skin) + "_" + piece + ".png";
 }
 
+std::string PipeSkins::networkPicture(const std::string& piece) const {
+    if (piece == "zasilanie_silnik" && !motor.empty()) return motor;
+    return pipePicture(network, piece);
+}
+
 std::shared_ptr<eng::Image> Network::at(int key) const {
     auto it = table.find(key);
     return it == table.end() ? nullptr : it->second;
 }
 
-std::shared_ptr<eng::Image> addNetworkPiece(eng::Group& run, const NetworkPiece& p, double size, long long skin, int key,
+std::shared_ptr<eng::Image> addNetworkPiece(eng::Group& run, const NetworkPiece& p, double size, const PipeSkins& skins, int key,
                                             std::map<int, std::shared_ptr<eng::Image>>& table) {
-    auto img = eng::newImage(run, pipePicture(skin, p.piece), size, size, p.x, p.y);
+    auto img = eng::newImage(run, skins.networkPicture(p.piece), size, size, p.x, p.y);
     img->rotation = p.rotation;
     img->fields["key"] = key;
     img->name = "net_" + std::to_string(key);
@@ -85,12 +90,12 @@ std::shared_ptr<eng::Image> addNetworkPiece(eng::Group& run, const NetworkPiece&
     return img;
 }
 
-eng::GroupPtr Network::makeRun(eng::Group& board, const std::vector<PlannedPiece>& pieces, double dx, double dy, long long skin,
-                               int& nextKey, const std::string& name) {
+eng::GroupPtr Network::makeRun(eng::Group& board, const std::vector<PlannedPiece>& pieces, double dx, double dy,
+                               const PipeSkins& skins, int& nextKey, const std::string& name) {
     auto g = eng::newGroup(board);
     g->name = name;
     for (auto& p : pieces) {
-        auto img = addNetworkPiece(*g, p.piece, pieceSize(p.piece.piece), skin, p.fixedKey != kNoKey ? p.fixedKey : nextKey++, table);
+        auto img = addNetworkPiece(*g, p.piece, pieceSize(p.piece.piece), skins, p.fixedKey != kNoKey ? p.fixedKey : nextKey++, table);
         switch (p.fixedKey) {
             case kValveKey: img->name = "valve"; break;
             case kNeedleKey: img->name = "needle"; break;
@@ -103,12 +108,12 @@ eng::GroupPtr Network::makeRun(eng::Group& board, const std::vector<PlannedPiece
     return g;
 }
 
-void Network::build(eng::Group& board, const LevelLayout& layout, long long skin) {
+void Network::build(eng::Group& board, const LevelLayout& layout, const PipeSkins& skins) {
     int nextKey = 0;
-    feed = makeRun(board, planRun(RunId::Feed, layout.networkChanges), layout.feedDx, layout.feedDy, skin, nextKey, "feed_run");
-    outlet = makeRun(board, planRun(RunId::Outlet, layout.networkChanges), layout.outletDx, layout.outletDy, skin, nextKey,
+    feed = makeRun(board, planRun(RunId::Feed, layout.networkChanges), layout.feedDx, layout.feedDy, skins, nextKey, "feed_run");
+    outlet = makeRun(board, planRun(RunId::Outlet, layout.networkChanges), layout.outletDx, layout.outletDy, skins, nextKey,
                      "outlet_run");
-    drawExtraRuns(board, layout.extraRuns, skin, table, nextKey, extra);
+    drawExtraRuns(board, layout.extraRuns, skins, table, nextKey, extra);
 }
 
 }  // namespace tarnvik

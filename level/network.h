@@ -4,6 +4,7 @@
 // on them.
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/display.h"
@@ -28,8 +29,20 @@ std::vector<PlannedPiece> planRun(RunId run, const std::vector<NetworkChange>& c
 double pieceSize(const std::string& piece);
 inline constexpr double kRunPieceSize = 80;  // every network piece but the pump motor
 
+// The pipe skins of a scene's pictures. A level scene draws everything in the skin the store had
+// chosen when create ran; a scene may keep some pictures to a skin of its own.
+struct PipeSkins {
+    long long firstTile = 1;  // the plain straight every tile is made as before its entry is read
+    long long tiles = 1;      // the pictures the tiles' entries give them
+    long long network = 1;    // every piece of the pipe network, the burst frames included
+    std::string motor;        // the pump motor's picture; empty: the network skin's
+
+    static PipeSkins all(long long skin) { return {skin, skin, skin, ""}; }
+    std::string networkPicture(const std::string& piece) const;
+};
+
 // Makes one network picture of `size` x `size` in `run` and enters it in `table` under `key`.
-std::shared_ptr<eng::Image> addNetworkPiece(eng::Group& run, const NetworkPiece& p, double size, long long skin, int key,
+std::shared_ptr<eng::Image> addNetworkPiece(eng::Group& run, const NetworkPiece& p, double size, const PipeSkins& skins, int key,
                                             std::map<int, std::shared_ptr<eng::Image>>& table);
 
 struct Network {
@@ -37,8 +50,8 @@ struct Network {
     eng::GroupPtr feed, outlet;
     std::vector<eng::GroupPtr> extra;
 
-    // Builds every run into `board` with pictures of pipe skin `skin`.
-    void build(eng::Group& board, const LevelLayout& layout, long long skin);
+    // Builds every run into `board` with the network pictures of `skins`.
+    void build(eng::Group& board, const LevelLayout& layout, const PipeSkins& skins);
 
     std::shared_ptr<eng::Image> valve() const { return at(kValveKey); }
     std::shared_ptr<eng::Image> needle() const { return at(kNeedleKey); }
@@ -46,8 +59,8 @@ struct Network {
 
 private:
     std::shared_ptr<eng::Image> at(int key) const;
-    eng::GroupPtr makeRun(eng::Group& board, const std::vector<PlannedPiece>& pieces, double dx, double dy, long long skin,
-                          int& nextKey, const std::string& name);
+    eng::GroupPtr makeRun(eng::Group& board, const std::vector<PlannedPiece>& pieces, double dx, double dy,
+                          const PipeSkins& skins, int& nextKey, const std::string& name);
 };
 
 std::string pipePicture(long long skin, const std::string& piece);

@@ -19,7 +19,8 @@ Panel buildPanel(eng::Group& parent, double W, double H, const PanelLook& look) 
     p.veil->setFill({0, 0, 0, 1});
     p.veil->alpha = 0.95;
 
-    p.background = eng::newImage(*p.group, look.background, 600, 400, cx, cy);
+    p.background = eng::newImage(*p.group, look.background, look.backgroundW, look.backgroundH, cx, cy);
+    for (const auto& piece : look.pieces) eng::newImage(*p.group, piece.image, piece.w, piece.h, piece.x, piece.y);
 
     p.paleTitle = eng::newText(*p.group, look.title, look.pale.x, look.pale.y, kTitleFont, look.titleSize);
     p.paleTitle->color = {1, 1, 1, 1};
@@ -29,8 +30,9 @@ Panel buildPanel(eng::Group& parent, double W, double H, const PanelLook& look) 
     p.darkTitle->alpha = 0.8;
 
     for (const auto& b : look.buttons) {
-        auto img = eng::newImage(*p.group, b.image, 100, 100, b.x, cy + 90);
+        auto img = eng::newImage(*p.group, b.image, b.size, b.size, b.x, cy + b.belowCentre);
         img->name = b.name;
+        img->alpha = b.alpha;
         img->setExposureEffect(0);
         p.buttons.push_back(img);
     }
@@ -38,6 +40,9 @@ Panel buildPanel(eng::Group& parent, double W, double H, const PanelLook& look) 
 }
 
 eng::ListenerId addPressLook(const std::shared_ptr<eng::Image>& button, std::function<void()> action) {
+    // Taps go to tap listeners whatever took the touch; without this one, pressing a button of a
+    // panel shown over a board that takes taps would also turn the tile beneath it.
+    button->addTapListener([](const eng::TapEvent&) { return true; });
     std::weak_ptr<eng::Image> weak = button;
     return button->addTouchListener([weak, action = std::move(action)](const eng::TouchEvent& e) {
         auto b = weak.lock();

@@ -4,7 +4,6 @@
 
 #include "app/advert_break_scene.h"
 #include "app/chapters.h"
-#include "app/level_table.h"
 #include "app/restart_scene.h"
 #include "engine/engine.h"
 #include "level/state.h"
@@ -28,13 +27,35 @@ void stopTheBoard(LevelState& s) {
     eng::input().setFocus(nullptr);
 }
 
-Panel build(LevelState& s, PanelLook look) {
+Panel build(LevelState& s, const PanelLook& look) {
     Panel p = buildPanel(*s.view, s.W(), s.H(), look);
     p.group->isVisible = false;
     return p;
 }
 
+PanelLooks looksOf(const LevelState& s) {
+    if (s.variant().panels) return *s.variant().panels;
+    return levelPanelLooks(s.W(), s.H());
+}
+
 }  // namespace
+
+PanelLooks levelPanelLooks(double W, double H) {
+    const double cx = W / 2, cy = H / 2;
+    return {
+        {"panel_failed", "zasoby/UI_przegrana_tlo.png", "FAILED", 90, {cx, cy - 40}, {cx - 1, cy - 41},
+         {{"zasoby/UI_ikona_menu.png", cx - 145, "failed_menu"}, {"zasoby/UI_ikona_powtorz.png", cx + 165, "failed_retry"}}},
+        {"panel_complete", "zasoby/UI_wygrana_tlo.png", "COMPLETE!", 66, {cx, cy - 130}, {cx + 1, cy - 129},
+         {{"zasoby/UI_ikona_dalej.png", cx + 165, "complete_next"},
+          {"zasoby/UI_ikona_menu.png", cx - 150, "complete_menu"},
+          {"zasoby/UI_ikona_powtorz.png", cx + 10, "complete_retry"}}},
+        {"panel_paused", "zasoby/UI_pauza_tlo.png", "PAUSED", 100, {cx, cy - 40}, {cx - 1, cy - 41},
+         {{"zasoby/UI_ikona_graj.png", cx + 10, "paused_resume"},
+          {"zasoby/UI_ikona_powtorz.png", cx + 165, "paused_retry"},
+          {"zasoby/UI_ikona_menu.png", cx - 150, "paused_menu"}}},
+        {{cx, cy - 46}, {cx + 2, cy - 45}, 1},
+    };
+}
 
 int ownChapter(int level) { return chapterOf(level); }
 
@@ -44,9 +65,7 @@ std::string nextLevelTarget(const LevelState& s) {
 }
 
 void Panels::buildFailed(LevelState& s) {
-    const double cx = s.cx(), cy = s.cy();
-    failed = build(s, {"panel_failed", "zasoby/UI_przegrana_tlo.png", "FAILED", 90, {cx, cy - 40}, {cx - 1, cy - 41},
-                       {{"zasoby/UI_ikona_menu.png", cx - 145, "failed_menu"}, {"zasoby/UI_ikona_powtorz.png", cx + 165, "failed_retry"}}});
+    failed = build(s, looksOf(s).failed);
     LevelState* st = &s;
     const int chapter = s.layout.flags.failedMenuChapter.value_or(ownChapter(s.number));
     addPressLook(failed.buttons[0], [st, chapter] { st->panels.menu(*st, chapter); });
@@ -54,18 +73,17 @@ void Panels::buildFailed(LevelState& s) {
 }
 
 void Panels::buildComplete(LevelState& s) {
-    const double cx = s.cx(), cy = s.cy();
-    complete = build(s, {"panel_complete", "zasoby/UI_wygrana_tlo.png", "COMPLETE!", 66, {cx, cy - 130}, {cx + 1, cy - 129},
-                         {{"zasoby/UI_ikona_dalej.png", cx + 165, "complete_next"},
-                          {"zasoby/UI_ikona_menu.png", cx - 150, "complete_menu"},
-                          {"zasoby/UI_ikona_powtorz.png", cx + 10, "complete_retry"}}});
-    starBack = eng::newImage(*complete.group, "zasoby/gwiazdki_duze_tyl.png", 100, 70, cx, cy - 46);
+    const PanelLooks looks = looksOf(s);
+    complete = build(s, looks.complete);
+    const StarsLook& at = looks.stars;
+    starBack = eng::newImage(*complete.group, "zasoby/gwiazdki_duze_tyl.png", 100, 70, at.back.x, at.back.y);
     starBack->xScale = starBack->yScale = 3;
     starBack->alpha = 0.8;
     starBack->setExposureEffect(-100);
     starBack->name = "stars_back";
-    stars = eng::newImage(*complete.group, "zasoby/gwiazdki_duze_3.png", 100, 70, cx + 2, cy - 45);
+    stars = eng::newImage(*complete.group, "zasoby/gwiazdki_duze_3.png", 100, 70, at.stars.x, at.stars.y);
     stars->xScale = stars->yScale = 3;
+    stars->alpha = at.starsAlpha;
     stars->name = "stars";
     LevelState* st = &s;
     addPressLook(complete.buttons[0], [st] { st->panels.nextLevel(*st); });
@@ -74,11 +92,9 @@ void Panels::buildComplete(LevelState& s) {
 }
 
 void Panels::buildPaused(LevelState& s) {
-    const double cx = s.cx(), cy = s.cy();
-    paused = build(s, {"panel_paused", "zasoby/UI_pauza_tlo.png", "PAUSED", 100, {cx, cy - 40}, {cx - 1, cy - 41},
-                       {{"zasoby/UI_ikona_graj.png", cx + 10, "paused_resume"},
-                        {"zasoby/UI_ikona_powtorz.png", cx + 165, "paused_retry"},
-                        {"zasoby/UI_ikona_menu.png", cx - 150, "paused_menu"}}});
+    paused = build(s, looksOf(s).paused);
+    // Shown, and nothing else of a pause done: play goes on beneath it.
+    if (s.variant().pausedAtStart) paused.group->isVisible = true;
     LevelState* st = &s;
     addPressLook(paused.buttons[0], [st] { st->panels.resume(*st); });
     addPressLook(paused.buttons[1], [st] { st->panels.retry(*st); });
@@ -118,6 +134,9 @@ void Panels::resume(LevelState& s) {
     paused.group->isVisible = false;
     s.drag.add();
     s.time.resume();
+    // Held until then also when the panel showed without a pause (a prototype shows it from the
+    // start): the tap that the release makes would otherwise turn the tile beneath the button.
+    s.lock.set();
     s.lock.clearAfter(kResumeUnlockMs, s.view);
 }
 
@@ -143,7 +162,7 @@ void Panels::nextLevel(LevelState& s) {
     leaving([&s] {
         click(s);
         stopTheBoard(s);
-        if (dane_flash().dane[static_cast<size_t>(s.number)].advert_flag == "TAK")
+        if (s.levelRow().advert_flag == "TAK")
             eng::scenes().gotoScene(kAdvertBreakScene, s.params.effect, s.params.ms, s.params.json());
         else
             eng::scenes().gotoScene(nextLevelTarget(s), eng::Effect::SlideLeft, 1000);

@@ -33,6 +33,9 @@ struct Panels {
     void nextLevel(LevelState& s);
 };
 
+// The level scene's own panels for a content area of W x H.
+PanelLooks levelPanelLooks(double W, double H);
+
 // Where the buttons lead.
 int ownChapter(int level);
 std::string nextLevelTarget(const LevelState& s);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <map>
 #include <regex>
 
 #include "engine/console.h"
@@ -17,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Every layout file, checked; nothing is registered unless all of them pass.
-bool loadAll(std::map<int, std::shared_ptr<const LevelLayout>>& out) {
+bool loadAll(LevelLayouts& out) {
     const fs::path dir = eng::resources().path("levels");
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
@@ -48,13 +47,14 @@ bool loadAll(std::map<int, std::shared_ptr<const LevelLayout>>& out) {
 
 }  // namespace
 
-bool registerLevelScenes(eng::SceneManager& scenes) {
-    std::map<int, std::shared_ptr<const LevelLayout>> layouts;
+bool registerLevelScenes(eng::SceneManager& scenes, LevelLayouts* loaded) {
+    LevelLayouts layouts;
     if (!loadAll(layouts)) return false;
     for (auto& [n, layout] : layouts) {
         auto l = layout;
         scenes.registerScene(l->sceneName(), [l] { return std::make_unique<LevelScene>(l); });
     }
+    if (loaded) *loaded = std::move(layouts);
     return true;
 }
 

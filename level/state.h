@@ -14,6 +14,7 @@
 #include "level/move_counter.h"
 #include "level/network.h"
 #include "level/panels.h"
+#include "level/scene_variant.h"
 #include "level/sounds.h"
 #include "level/time_counter.h"
 #include "level/timer_list.h"
@@ -25,6 +26,7 @@ namespace tarnvik {
 
 struct ModuleState {
     std::shared_ptr<const LevelLayout> layout;
+    SceneVariant variant;
     double W = 0, H = 0, cx = 0, cy = 0;  // read once, when the module is made
     TimerList timers;
 };
@@ -46,7 +48,7 @@ struct LevelState {
     ModuleState& module;
     const LevelLayout& layout;
     eng::GroupPtr view;
-    long long skin = 1;  // pipe skin as it stood when create ran
+    PipeSkins skins;  // from the pipe skin as it stood when create ran
 
     InputLock lock;
     int number = 0;
@@ -72,6 +74,9 @@ struct LevelState {
     double cx() const { return module.cx; }
     double cy() const { return module.cy; }
     TimerList& timerList() { return module.timers; }
+    const SceneVariant& variant() const { return module.variant; }
+    // The level's parameters as they stand now.
+    LevelParams levelRow() const;
     bool isTutorial() const { return layout.flags.tutorial; }
 
     // Hand-over from the valve check.

@@ -31,7 +31,7 @@ void Win::start(LevelState& s) {
     if (s.layout.flags.tutorial) {
         stars = 3;
     } else {
-        const auto& row = dane_flash().dane[static_cast<size_t>(s.number)];
+        const LevelParams row = s.levelRow();
         stars = starRating(s.moves.count, row.three_star_moves, row.two_star_moves);
     }
     s.panels.stars->setFile(starPicture(stars));
@@ -66,6 +66,7 @@ void Win::complete(LevelState& s) {
     eng::AnimOptions flash;
     flash.time = kStarFlashMs;
     eng::anims().to(s.panels.stars, {{eng::Prop::Exposure, 0}}, flash);
+    if (!s.variant().interstitial) return;
     auto& ads = eng::ads();
     if (ads.isLoaded("interstitial")) {
         if (s.layout.flags.printout("advert")) eng::print("pokaz reklame");

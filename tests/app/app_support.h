@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/app.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
@@ -23,6 +25,18 @@ inline std::unique_ptr<eng::Harness> launch(const std::filesystem::path& dataDir
     auto h = std::make_unique<eng::Harness>(o, tarnvik::hooks());
     h->boot(run);
     return h;
+}
+
+// A save file's contents with every field sound: no progress, sound off, pipe skin 2.
+inline nlohmann::json soundSaveRecord() {
+    nlohmann::json j;
+    j["poziom_"] = nlohmann::json(std::vector<int>(999, 0));
+    j["ruchy_"] = nlohmann::json(std::vector<int>(999, 0));
+    j["poziom_dzwieku"] = 0;
+    j["wybrany_jezyk"] = "jezyk_en";
+    j["sklep_typ_rur"] = 2;
+    j["sklep_typ_tla"] = 1;
+    return j;
 }
 
 inline long count(const std::vector<std::string>& lines, const std::string& line) {

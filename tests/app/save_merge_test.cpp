@@ -20,13 +20,7 @@ json list(std::initializer_list<json> head) {
 
 // A save file with every field sound, then `change` applied.
 std::string saveWith(const std::function<void(json&)>& change) {
-    json j;
-    j["poziom_"] = json(std::vector<int>(999, 0));
-    j["ruchy_"] = json(std::vector<int>(999, 0));
-    j["poziom_dzwieku"] = 0;
-    j["wybrany_jezyk"] = "jezyk_en";
-    j["sklep_typ_rur"] = 2;
-    j["sklep_typ_tla"] = 1;
+    json j = apptest::soundSaveRecord();
     change(j);
     return j.dump();
 }
@@ -147,13 +141,24 @@ TEST(SaveMerge, HostileFieldsTakeTheirDefaults) {
 }
 
 TEST(SaveMerge, PipeSkinThatIsMissingOrUnusableIsLoggedAndTakenAsOne) {
+    // What the file holds reaches the console cut to 80 characters, control characters escaped.
     struct {
         std::function<void(json&)> change;
-        const char* printed;
+        std::string printed;
     } cases[] = {
         {[](json& j) { j.erase("sklep_typ_rur"); }, "nil"},
         {[](json& j) { j["sklep_typ_rur"] = "../x.png"; }, "../x.png"},
         {[](json& j) { j["sklep_typ_rur"] = 9; }, "9"},
+        {[](json& j) { j["sklep_typ_rur"] = std::string(100000, 'x'); }, std::string(80, 'x') + "..."},
+        {[](json& j) { j["sklep_typ_rur"] = "/home/gracz/" + std::string(200, 'k'); }, "/home/gracz/" + std::string(68, 'k') + "..."},
+        {[](json& j) { j["sklep_typ_rur"] = "a\nb\tc\x1b[2J\x7f"; }, "a\\nb\\tc\\x1b[2J\\x7f"},
+        {[](json& j) { j["sklep_typ_rur"] = std::string(79, 'z') + "\u0141"; }, std::string(79, 'z') + "\u0141"},
+        {[](json& j) { j["sklep_typ_rur"] = std::string(80, 'z') + "\u0141"; }, std::string(80, 'z') + "..."},
+        {[](json& j) { j["sklep_typ_rur"] = json(std::vector<int>(50000, 1)); }, [] {
+             std::string s = "[";
+             while (s.size() < 80) s += s.size() % 2 ? "1" : ",";
+             return s + "...";
+         }()},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.printed);

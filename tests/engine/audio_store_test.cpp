@@ -2,10 +2,14 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "engine_fixture.h"
 
@@ -138,6 +142,57 @@ TEST_F(StoreTest, FailedWriteKeepsTheOldFile) {
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     EXPECT_FALSE(wrote);
     EXPECT_EQ(1, (*store.load("s.json"))["v"]);
+}
+
+TEST_F(StoreTest, NestingBeyondEightLevelsIsKeptAsideWithItsBytes) {
+    auto deep = [](int n) { return std::string(static_cast<size_t>(n), '[') + std::string(static_cast<size_t>(n), ']'); };
+    const struct {
+        const char* what;
+        std::string text;
+        bool loads;
+    } cases[] = {
+        {"eight levels", deep(8), true},
+        {"nine levels", deep(9), false},
+        {"nine levels of objects and lists", R"({"a": [{"b": [{"c": [{"d": [{"e": 1}]}]}]}]})", false},
+        {"brackets inside a text count for nothing", "[\"" + deep(40) + "\"]", true},
+        {"an escaped quote does not end the text", R"(["\"[[[[[[[[[[[[", 1])", true},
+        {"nine levels after a text", "[\"]\", " + deep(8) + "]", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir d;
+        TableStore s{d.path()};
+        d.write("t.json", c.text);
+        EXPECT_EQ(c.loads, s.load("t.json").has_value());
+        if (c.loads) continue;
+        auto files = d.files();
+        ASSERT_EQ(1u, files.size());
+        EXPECT_EQ(0u, files[0].rfind("t.json.bad-", 0));
+        EXPECT_EQ(c.text, d.read(files[0]));
+        EXPECT_TRUE(s.save({{"x", 1}}, "t.json")) << "an ordinary file may take its place";
+    }
+}
+
+// A named pipe blocks a plain open until a writer comes; the store must never wait for one.
+TEST_F(StoreTest, NonRegularFilesAreNeitherReadNorWrittenOver) {
+    const auto pipe = dir.path() / "pipe.json";
+    ASSERT_EQ(0, ::mkfifo(pipe.c_str(), 0644));
+    std::filesystem::create_directories(dir.path() / "folder.json" / "inside");
+    auto loading = std::async(std::launch::async, [&] { return store.load("pipe.json"); });
+    if (loading.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        // Free the blocked reader before failing, or the test would hang for good.
+        int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        loading.wait();
+        FAIL() << "the load waited for a writer on the pipe";
+    }
+    EXPECT_FALSE(loading.get());
+    EXPECT_FALSE(store.load("folder.json"));
+    EXPECT_FALSE(store.save({{"x", 1}}, "pipe.json"));
+    EXPECT_FALSE(store.save({{"x", 1}}, "folder.json"));
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "folder.json" / "inside"));
+    EXPECT_EQ((std::vector<std::string>{"folder.json", "pipe.json"}), dir.files()) << "nothing moved aside, nothing written";
 }
 
 TEST_F(StoreTest, NamesThatLeaveTheFolderAreRefused) {

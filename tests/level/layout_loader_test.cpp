@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "level_fixture.h"
 
 namespace tarnvik::test {
@@ -43,6 +45,21 @@ TEST(LayoutLoader, EachBrokenRuleAnswersWithItsOneLine) {
          f + ": network_changes[0].remove: would remove the keyed piece at position 3"},
         {"position past the run", [](json& j) { j["network_changes"] = {{{"run", "outlet"}, {"position", 19}, {"remove", 0}, {"insert", json::array()}}}; },
          f + ": network_changes[0].position: 19 is not within 0 to 18"},
+        {"scene name too long to be one", [](json& j) { j["flags"]["next_target"] = std::string(50000, 'a'); },
+         f + ": flags.next_target: \"" + std::string(80, 'a') + "...\" is not a scene name"},
+        {"feed offset far off", [](json& j) { j["feed_offset"] = {1e308, 0}; }, f + ": feed_offset[0]: 1e+308 is not within -10000 to 10000"},
+        {"outlet offset far off", [](json& j) { j["outlet_offset"] = {0, -10001}; }, f + ": outlet_offset[1]: -10001 is not within -10000 to 10000"},
+        {"extra run piece far off", [](json& j) { j["extra_runs"] = {{{"offset", {0, 0}}, {"pieces", {{{"piece", "i"}, {"x", 1e300}, {"y", 0}}}}}}; },
+         f + ": extra_runs[0].pieces[0].x: 1e+300 is not within -10000 to 10000"},
+        {"extra run offset far off", [](json& j) { j["extra_runs"] = {{{"offset", {0, -1e20}}, {"pieces", {{{"piece", "i"}, {"x", 0}, {"y", 0}}}}}}; },
+         f + ": extra_runs[0].offset[1]: -1e+20 is not within -10000 to 10000"},
+        {"inserted piece far off",
+         [](json& j) { j["network_changes"] = {{{"run", "feed"}, {"position", 0}, {"remove", 0}, {"insert", {{{"piece", "e"}, {"x", 0}, {"y", 20000.5}}}}}}; },
+         f + ": network_changes[0].insert[0].y: 20000.5 is not within -10000 to 10000"},
+        {"unknown field of a long name", [](json& j) { j["flags"][std::string(300, 'k')] = 1; },
+         f + ": flags." + std::string(80, 'k') + "...: unknown flag"},
+        {"piece name echoed within bounds", [](json& j) { j["tiles"][1]["piece"] = std::string(300, 'q') + "\n"; },
+         f + ": tiles[1].piece: unknown piece \"" + std::string(80, 'q') + "...\""},
     };
     for (auto& c : cases) {
         json j = plainLayout(5, 3, 3);
@@ -132,6 +149,57 @@ TEST_F(Registration, UnreadableFilesAndNamesAreReported) {
     write("gra_07.json", plainLayout(7, 3, 3));
     EXPECT_FALSE(registerLevelScenes(h->engine().scenes()));
     EXPECT_EQ("levels/gra_07.json: (file): the name is not gra_<number>.json", h->console().back());
+}
+
+// Files that once brought start-up down instead of stopping it with the one line and code 1.
+TEST_F(Registration, HostileFilesStopStartUpWithTheirOneLineAndCodeOne) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::TempDir&)> lay;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"a number past any whole number type in the name",
+         [](eng::TempDir& r) { r.write("levels/gra_99999999999.json", plainLayout(5, 3, 3).dump()); },
+         "levels/gra_99999999999.json: number: 5 does not match the file name"},
+        {"a folder with a layout's name",
+         [](eng::TempDir& r) { std::filesystem::create_directories(r.path() / "levels/gra_9.json/inside"); },
+         "levels/gra_9.json: (file): is not a regular file"},
+        {"a next-level scene of 60,000 letters",
+         [](eng::TempDir& r) {
+             json j = plainLayout(2, 3, 3);
+             j["flags"]["next_target"] = std::string(60000, 'g');
+             r.write("levels/gra_2.json", j.dump());
+         },
+         "levels/gra_2.json: flags.next_target: \"" + std::string(80, 'g') + "...\" is not a scene name"},
+        {"a piece far off the screen",
+         [](eng::TempDir& r) {
+             json j = plainLayout(3, 3, 3);
+             j["feed_offset"] = {0, 1e308};
+             r.write("levels/gra_3.json", j.dump());
+         },
+         "levels/gra_3.json: feed_offset[1]: 1e+308 is not within -10000 to 10000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::TempDir own, data;
+        std::filesystem::create_directories(own.path() / "levels");
+        own.write("levels/gra_1.json", plainLayout(1, 3, 3).dump());
+        c.lay(own);
+        eng::Harness::Options o;
+        o.contentWidth = 640;
+        o.contentHeight = 360;
+        o.resourceDir = own.path();
+        o.dataDir = data.path();
+        eng::Harness h(o, hooks());
+        h.boot();
+        EXPECT_TRUE(h.engine().quitRequested());
+        EXPECT_EQ(1, h.engine().exitCode());
+        ASSERT_FALSE(h.console().empty());
+        EXPECT_EQ(c.line, h.console().back());
+        EXPECT_EQ(1, std::count_if(h.console().begin(), h.console().end(), [](const std::string& l) { return l.rfind("levels/", 0) == 0; }))
+            << "one line";
+    }
 }
 
 TEST_F(Registration, AMissingFolderIsReported) {

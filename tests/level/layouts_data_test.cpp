@@ -33,14 +33,19 @@ const std::map<int, int> kFewestMoves = {
     // levels 58–66
     {58, 33}, {59, 35}, {60, 45}, {61, 50}, {62, 61}, {63, 47}, {64, 36}, {65, 40}, {66, 44},
     // levels 67–75
+    {67, 53}, {68, 43}, {69, 38}, {70, 40}, {71, 55}, {72, 42}, {73, 38}, {74, 48}, {75, 71},
     // levels 76–83
     {76, 48}, {77, 33}, {78, 33}, {79, 53}, {80, 55}, {81, 52}, {82, 57}, {83, 56},
     // levels 84–90
+    {84, 57}, {85, 48}, {86, 58}, {87, 69}, {88, 74}, {89, 63}, {90, 61},
     // levels 91–98
     {91, 54}, {92, 73}, {93, 72}, {94, 56}, {95, 40}, {96, 53}, {97, 68}, {98, 66},
     // levels 99–105
+    {99, 54}, {100, 86}, {101, 74}, {102, 88}, {103, 87}, {104, 85}, {105, 66},
     // levels 106–113
+    {106, 52}, {107, 59}, {108, 58}, {109, 54}, {110, 76}, {111, 81}, {112, 48}, {113, 78},
     // levels 114–120
+    {114, 58}, {115, 60}, {116, 70}, {117, 74}, {118, 58}, {119, 77}, {120, 70},
 };
 
 // The tiles stated to lie at an accepted rotation when the level starts, where a level states them.
@@ -110,6 +115,15 @@ const std::map<int, std::set<int>> kRightAtStart = {
     {65, {2, 4, 5, 9, 10, 13, 16, 17, 21, 22}},
     {66, {2, 7, 10, 14, 15, 17, 20, 21, 24, 28, 33}},
     // levels 67–75
+    {67, {2, 8, 12, 19, 27, 29, 32}},
+    {68, {2, 8, 12, 14, 15, 16, 23, 24}},
+    {69, {3, 8, 11, 14, 15, 18, 20, 27, 28, 29, 30, 31, 32, 33}},
+    {70, {2, 4, 6, 12, 14, 16, 17, 19, 21, 27, 32, 33}},
+    {71, {4, 10, 12, 13, 14, 22, 28, 33}},
+    {72, {1, 4, 9, 11, 12, 14, 25, 26, 27, 33}},
+    {73, {2, 4, 7, 9, 14, 16, 17, 18, 19, 26, 27, 28, 33, 35}},
+    {74, {0, 8, 9, 14, 18, 19, 20, 23, 25, 28, 29, 32, 33}},
+    {75, {14, 15}},
     // levels 76–83
     {76, {8, 14, 15, 17, 20, 27, 35}},
     {77, {6, 7, 8, 9, 10, 12, 13, 16, 17, 19, 21, 22, 30}},
@@ -120,6 +134,13 @@ const std::map<int, std::set<int>> kRightAtStart = {
     {82, {5, 10, 11, 12, 13, 15, 21, 23, 24, 32, 33, 35}},
     {83, {5, 9, 19, 27, 33, 35, 37, 38}},
     // levels 84–90
+    {84, {0, 5, 9, 19, 33, 35, 37}},
+    {85, {3, 5, 6, 7, 8, 11, 14, 16, 18, 23, 26, 30, 31, 34, 35, 38, 41}},
+    {86, {1, 6, 7, 22, 24, 29, 30, 31, 38, 39, 40, 41, 42, 45, 48}},
+    {87, {6, 7, 8, 11, 17, 18, 19, 23, 27, 28, 29, 35, 40, 42, 44, 48}},
+    {88, {12, 17, 18, 21, 24, 26, 27, 29, 32, 42}},
+    {89, {4, 5, 7, 11, 12, 17, 28, 31, 40, 48}},
+    {90, {4, 9, 12, 15, 16, 19, 23, 26, 29, 34, 38, 42}},
     // levels 91–98
     {91, {0, 3, 5, 6, 13, 15, 17, 18, 20, 21, 22, 27, 28, 29, 30, 33, 34, 39, 43, 47}},
     {92, {0, 9, 16, 24, 25, 36, 38, 44}},
@@ -130,8 +151,26 @@ const std::map<int, std::set<int>> kRightAtStart = {
     {97, {6, 8, 10, 12, 25, 27, 29, 31, 32, 33}},
     {98, {9, 17, 19, 23, 27, 36, 45}},
     // levels 99–105
+    {99, {3, 6, 7, 9, 11, 15, 19, 20, 21, 23, 26, 32, 36, 37, 45}},
+    {100, {7, 9, 10, 14, 19, 22, 24, 29, 31, 33, 40, 49, 51}},
+    {101, {18, 28, 31, 33, 35, 36, 40, 43, 44, 48, 49, 54}},
+    {102, {29, 30, 33, 34, 52, 53, 54}},
+    {103, {17, 18, 24, 29, 33, 35, 42, 43, 46, 50, 55}},
+    {104, {5, 7, 16, 17, 26, 34, 35, 38, 44, 46, 61, 63}},
+    {105, {7, 10, 12, 13, 14, 16, 17, 19, 21, 25, 28, 34, 37, 38, 39, 40, 42, 43, 44, 50, 52, 53, 54}},
     // levels 106–113
+    {106, {1, 2, 3, 6, 7, 12, 15, 24, 25, 27, 28, 30, 32, 33, 34, 35, 36, 37, 38, 42, 47, 54, 57, 59, 62}},
+    {107, {1, 4, 5, 6, 9, 10, 11, 14, 16, 17, 20, 21, 22, 26, 29, 31, 34, 35, 43, 48, 49, 53, 54, 55, 56, 57, 59}},
+    {108, {3, 7, 8, 9, 16, 19, 20, 21, 23, 27, 28, 29, 33, 34, 35, 36, 37, 40, 44, 48, 49, 52, 54, 58, 59, 60, 61, 62, 63}},
+    {110, {0, 2, 16, 17, 18, 19, 20, 21, 23, 24, 26, 29, 30, 32, 33, 35, 37, 40, 51, 54, 56, 58}},
+    {111, {1, 5, 11, 16, 19, 22, 23, 24, 28, 33, 35, 39, 46, 47, 51, 55, 59, 61}},
+    {112, {2, 7, 9, 10, 12, 14, 18, 20, 22, 24, 25, 26, 30, 32, 33, 37, 42, 44, 46, 50, 51, 52, 53, 55, 58, 60, 61}},
+    {113, {6, 9, 11, 12, 17, 19, 21, 24, 27, 35, 42, 45, 46, 51, 53, 55, 57}},
     // levels 114–120
+    {115, {2, 4, 7, 9, 16, 19, 21, 22, 23, 24, 26, 29, 35, 39, 40, 41, 45, 47, 50, 52, 54, 63}},
+    {116, {4, 5, 9, 11, 13, 15, 16, 17, 18, 19, 22, 25, 26, 29, 33, 34, 37, 41, 43, 44, 46, 48, 52, 54, 57, 62, 63}},
+    {117, {5, 11, 14, 16, 19, 21, 32, 33, 34, 35, 37, 38, 43, 48, 50, 51, 55, 60}},
+    {119, {0, 2, 5, 6, 8, 14, 15, 18, 20, 22, 25, 30, 31, 37, 42, 43, 46, 47, 50, 52, 56, 63}},
 };
 
 // Openings that are known not to meet anything on one of a level's solved boards, by level, tile
@@ -168,10 +207,22 @@ const std::set<std::tuple<int, int, std::string>> kOpenEnds = {
     // beside it and down off the board, and turns its closed sides to the tiles that open at it.
     {78, 34, "right"}, {78, 34, "bottom"}, {78, 33, "right"}, {78, 28, "bottom"},
     // levels 84–90
+    // 88: the top-row T-piece is right too with its middle opening up, off the board, where the
+    // cap below it points at its closed bottom.
+    {88, 1, "top"}, {88, 8, "top"},
     // levels 91–98
     // levels 99–105
     // levels 106–113
+    // 108: the straight in the bottom row's first tile lies along the row once right, its left end
+    // facing the board's left edge, where no pipe is drawn (the feed enters the top row).
+    {108, 56, "left"},
     // levels 114–120
+    // 114 to 117: the solved board opens off its left edge (and 115 and 116 off its right edge
+    // too) in rows that no run is drawn at.
+    {114, 48, "left"},
+    {115, 32, "left"}, {115, 55, "right"},
+    {116, 16, "left"}, {116, 39, "right"},
+    {117, 56, "left"},
 };
 // Run ends that meet a closed side of the tile they touch, by level, tile and side of the tile.
 const std::set<std::tuple<int, int, std::string>> kDeadRunEnds = {
@@ -188,6 +239,12 @@ const std::set<std::tuple<int, int, std::string>> kDeadRunEnds = {
     // levels 99–105
     // levels 106–113
     // levels 114–120
+    // 114 to 117: the feed drawn at row 0 meets the closed left side of the solved elbow there;
+    // in 115 and 116 the outlet drawn at row 7 starts at a closed right side as well.
+    {114, 0, "left"},
+    {115, 0, "left"}, {115, 63, "right"},
+    {116, 0, "left"}, {116, 63, "right"},
+    {117, 0, "left"},
 };
 // Levels with a solved board that is knowingly more than one network: the most that one makes.
 const std::map<int, int> kSeparateNetworks = {
@@ -205,9 +262,13 @@ const std::map<int, int> kSeparateNetworks = {
     // the outlet.
     {77, 3}, {78, 3},
     // levels 84–90
+    // 88: with the top-row T-piece turned up, the cap below it stands alone.
+    {88, 2},
     // levels 91–98
     // levels 99–105
     // levels 106–113
+    // 111: the tiles joined to the feed (34) and those joined to the outlet (30) never meet.
+    {111, 2},
     // levels 114–120
 };
 // Accepted values outside 0, 90, 180 and 270 (a 720 never matches), by level and tile.
@@ -374,10 +435,11 @@ BoardFaults faultsOf(const LevelLayout& l, const std::vector<int>& rotations) {
     const auto ends = runEnds(l);
     const int runCount = 2 + static_cast<int>(l.extraRuns.size());
     Components parts(static_cast<size_t>(n + runCount));
-    std::set<int> runsMet;
+    std::set<int> runsMet, runsReaching;
     BoardFaults out;
     for (auto& [end, run] : ends) {
         const int i = end.row * l.cols + end.col;
+        runsReaching.insert(run);
         if (open[static_cast<size_t>(i)].count(end.side)) {
             parts.join(i, n + run);
             runsMet.insert(n + run);
@@ -400,7 +462,9 @@ BoardFaults faultsOf(const LevelLayout& l, const std::vector<int>& rotations) {
                 if (!met) out.openEnds.insert({l.number, i, kSideNames[s]});
             }
         }
-    EXPECT_GE(runsMet.size(), 2u) << "a feed and an outlet meet the board";
+    // A run end at a closed side is a known fault of its own (above); the feed and the outlet
+    // must still be drawn against the board.
+    EXPECT_TRUE(runsReaching.count(0) && runsReaching.count(1)) << "the feed and the outlet reach the board";
     std::set<int> networks;
     for (int i = 0; i < n; ++i)
         if (!open[static_cast<size_t>(i)].empty()) networks.insert(parts.find(i));

@@ -8,7 +8,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <numeric>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,7 @@
 #include "level/layout.h"
 #include "level/level_scene.h"
 #include "level/register.h"
+#include "level/turning.h"
 #include "level/win.h"
 #include "support/game.h"
 
@@ -53,6 +58,13 @@ inline json layoutFile(int number) {
     return json::parse(in);
 }
 
+// A layout file of levels/ as the game loads it.
+inline LevelLayout loadedLayout(int number) {
+    auto r = parseLayout(layoutFile(number), "gra_" + std::to_string(number) + ".json");
+    if (!r.layout) throw std::runtime_error(r.error);
+    return *r.layout;
+}
+
 // Per tile, the fewest taps that bring it from its start rotation to one of its accepted values
 // (-1 when none can be reached).
 inline std::vector<int> tapsToSolve(const LevelLayout& l) {
@@ -66,6 +78,12 @@ inline std::vector<int> tapsToSolve(const LevelLayout& l) {
         out.push_back(need);
     }
     return out;
+}
+
+// The fewest moves that solve a layout: the sum of every tile's fewest taps.
+inline int fewestMoves(const LevelLayout& l) {
+    auto taps = tapsToSolve(l);
+    return std::accumulate(taps.begin(), taps.end(), 0);
 }
 
 // Writes the screen to <build>/shots/<name>, for a person to look at, and checks that a picture
@@ -111,19 +129,58 @@ inline LevelState* levelOn(Game& g, int n) {
     return scene ? scene->state() : nullptr;
 }
 
+// Level n of a whole game once it is shown and no change is under way; null when it is not.
+inline LevelState* shown(Game& g, int n) { return g.settle("gra_" + std::to_string(n)) ? levelOn(g, n) : nullptr; }
+
 // How bright the valve's blink has it now.
 inline double valveExposure(const LevelState& s) {
     return s.network.valve()->effect() ? s.network.valve()->effect()->exposure : 0;
 }
 
+// `n` taps on tile `i` in the real game, the board dragged to bring it into view first, each turn
+// let end.
+inline void tapsInView(Game& g, LevelState& s, size_t i, int n) {
+    for (int k = 0; k < n; ++k) {
+        g.tapInView(*s.board.tiles[i]);
+        g.h->stepMs(300);
+    }
+}
+
 // Solves the level on screen in the real game in its fewest moves, dragging the board as needed.
 inline void solveInView(Game& g, LevelState& s) {
     auto need = tapsToSolve(s.layout);
-    for (size_t i = 0; i < need.size(); ++i)
-        for (int k = 0; k < need[i]; ++k) {
-            g.tapInView(*s.board.tiles[i]);
-            g.h->stepMs(300);
+    for (size_t i = 0; i < need.size(); ++i) tapsInView(g, s, i, need[i]);
+}
+
+// Every variant flag of a layout at its default.
+inline void expectDefaultFlags(const LayoutFlags& f) {
+    EXPECT_FALSE(f.tutorial);
+    EXPECT_FALSE(f.timeSourceMs);
+    EXPECT_EQ(std::vector<std::string>{"frame_logging"}, f.consolePrintouts);
+    EXPECT_FALSE(f.nextTarget);
+    EXPECT_FALSE(f.failedMenuChapter) << "the FAILED panel's menu keeps the level's own chapter";
+    EXPECT_EQ(0.877, f.frameAlpha);
+    EXPECT_EQ(0.5888, f.backdropAlpha);
+}
+
+// The valve, the burst pipe and the needle hold their fixed keys; every other piece of `runs`, in
+// laying order, takes the next running key from 0 and is held under it. Gives the keys handed out.
+inline int expectRunningKeys(const Network& net, const std::vector<const eng::Group*>& runs) {
+    int next = 0;
+    for (auto* g : runs)
+        for (auto& o : g->children()) {
+            const int key = static_cast<int>(o->fields.at("key"));
+            if (o.get() == net.valve().get())
+                EXPECT_EQ(kValveKey, key);
+            else if (o.get() == net.burstPipe().get())
+                EXPECT_EQ(kBurstPipeKey, key);
+            else if (o.get() == net.needle().get())
+                EXPECT_EQ(kNeedleKey, key);
+            else
+                EXPECT_EQ(next++, key);
+            EXPECT_EQ(o.get(), net.table.at(key).get()) << "key " << key;
         }
+    return next;
 }
 
 // Drags the board in the real game, a drag at a time, until it stands (dx, dy) from its centred
@@ -136,6 +193,17 @@ inline void dragBoardTo(Game& g, const LevelState& s, double dx, double dy) {
         g.h->drag(W / 2 - mx / 2, H / 2 - my / 2, W / 2 + mx / 2, H / 2 + my / 2, 200);
         g.h->step();
     }
+    EXPECT_NEAR(s.drag.x0 + dx, s.board.group->x, 1) << "the board rests where it was dragged to";
+    EXPECT_NEAR(s.drag.y0 + dy, s.board.group->y, 1) << "the board rests where it was dragged to";
+}
+
+// Taps the valve of a solved board in the real game and lets the win run until the COMPLETE!
+// panel shows.
+inline void winInView(Game& g, LevelState& s) {
+    g.tapInView(*s.network.valve());
+    ASSERT_TRUE(s.win.started);
+    g.h->stepMs(kWinTurnMs + 100);
+    ASSERT_TRUE(s.panels.complete.group->isVisible);
 }
 
 // Wins level n of a whole game in its fewest moves, checks the three stars they earn, and leaves
@@ -145,10 +213,7 @@ inline void winAndGoOn(Game& g, int n, const std::string& next, std::vector<std:
     auto* s = levelOn(g, n);
     ASSERT_NE(nullptr, s);
     solveInView(g, *s);
-    g.tapInView(*s->network.valve());
-    ASSERT_TRUE(s->win.started);
-    g.h->stepMs(kWinTurnMs + 100);
-    ASSERT_TRUE(s->panels.complete.group->isVisible);
+    ASSERT_NO_FATAL_FAILURE(winInView(g, *s));
     EXPECT_EQ(3, s->win.stars) << "the fewest moves earn three stars";
     const size_t before = g.h->console().size();
     g.h->tapObject(*g.h->find("complete_next"));
@@ -243,6 +308,16 @@ public:
             h_.stepMs(300);
         }
     }
+    // An interstitial loaded at once, ready for a win to show it.
+    void loadInterstitial() {
+        auto& ads = e().ads();
+        ads.script.initDelayMs = 0;
+        ads.script.loadDelayMs = 0;
+        ads.init([](const eng::AdEvent&) {}, "test", false);
+        ads.load("interstitial", "unit");
+        h_.step(2);
+        ASSERT_TRUE(ads.isLoaded("interstitial"));
+    }
     std::vector<std::string> consoleFrom(size_t first) const {
         auto& c = h_.console();
         return {c.begin() + static_cast<long>(std::min(first, c.size())), c.end()};
@@ -252,6 +327,20 @@ private:
     eng::Harness h_;
     eng::Ticks enteredAt_ = 0;
 };
+
+// Solves an entered level in its fewest moves, taps tile `spareTile` (a cross, which stays right)
+// until `moves` are made, and wins: the COMPLETE! panel's stars are `stars`, and its picture shows
+// them.
+inline void expectStarsOfAWinIn(LevelHarness& lh, LevelState& s, int moves, size_t spareTile, int stars) {
+    lh.solve(s);
+    lh.moves(s, moves - static_cast<int>(s.moves.count), spareTile);
+    ASSERT_EQ(moves, s.moves.count);
+    lh.tapObject(*s.network.valve());
+    ASSERT_TRUE(s.win.started);
+    lh.h().stepMs(kWinTurnMs + 100);
+    EXPECT_EQ(stars, s.win.stars);
+    EXPECT_EQ(starPicture(stars), s.panels.stars->file());
+}
 
 // The brightest the valve gets over one blink period, once a blink that a tick started before the
 // latest turn has had its 1000 ms.
@@ -263,6 +352,144 @@ inline double brightestValveOverOnePeriod(LevelHarness& lh, const LevelState& s)
         most = std::max(most, valveExposure(s));
     }
     return most;
+}
+
+// Taps one tile of a shipped level four times from the start, each turn let end: `right` says
+// whether the tile counts as right at the start and after each tap. Its rotation steps a quarter a
+// tap and is stored as 0, never 360; the other tiles stay as right as they were; every tap is a
+// move.
+inline void expectRightThroughFourTaps(int level, int tile, const std::vector<bool>& right) {
+    ASSERT_EQ(5u, right.size());
+    LevelHarness lh;
+    lh.add(layoutFile(level));
+    auto& s = lh.enter("gra_" + std::to_string(level));
+    const auto t = static_cast<size_t>(tile);
+    const int start = s.board.rotations[t];
+    const int others = Turning::countRight(s) - (right[0] ? 1 : 0);
+    for (int k = 1; k <= 4; ++k) {
+        lh.moves(s, 1, t);
+        const int want = (start + 90 * k) % 360;
+        EXPECT_EQ(want, s.board.rotations[t]) << "after tap " << k;
+        EXPECT_EQ(want, s.board.tiles[t]->rotation) << "after tap " << k;
+        EXPECT_EQ(others + (right[static_cast<size_t>(k)] ? 1 : 0), Turning::countRight(s)) << "after tap " << k;
+        EXPECT_EQ(k, s.moves.count) << "every tap is a move";
+    }
+}
+
+// The console lines of a shipped level from its create through a win in its fewest moves, up to
+// the COMPLETE! panel.
+inline std::vector<std::string> consoleThroughAWin(int level) {
+    LevelHarness lh;
+    lh.stubTargets();
+    lh.add(layoutFile(level));
+    const size_t before = lh.h().console().size();
+    auto& s = lh.enter("gra_" + std::to_string(level));
+    lh.solve(s);
+    lh.tapObject(*s.network.valve());
+    EXPECT_TRUE(s.win.started);
+    lh.h().stepMs(kWinTurnMs + 1000);
+    EXPECT_TRUE(s.panels.complete.group->isVisible);
+    return lh.consoleFrom(before);
+}
+
+// With every tile right but `tile`, which lies at the rotation opposite one it is right at: the
+// pipes look joined, yet the valve does not blink and a tap on it does nothing and counts no move;
+// two more taps make the tile right, the valve blinks and a tap on it wins.
+inline void expectLookAlikeUntilTurnedOn(LevelHarness& lh, LevelState& s, size_t tile) {
+    const auto& a = s.layout.accepted[tile];
+    const int rotation = s.board.rotations[tile];
+    ASSERT_EQ(a.end(), std::find(a.begin(), a.end(), rotation));
+    ASSERT_NE(a.end(), std::find(a.begin(), a.end(), (rotation + 180) % 360)) << "lies opposite an accepted rotation";
+    EXPECT_EQ(Turning::tileCount(s) - 1, Turning::countRight(s));
+    EXPECT_EQ(0, brightestValveOverOnePeriod(lh, s)) << "no blink";
+    const long long moves = s.moves.count;
+    lh.tapObject(*s.network.valve());
+    EXPECT_FALSE(s.win.started);
+    EXPECT_EQ(moves, s.moves.count) << "a valve tap is no move";
+
+    lh.moves(s, 2, tile);
+    EXPECT_EQ(Turning::tileCount(s), Turning::countRight(s));
+    EXPECT_GT(brightestValveOverOnePeriod(lh, s), 1) << "blinks once solved";
+    lh.tapObject(*s.network.valve());
+    EXPECT_TRUE(s.win.started);
+}
+
+// A batch's plays of its levels in one bare engine, the scenes a level changes to stood in for:
+// each layout file registered once, its scene entered afresh each time.
+class LevelBatchPlay : public ::testing::Test {
+protected:
+    void SetUp() override { lh.stubTargets(); }
+    LevelState& level(int n) {
+        if (added.insert(n).second) lh.add(layoutFile(n));
+        return lh.enter("gra_" + std::to_string(n));
+    }
+    eng::Object& button(const std::string& n) { return *lh.h().find(n); }
+    void leave(const std::string& menu) {
+        lh.scenes().gotoScene(menu);
+        lh.h().step();
+    }
+    // Level n's time runs out at `limitMs`, not a frame before; then the menu button of each panel
+    // in turn (FAILED, PAUSED, COMPLETE!) opens `menu`.
+    void expectTimeLimitAndEveryMenuOpening(int n, double limitMs, const std::string& menu) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        auto& failed = level(n);
+        lh.stepTo(limitMs - 17);
+        EXPECT_FALSE(failed.loss.started);
+        lh.stepTo(limitMs);
+        EXPECT_TRUE(failed.loss.started);
+        lh.stepTo(limitMs + 8000);
+        ASSERT_TRUE(failed.panels.failed.group->isVisible);
+        lh.tapObject(button("failed_menu"));
+        EXPECT_EQ(menu, lh.scenes().currentName()) << "FAILED";
+        lh.h().stepMs(1100);
+
+        auto& paused = level(n);
+        lh.tapObject(*paused.pauseButton);
+        lh.tapObject(button("paused_menu"));
+        EXPECT_EQ(menu, lh.scenes().currentName()) << "PAUSED";
+        lh.h().stepMs(1100);
+
+        auto& won = level(n);
+        lh.solve(won);
+        lh.tapObject(*won.network.valve());
+        lh.h().stepMs(kWinTurnMs + 100);
+        ASSERT_TRUE(won.panels.complete.group->isVisible);
+        lh.tapObject(button("complete_menu"));
+        EXPECT_EQ(menu, lh.scenes().currentName()) << "COMPLETE!";
+        lh.h().stepMs(1100);
+    }
+    LevelHarness lh;
+    std::set<int> added;
+};
+
+// The next-level chain in the real game, from level `first` to the scene of level last + 1, which
+// is stood in for so that what it is handed can be read: each level, once shown, won through
+// winAndGoOn, after one spare tap on the tile `spareTapOn` names for it (a cross, which stays
+// right); then nothing handed to the scene after the last, and every win in the save file with the
+// moves it took.
+inline void winChain(Game& g, int first, int last, const std::map<int, size_t>& spareTapOn = {}) {
+    const std::string after = "gra_" + std::to_string(last + 1);
+    auto& scenes = g.engine().scenes();
+    scenes.registerScene(after, [] { return std::make_unique<StubScene>(); });
+    ASSERT_TRUE(g.settle("gra_" + std::to_string(first)));
+    std::map<int, int> made;
+    for (int n = first; n <= last; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        auto* s = levelOn(g, n);
+        ASSERT_NE(nullptr, s);
+        made[n] = fewestMoves(s->layout);
+        if (auto it = spareTapOn.find(n); it != spareTapOn.end()) {
+            tapsInView(g, *s, it->second, 1);
+            ++made[n];
+        }
+        ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, n, "gra_" + std::to_string(n + 1)));
+    }
+    EXPECT_TRUE(dynamic_cast<StubScene&>(*scenes.loaded(after)).params.empty());
+    auto saved = json::parse(g.data.read("baza_danych.json"));
+    for (int n = first; n <= last; ++n) {
+        EXPECT_EQ(1, saved["poziom_"][n - 1]) << n;
+        EXPECT_EQ(made[n], saved["ruchy_"][n - 1]) << n;
+    }
 }
 
 }  // namespace tarnvik::test

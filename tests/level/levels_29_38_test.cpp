@@ -143,30 +143,11 @@ TEST_P(LevelRuns, StandWhereTheLevelTablesThemWithRunningKeysInLayingOrder) {
     EXPECT_EQ(&piece(RunId::Feed, c.valveAt), s.network.valve().get());
     EXPECT_EQ(&piece(RunId::Feed, c.valveAt + 1), s.network.burstPipe().get());
     EXPECT_EQ(&piece(RunId::Outlet, c.needleAt), s.network.needle().get());
-    int next = 0;
-    for (auto* g : {s.network.feed.get(), s.network.outlet.get()})
-        for (auto& o : g->children()) {
-            const int key = static_cast<int>(o->fields.at("key"));
-            if (o.get() == s.network.valve().get())
-                EXPECT_EQ(kValveKey, key);
-            else if (o.get() == s.network.burstPipe().get())
-                EXPECT_EQ(kBurstPipeKey, key);
-            else if (o.get() == s.network.needle().get())
-                EXPECT_EQ(kNeedleKey, key);
-            else
-                EXPECT_EQ(next++, key);
-        }
-    EXPECT_EQ(static_cast<int>(c.feedPieces + c.outletPieces) - 3, next);
+    EXPECT_EQ(static_cast<int>(c.feedPieces + c.outletPieces) - 3,
+              expectRunningKeys(s.network, {s.network.feed.get(), s.network.outlet.get()}));
 
     // Every variant flag at its default: the FAILED panel's menu keeps the level's own chapter.
-    const auto& f = s.layout.flags;
-    EXPECT_FALSE(f.tutorial);
-    EXPECT_FALSE(f.timeSourceMs);
-    EXPECT_EQ(std::vector<std::string>{"frame_logging"}, f.consolePrintouts);
-    EXPECT_FALSE(f.nextTarget);
-    EXPECT_FALSE(f.failedMenuChapter);
-    EXPECT_EQ(0.877, f.frameAlpha);
-    EXPECT_EQ(0.5888, f.backdropAlpha);
+    expectDefaultFlags(s.layout.flags);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels29To38, LevelRuns, ::testing::ValuesIn(kRuns),
@@ -196,15 +177,7 @@ const std::vector<AcceptedCase> kAccepted = {
 TEST(Levels29To38, TilesWithUnusualAcceptedSetsCountAsTheirLevelsStoreThem) {
     for (auto& c : kAccepted) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", tile " + std::to_string(c.tile));
-        LevelHarness lh;
-        lh.add(layoutFile(c.level));
-        auto& s = lh.enter("gra_" + std::to_string(c.level));
-        const int others = Turning::countRight(s) - (c.right[0] ? 1 : 0);
-        for (size_t k = 1; k < c.right.size(); ++k) {
-            lh.moves(s, 1, static_cast<size_t>(c.tile));
-            EXPECT_EQ(others + (c.right[k] ? 1 : 0), Turning::countRight(s)) << "after tap " << k;
-        }
-        EXPECT_EQ(4, s.moves.count);
+        expectRightThroughFourTaps(c.level, c.tile, c.right);
     }
 }
 
@@ -275,26 +248,12 @@ TEST(Levels29To38, ScreenshotsOfLevel37Solved) {
     g.engine().ads().script.loadSucceeds = false;
     ASSERT_TRUE(g.settle("gra_37"));
     auto* s = dynamic_cast<LevelScene*>(g.engine().scenes().loaded("gra_37"))->state();
-    auto taps = tapsToSolve(s->layout);
-    for (size_t i = 0; i < taps.size(); ++i)
-        for (int k = 0; k < taps[i]; ++k) {
-            g.tapInView(*s->board.tiles[i]);
-            g.h->stepMs(300);
-        }
+    solveInView(g, *s);
     ASSERT_EQ(Turning::tileCount(*s), Turning::countRight(*s));
-    const double W = g.engine().W(), H = g.engine().H();
-    // Drags the board until it rests (dx, dy) from where it started, within the drag limit.
-    auto dragTo = [&](double dx, double dy) {
-        const double mx = s->drag.x0 + dx - s->board.group->x, my = s->drag.y0 + dy - s->board.group->y;
-        g.h->drag(W / 2 - mx / 2, H / 2 - my / 2, W / 2 + mx / 2, H / 2 + my / 2, 200);
-        g.h->step();
-        EXPECT_EQ(s->drag.x0 + dx, s->board.group->x);
-        EXPECT_EQ(s->drag.y0 + dy, s->board.group->y);
-    };
-    dragTo(240, 240);
-    g.h->stepUntil([&] { return s->network.valve()->effect() && s->network.valve()->effect()->exposure > 2; }, 3000);
+    dragBoardTo(g, *s, 240, 240);
+    g.h->stepUntil([&] { return valveExposure(*s) > 2; }, 3000);
     takeShot(*g.h, "level_37_solved_top_feed.png");
-    dragTo(-120, -240);
+    dragBoardTo(g, *s, -120, -240);
     takeShot(*g.h, "level_37_solved_bottom_outlet.png");
 }
 

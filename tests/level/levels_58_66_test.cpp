@@ -205,17 +205,7 @@ TEST(Levels58To66, TilesAreRightAfterTheTapsTheLevelsState) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " tile " + std::to_string(c.tile) + ": " + c.what);
-        Shipped l(c.level);
-        LevelState& s = *l.s;
-        const int start = s.layout.tiles[c.tile]->rotation;
-        const int others = Turning::countRight(s) - (c.right[0] ? 1 : 0);
-        for (int k = 0; k <= 4; ++k) {
-            if (k > 0) l.lh.moves(s, 1, c.tile);
-            EXPECT_EQ((start + 90 * k) % 360, s.board.rotations[c.tile]) << k << " taps";
-            EXPECT_EQ(s.board.rotations[c.tile], s.board.tiles[c.tile]->rotation) << k << " taps";
-            EXPECT_EQ(others + (c.right[static_cast<size_t>(k)] ? 1 : 0), Turning::countRight(s)) << k << " taps";
-            EXPECT_EQ(k, s.moves.count) << "every tap is a move";
-        }
+        expectRightThroughFourTaps(c.level, static_cast<int>(c.tile), c.right);
     }
 }
 
@@ -236,20 +226,7 @@ TEST(Levels58To66, ALookAlikeStraightLeavesTheBoardUnsolved) {
         for (size_t i = 0; i < need.size(); ++i)
             if (i != c.tile) l.lh.moves(s, need[i], i);
         l.lh.moves(s, c.taps, c.tile);
-        const auto& a = s.layout.accepted[c.tile];
-        ASSERT_NE(a.end(), std::find(a.begin(), a.end(), (s.board.rotations[c.tile] + 180) % 360)) << "opposite its accepted one";
-        EXPECT_EQ(Turning::tileCount(s) - 1, Turning::countRight(s));
-        EXPECT_EQ(0, brightestValveOverOnePeriod(l.lh, s)) << "no blink";
-        const long long moves = s.moves.count;
-        l.lh.tapObject(*s.network.valve());
-        EXPECT_FALSE(s.win.started);
-        EXPECT_EQ(moves, s.moves.count);
-
-        l.lh.moves(s, 2, c.tile);
-        EXPECT_EQ(Turning::tileCount(s), Turning::countRight(s));
-        EXPECT_GT(brightestValveOverOnePeriod(l.lh, s), 1) << "blinks once solved";
-        l.lh.tapObject(*s.network.valve());
-        EXPECT_TRUE(s.win.started);
+        expectLookAlikeUntilTurnedOn(l.lh, s, c.tile);
     }
 }
 

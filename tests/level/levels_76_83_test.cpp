@@ -175,20 +175,9 @@ TEST(Levels76To83, TilesAreRightAtTheValuesTheirSetsStoreWhateverTheyLookLike) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", tile " + std::to_string(c.tile));
-        LevelHarness lh;
-        lh.add(layoutFile(c.level));
-        auto& s = lh.enter(sceneOf(c.level));
-        const int others = Turning::countRight(s) - (c.right[0] ? 1 : 0);
-        for (size_t k = 1; k < c.right.size(); ++k) {
-            lh.moves(s, 1, static_cast<size_t>(c.tile));
-            EXPECT_EQ(others + (c.right[k] ? 1 : 0), Turning::countRight(s)) << "after tap " << k;
-        }
-        EXPECT_EQ(4, s.moves.count);
+        expectRightThroughFourTaps(c.level, c.tile, c.right);
     }
 }
-
-// Level n of a whole game once it is shown; null when it is not.
-LevelState* shown(Game& g, int n) { return g.settle(sceneOf(n)) ? levelOn(g, n) : nullptr; }
 
 // Won with the elbow at the rotation where its openings meet nothing: 77's is left there by the
 // fewest moves, 78's takes two taps past them. The win compares rotations only.

@@ -152,20 +152,7 @@ TEST(Levels91To98, ExtraRunsAnswerNoTapAndMoveWithTheBoard) {
 // Nothing of these levels goes to the console, not the frame logging of the board's right edge,
 // from the scene's create through a whole win; the same board without the flag logs that edge.
 TEST(Levels91To98, PrintNothingFromCreateThroughAWin) {
-    for (int n = 91; n <= 98; ++n) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        LevelHarness lh;
-        lh.stubTargets();
-        lh.add(layoutFile(n));
-        const size_t before = lh.h().console().size();
-        auto& s = lh.enter(levelName(n));
-        lh.solve(s);
-        lh.tapObject(*s.network.valve());
-        ASSERT_TRUE(s.win.started);
-        lh.h().stepMs(kWinTurnMs + 1000);
-        ASSERT_TRUE(s.panels.complete.group->isVisible);
-        EXPECT_EQ(std::vector<std::string>{}, lh.consoleFrom(before));
-    }
+    for (int n = 91; n <= 98; ++n) EXPECT_EQ(std::vector<std::string>{}, consoleThroughAWin(n)) << "level " << n;
     LevelHarness lh;
     json j = layoutFile(91);
     j["flags"] = json::object();
@@ -193,41 +180,14 @@ TEST(Levels91To98, SingledOutTilesAreRightAtTheirStoredValuesOnly) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", tile " + std::to_string(c.tile));
-        LevelHarness lh;
-        lh.add(layoutFile(c.level));
-        auto& s = lh.enter(levelName(c.level));
-        const auto tile = static_cast<size_t>(c.tile);
-        const int start = s.board.rotations[tile];
-        const int others = Turning::countRight(s) - (c.right[0] ? 1 : 0);
-        for (size_t k = 1; k < c.right.size(); ++k) {
-            lh.moves(s, 1, tile);
-            const int want = (start + 90 * static_cast<int>(k)) % 360;
-            EXPECT_EQ(want, s.board.rotations[tile]) << "after tap " << k;
-            EXPECT_EQ(want, s.board.tiles[tile]->rotation) << "after tap " << k;
-            EXPECT_EQ(others + (c.right[k] ? 1 : 0), Turning::countRight(s)) << "after tap " << k;
-        }
-        EXPECT_EQ(4, s.moves.count);
+        expectRightThroughFourTaps(c.level, c.tile, c.right);
     }
     auto stored = parseLayout(layoutFile(93), "gra_93.json");
     ASSERT_TRUE(stored.layout) << stored.error;
     EXPECT_EQ((std::array<int, 4>{90, 90, 720, 270}), stored.layout->accepted[34]) << "kept as written";
 }
 
-class Levels91To98Play : public ::testing::Test {
-protected:
-    void SetUp() override { lh.stubTargets(); }
-    LevelState& level(int n) {
-        if (added.insert(n).second) lh.add(layoutFile(n));
-        return lh.enter(levelName(n));
-    }
-    eng::Object& button(const std::string& n) { return *lh.h().find(n); }
-    void leave() {
-        lh.scenes().gotoScene("menu_wybierz_poziom_7");
-        lh.h().step();
-    }
-    LevelHarness lh;
-    std::set<int> added;
-};
+class Levels91To98Play : public LevelBatchPlay {};
 
 // Rows 91 to 98: three stars up to 80 moves, two up to 91, one from 92; on level 91 the cross
 // (tile 17) takes the moves past the fewest 54 without unsolving the board.
@@ -237,50 +197,15 @@ TEST_F(Levels91To98Play, StarBandsOfTheRows) {
     } cases[] = {{0, 3}, {26, 3}, {27, 2}, {37, 2}, {38, 1}};
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(54 + c.spare) + " moves");
-        auto& s = level(91);
-        lh.solve(s);
-        lh.moves(s, c.spare, 17);
-        ASSERT_EQ(54 + c.spare, s.moves.count);
-        lh.tapObject(*s.network.valve());
-        ASSERT_TRUE(s.win.started);
-        lh.h().stepMs(kWinTurnMs + 100);
-        EXPECT_EQ(c.stars, s.win.stars);
-        EXPECT_EQ(starPicture(c.stars), s.panels.stars->file());
-        leave();
+        ASSERT_NO_FATAL_FAILURE(expectStarsOfAWinIn(lh, level(91), 54 + c.spare, 17, c.stars));
+        leave("menu_wybierz_poziom_7");
     }
 }
 
 // Five minutes on the time counter; every panel's menu opens the chapter 7 screen, the FAILED
 // panel's too, though no layout names a chapter for it.
 TEST_F(Levels91To98Play, FiveMinutesAndEveryMenuOpensChapterSeven) {
-    for (int n : {91, 95, 98}) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        auto& failed = level(n);
-        lh.stepTo(300000 - 17);
-        EXPECT_FALSE(failed.loss.started);
-        lh.stepTo(300000);
-        EXPECT_TRUE(failed.loss.started);
-        lh.stepTo(300000 + 8000);
-        ASSERT_TRUE(failed.panels.failed.group->isVisible);
-        lh.tapObject(button("failed_menu"));
-        EXPECT_EQ("menu_wybierz_poziom_7", lh.scenes().currentName()) << "FAILED";
-        lh.h().stepMs(1100);
-
-        auto& paused = level(n);
-        lh.tapObject(*paused.pauseButton);
-        lh.tapObject(button("paused_menu"));
-        EXPECT_EQ("menu_wybierz_poziom_7", lh.scenes().currentName()) << "PAUSED";
-        lh.h().stepMs(1100);
-
-        auto& won = level(n);
-        lh.solve(won);
-        lh.tapObject(*won.network.valve());
-        lh.h().stepMs(kWinTurnMs + 100);
-        ASSERT_TRUE(won.panels.complete.group->isVisible);
-        lh.tapObject(button("complete_menu"));
-        EXPECT_EQ("menu_wybierz_poziom_7", lh.scenes().currentName()) << "COMPLETE!";
-        lh.h().stepMs(1100);
-    }
+    for (int n : {91, 95, 98}) expectTimeLimitAndEveryMenuOpening(n, 300000, "menu_wybierz_poziom_7");
 }
 
 // From level 91 through the next-level buttons to level 99 in the real game: row 95's "POTEM" is
@@ -292,36 +217,8 @@ TEST(Levels91To98, NextLevelButtonsLeadFromNinetyOneToNinetyNine) {
     auto game = gameOn(91);
     Game& g = *game;
     auto& scenes = g.engine().scenes();
-    if (!scenes.registered("gra_99")) scenes.registerScene("gra_99", [] { return std::make_unique<StubScene>(); });
-    std::map<int, long long> made;
-    for (int n = 91; n <= 98; ++n) {
-        SCOPED_TRACE(n);
-        ASSERT_TRUE(g.settle(levelName(n)));
-        LevelState* s = levelOn(g, n);
-        ASSERT_NE(nullptr, s);
-        solveInView(g, *s);
-        if (n == 91) {
-            g.tapInView(*s->board.tiles[17]);
-            g.h->stepMs(300);
-        }
-        made[n] = s->moves.count;
-        g.tapInView(*s->network.valve());
-        ASSERT_TRUE(s->win.started);
-        g.h->stepMs(kWinTurnMs + 100);
-        ASSERT_TRUE(s->panels.complete.group->isVisible);
-        EXPECT_EQ(3, s->win.stars);
-        g.h->tapObject(*g.h->find("complete_next"));
-        EXPECT_EQ(levelName(n + 1), g.h->scene()) << "no advert break on the way";
-    }
-    ASSERT_TRUE(g.settle("gra_99"));
-    EXPECT_TRUE(dynamic_cast<StubScene&>(*scenes.loaded("gra_99")).params.empty());
-    EXPECT_EQ(55, made[91]);
-
-    auto saved = json::parse(g.data.read("baza_danych.json"));
-    for (int n = 91; n <= 98; ++n) {
-        EXPECT_EQ(1, saved["poziom_"][n - 1]) << n;
-        EXPECT_EQ(made[n], saved["ruchy_"][n - 1]) << n;
-    }
+    winChain(g, 91, 98, {{91, 17}});
+    EXPECT_EQ(55, json::parse(g.data.read("baza_danych.json"))["ruchy_"][90]);
 
     ASSERT_TRUE(scenes.gotoScene("menu_wybierz_poziom_7"));
     ASSERT_TRUE(g.settle("menu_wybierz_poziom_7"));

@@ -3,7 +3,6 @@
 // right, the move counts its wins can take, and the way on from one level to the next.
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <set>
 
 #include "level/turning.h"
@@ -14,17 +13,6 @@
 
 namespace tarnvik::test {
 namespace {
-
-LevelLayout loaded(int n) {
-    auto r = parseLayout(layoutFile(n), "gra_" + std::to_string(n) + ".json");
-    if (!r.layout) throw std::runtime_error(r.error);
-    return *r.layout;
-}
-
-int fewestMoves(const LevelLayout& l) {
-    auto taps = tapsToSolve(l);
-    return std::accumulate(taps.begin(), taps.end(), 0);
-}
 
 struct BoardCase {
     int level, rows, feedRow, outletRow;
@@ -90,7 +78,7 @@ TEST(LevelsNineToEighteen, EachTileIsRightAtTheRotationsTheLevelStates) {
         {18, {}, {8}},
     };
     for (auto& c : cases) {
-        auto l = loaded(c.level);
+        auto l = loadedLayout(c.level);
         for (int i = 0; i < l.tileCount(); ++i) {
             const auto& a = l.accepted[static_cast<size_t>(i)];
             const std::set<int> values(a.begin(), a.end());
@@ -107,7 +95,7 @@ TEST(LevelsNineToEighteen, EachTileIsRightAtTheRotationsTheLevelStates) {
 TEST(LevelsNineToEighteen, TheChapterScreensThreeStarBoundIsTheFewestMoves) {
     for (int n = 9; n <= 18; ++n) {
         const int c = (n + 14) / 15;
-        EXPECT_EQ(fewestMoves(loaded(n)), chapter(c).bounds(n - 15 * (c - 1)).three) << "level " << n;
+        EXPECT_EQ(fewestMoves(loadedLayout(n)), chapter(c).bounds(n - 15 * (c - 1)).three) << "level " << n;
     }
 }
 
@@ -158,22 +146,7 @@ TEST_F(LevelPlay, ALookAlikeRotationLeavesTheBoardUnsolved) {
         auto& s = level(c.level);
         solveAllBut(s, c.tile);
         taps(s, c.tile, c.taps);
-        const int rotation = s.board.rotations[c.tile];
-        const int opposite = (rotation + 180) % 360;
-        const auto& a = s.layout.accepted[c.tile];
-        ASSERT_TRUE(std::find(a.begin(), a.end(), opposite) != a.end()) << "lies opposite its accepted rotation";
-        EXPECT_EQ(Turning::tileCount(s) - 1, Turning::countRight(s));
-        EXPECT_EQ(0, brightestValveOverOnePeriod(lh, s)) << "no blink";
-        const long long moves = s.moves.count;
-        lh.tapObject(*s.network.valve());
-        EXPECT_FALSE(s.win.started);
-        EXPECT_EQ(moves, s.moves.count) << "a valve tap is no move";
-
-        taps(s, c.tile, 2);
-        EXPECT_EQ(Turning::tileCount(s), Turning::countRight(s));
-        EXPECT_GT(brightestValveOverOnePeriod(lh, s), 1) << "blinks once solved";
-        lh.tapObject(*s.network.valve());
-        EXPECT_TRUE(s.win.started);
+        expectLookAlikeUntilTurnedOn(lh, s, c.tile);
         leave();
     }
 }
@@ -222,7 +195,7 @@ TEST_F(LevelPlay, WinsPastTheFewestMovesAndTheirStars) {
 TEST_F(LevelPlay, EveryPanelsMenuOpensTheLevelsOwnChapter) {
     for (int n = 9; n <= 18; ++n) {
         const std::string own = "menu_wybierz_poziom_" + std::to_string(n <= 15 ? 1 : 2);
-        EXPECT_FALSE(loaded(n).flags.failedMenuChapter) << n;
+        EXPECT_FALSE(loadedLayout(n).flags.failedMenuChapter) << n;
 
         auto& paused = level(n);
         lh.tapObject(*paused.pauseButton);
@@ -255,7 +228,7 @@ TEST(LevelsNineToEighteen, NextLevelButtonsLeadFromNineToNineteen) {
     auto saved = json::parse(g.data.read("baza_danych.json"));
     for (int n = 9; n <= 18; ++n) {
         EXPECT_EQ(1, saved["poziom_"][n - 1]) << n;
-        EXPECT_EQ(fewestMoves(loaded(n)), saved["ruchy_"][n - 1]) << n;
+        EXPECT_EQ(fewestMoves(loadedLayout(n)), saved["ruchy_"][n - 1]) << n;
     }
     EXPECT_EQ(0, saved["poziom_"][8 - 1]);
     EXPECT_EQ(0, saved["poziom_"][19 - 1]);

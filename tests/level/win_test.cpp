@@ -143,13 +143,8 @@ TEST_F(Winning, AFailedSaveSaysSoAndThePanelStillOpens) {
 }
 
 TEST_F(Winning, ALoadedInterstitialIsShownAndLevelTwoSaysSo) {
+    lh.loadInterstitial();
     auto& ads = lh.e().ads();
-    ads.script.initDelayMs = 0;
-    ads.script.loadDelayMs = 0;
-    ads.init([](const eng::AdEvent&) {}, "test", false);
-    ads.load("interstitial", "unit");
-    lh.h().step(2);
-    ASSERT_TRUE(ads.isLoaded("interstitial"));
     json j = crossLayout(2);
     j["flags"]["console_printouts"] = {"frame_logging", "advert"};
     lh.add(j);

@@ -1,0 +1,52 @@
+#include "engine/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace eng {
+
+FileRead readRegularFile(const std::filesystem::path& path) {
+    FileRead r;
+    // Without O_NONBLOCK, opening a named pipe waits for a writer, for ever if none comes.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        r.status = errno == ENOENT || errno == ENOTDIR ? FileRead::Status::Missing : FileRead::Status::Unreadable;
+        r.error = std::strerror(errno);
+        return r;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        r.status = FileRead::Status::Unreadable;
+        r.error = std::strerror(errno);
+        ::close(fd);
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        r.status = FileRead::Status::NotRegular;
+        ::close(fd);
+        return r;
+    }
+    r.status = FileRead::Status::Ok;
+    r.bytes.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            r.status = FileRead::Status::Unreadable;
+            r.error = std::strerror(errno);
+            r.bytes.clear();
+            break;
+        }
+        r.bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return r;
+}
+
+}  // namespace eng

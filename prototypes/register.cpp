@@ -1,0 +1,38 @@
+#include "prototypes/register.h"
+
+#include <functional>
+#include <memory>
+
+#include "engine/engine.h"
+#include "level/level_scene.h"
+#include "prototypes/framed_level_5.h"
+#include "prototypes/moving_background.h"
+#include "prototypes/moving_background_framed.h"
+
+namespace tarnvik {
+
+namespace {
+
+using LayoutOf = LevelLayout (*)(const LevelLayout&);
+using VariantOf = SceneVariant (*)(double W, double H);
+
+void add(eng::SceneManager& scenes, const LevelLayouts& layouts, int level, const char* name, LayoutOf layoutOf,
+         VariantOf variantOf) {
+    auto it = layouts.find(level);
+    if (it == layouts.end()) return;
+    auto layout = std::make_shared<const LevelLayout>(layoutOf(*it->second));
+    scenes.registerScene(name, [layout, variantOf] {
+        auto& e = eng::engine();
+        return std::make_unique<LevelScene>(layout, variantOf(e.W(), e.H()));
+    });
+}
+
+}  // namespace
+
+void registerPrototypeScenes(eng::SceneManager& scenes, const LevelLayouts& layouts) {
+    add(scenes, layouts, 5, kFramedLevel5Scene, framedLevel5Layout, framedLevel5Variant);
+    add(scenes, layouts, 120, kMovingBackgroundScene, movingBackgroundLayout, movingBackgroundVariant);
+    add(scenes, layouts, 120, kMovingBackgroundFramedScene, movingBackgroundLayout, movingBackgroundFramedVariant);
+}
+
+}  // namespace tarnvik

@@ -1,0 +1,186 @@
+#include "fuzz/entries.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/consent_gate.h"
+#include "app/records.h"
+#include "engine/document/document_view.h"
+#include "engine/engine.h"
+#include "engine/script.h"
+#include "engine/testing.h"
+#include "level/layout.h"
+#include "support/save_record.h"
+
+namespace tarnvik::fuzz {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One headless engine for the whole process (inputs come by the thousand), on its own data folder,
+// and one document view that each document is loaded into.
+struct World {
+    eng::TempDir data;
+    std::unique_ptr<eng::Engine> engine;
+    std::unique_ptr<eng::DocumentView> view;
+    World() {
+        eng::EngineConfig cfg;
+        cfg.headless = true;
+        cfg.pixelWidth = 64;
+        cfg.pixelHeight = 36;
+        cfg.dataDir = data.path();
+        cfg.echoConsole = false;
+        engine = std::make_unique<eng::Engine>(cfg);
+        view = eng::DocumentView::empty(eng::Rect{0, 0, 320, 200}, eng::DocumentStyle{});
+    }
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+// The data folder emptied, then `input` written as `file` in it.
+fs::path fresh(const std::string& file, std::string_view input) {
+    World& w = world();
+    w.engine->console().clear();
+    for (auto& e : fs::directory_iterator(w.data.path())) fs::remove_all(e.path());
+    const fs::path p = w.data.path() / file;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary).write(input.data(), static_cast<std::streamsize>(input.size()));
+    return p;
+}
+
+std::string read(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// An unreadable file moved aside must hold every byte it held.
+std::string keptAside(const std::string& file, std::string_view input) {
+    for (auto& e : fs::directory_iterator(world().data.path())) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(file + ".bad-", 0) == 0 && read(e.path()) != input) return name + " lost bytes of the file it keeps";
+    }
+    return "";
+}
+
+// Every console line bounded and on one line, whatever the file held.
+std::string consoleTame() {
+    for (const auto& l : world().engine->console().lines()) {
+        if (l.size() > 400) return "a console line of " + std::to_string(l.size()) + " bytes";
+        for (char c : l)
+            if (static_cast<unsigned char>(c) < 0x20) return "a control character on the console: " + eng::echoed(l);
+    }
+    return "";
+}
+
+std::string saveMerge(std::string_view input) {
+    fresh(kSaveFile, input);
+    setSaveDefaults();
+    loadAndMergeSave();
+    if (auto p = keptAside(kSaveFile, input); !p.empty()) return p;
+    if (eng::engine().store().blocked(kSaveFile)) return "the store gave up on a file in a writable folder";
+    const fs::path saved = world().data.path() / kSaveFile;
+    if (!fs::is_regular_file(saved)) return "no save file after the merge";
+    auto back = nlohmann::json::parse(read(saved), nullptr, false);
+    if (back.is_discarded()) return "the written save does not parse";
+    if (auto p = test::saveRecordProblem(back); !p.empty()) return "written save: " + p;
+    if (back != dane().toJson()) return "the written save differs from the record in memory";
+    return consoleTame();
+}
+
+std::string settingsDecision(std::string_view input) {
+    fresh(kSettingsFile, input);
+    clearSettings();
+    const bool accepted = termsAccepted();
+    if (auto p = keptAside(kSettingsFile, input); !p.empty()) return p;
+    const auto& s = ustawienia();
+    for (auto it = s.begin(); it != s.end(); ++it)
+        if (it.key() != "pierwsze_uruchomienie" && it.key() != "zaakceptowano_regulamin" && it.key() != "regulamin_wersja")
+            return "the settings record took the member " + eng::echoed(it.key());
+    if (accepted && (s.value("regulamin_wersja", nlohmann::json()) != kTermsVersion || s.value("zaakceptowano_regulamin", nlohmann::json()) != true))
+        return "the gate passed without version \"4\" accepted";
+    return consoleTame();
+}
+
+std::string layoutLoader(std::string_view input) {
+    const fs::path p = fresh("levels/fuzz.json", input);
+    const LayoutResult r = loadLayoutFile(p, "levels/fuzz.json");
+    if (r.layout.has_value() == !r.error.empty()) return "a layout and an error, or neither";
+    if (!r.layout) {
+        if (r.error.rfind("levels/fuzz.json: ", 0) != 0) return "the error line does not name the file: " + eng::echoed(r.error);
+        if (r.error.size() > 400) return "an error line of " + std::to_string(r.error.size()) + " bytes";
+        for (char c : r.error)
+            if (static_cast<unsigned char>(c) < 0x20) return "a control character in the error line: " + eng::echoed(r.error);
+        return "";
+    }
+    const LevelLayout& l = *r.layout;
+    const size_t n = static_cast<size_t>(l.rows * l.cols);
+    if (l.rows < 2 || l.cols < l.rows || l.cols > 8 || l.tiles.size() != n || l.accepted.size() != n) return "a board of the wrong shape passed";
+    auto near = [](double v) { return std::isfinite(v) && std::abs(v) <= 10000; };
+    if (!near(l.feedDx) || !near(l.feedDy) || !near(l.outletDx) || !near(l.outletDy)) return "a run offset out of range passed";
+    auto piecesNear = [&](const std::vector<NetworkPiece>& ps) {
+        return std::all_of(ps.begin(), ps.end(), [&](const NetworkPiece& q) { return near(q.x) && near(q.y) && isNetworkPieceName(q.piece); });
+    };
+    for (const auto& c : l.networkChanges)
+        if (!piecesNear(c.insert) || c.position < 0 || c.position + c.remove > standardRunLength(c.run)) return "a network change out of range passed";
+    for (const auto& e : l.extraRuns)
+        if (!near(e.dx) || !near(e.dy) || !piecesNear(e.pieces)) return "an extra run out of range passed";
+    return "";
+}
+
+std::string documentView(std::string_view input) {
+    const fs::path p = fresh("document.html", input);
+    eng::DocumentView& v = *world().view;
+    std::string error;
+    if (!v.load(p.string(), &error)) return "a readable document was refused: " + error;
+    double lastY = 0;
+    for (const auto& line : v.layout().lines) {
+        if (!std::isfinite(line.y) || !std::isfinite(line.height) || line.height < 0 || line.y < lastY) return "lines out of order";
+        lastY = line.y;
+        for (const auto& run : line.runs)
+            if (!std::isfinite(run.x) || !std::isfinite(run.width) || run.width < 0) return "a run at no place";
+    }
+    if (!std::isfinite(v.contentHeight()) || v.maxScroll() < 0) return "content of no height";
+    return "";
+}
+
+std::string scriptParser(std::string_view input) {
+    std::string error;
+    const auto commands = eng::parseScript(std::string(input), &error);
+    if (commands.has_value() == !error.empty()) return "commands and an error, or neither";
+    if (!commands) return error.rfind("script line ", 0) == 0 ? "" : "the error does not name its line";
+    for (const auto& c : *commands) {
+        for (double v : c.v)
+            if (!std::isfinite(v)) return "a command with a value that is not finite";
+        if ((c.kind == eng::ScriptCommand::Kind::Wait && c.v[0] < 0) || (c.kind == eng::ScriptCommand::Kind::Drag && c.v[4] < 0))
+            return "a negative time passed";
+    }
+    return "";
+}
+
+}  // namespace
+
+const std::vector<Target>& targets() {
+    static const std::vector<Target> t = {
+        {"save_merge", saveMerge},
+        {"settings_decision", settingsDecision},
+        {"layout_loader", layoutLoader},
+        {"document_view", documentView},
+        {"script_parser", scriptParser},
+    };
+    return t;
+}
+
+const Target* findTarget(std::string_view name) {
+    for (const auto& t : targets())
+        if (name == t.name) return &t;
+    return nullptr;
+}
+
+}  // namespace tarnvik::fuzz
