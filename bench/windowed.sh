@@ -55,6 +55,7 @@ fresh_data() {
   for c in 1 2 3 4 5 6 7 8; do scenes+=" menu_wybierz_poziom_$c"; done
   for f in "$res"/levels/gra_*.json; do scenes+=" $(basename "$f" .json)"; done
   scenes+=" gra_menu_przejsciowe gra_menu_reklama menu_glowne menu_info_test menu_test menu_wybierz_rozdzial"
+  scenes+=" gra_510 gra_999 gra_przesuwane_tlo"
   echo "wait 3500"
   for s in $scenes; do
     echo "scene $s"
