@@ -1,5 +1,6 @@
 #include "engine/task_pool.h"
 
+#include <SDL.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -87,7 +88,12 @@ void TaskPool::work() {
         {
             std::unique_lock<std::mutex> l(m_);
             wake_.wait(l, [&] { return quit_ || !queue_.empty(); });
-            if (quit_) return;
+            if (quit_) {
+                // A failed decode leaves its error text in SDL's storage for this thread, which
+                // SDL frees by itself only for threads it started.
+                SDL_TLSCleanup();
+                return;
+            }
             t = std::move(queue_.front());
             queue_.pop_front();
             t->state_ = Task::State::Running;
