@@ -35,6 +35,12 @@ Engine& engine() {
 
 bool hasEngine() { return currentEngine != nullptr; }
 
+void returnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     previous_ = currentEngine;
     currentEngine = this;

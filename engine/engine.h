@@ -165,6 +165,8 @@ private:
 // The engine of the current run.
 Engine& engine();
 bool hasEngine();
+// Hands the heap's free pages back to the system (after a scene change, when much was freed).
+void returnFreedMemory();
 
 // Shortcuts to the current engine's services.
 inline Animator& anims() { return engine().anims(); }

@@ -42,7 +42,7 @@ public:
     size_t copyBytes() const { return copyBytes_; }
     size_t copyCount() const { return copies_.size(); }
     // Bytes the resampled copies may hold; the least recently drawn go first beyond it.
-    static constexpr size_t kCopyBytesCap = 48u << 20;
+    static constexpr size_t kCopyBytesCap = 32u << 20;
 
 private:
     struct Op {

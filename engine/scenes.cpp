@@ -4,6 +4,7 @@
 
 #include "engine/console.h"
 #include "engine/easing.h"
+#include "engine/engine.h"
 
 namespace eng {
 
@@ -201,6 +202,9 @@ void SceneManager::finish() {
     auto removals = std::move(removals_);
     removals_.clear();
     for (auto& n : removals) drop(n);
+    // The scene that left took its pictures along; most of what they held lies in the heap's
+    // free lists by now, which the system gets back only when asked.
+    returnFreedMemory();
     if (Scene* next = loaded(to)) next->show(Phase::Did, toParams_);
 }
 
