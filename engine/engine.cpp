@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "engine/document/document_view.h"
+#include "engine/font_lookup.h"
 #include "engine/renderer.h"
 #include "engine/resources.h"
 
@@ -58,6 +59,9 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     SDL_InitSubSystem(sub);
     if (!TTF_WasInit()) TTF_Init();
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // fontconfig reads its configuration and caches on the first lookup, milliseconds that would
+    // otherwise fall in the entry frame of the first scene showing a system-font text.
+    systemFontPath(false);
 
     clock_ = std::make_unique<FixedClock>();
     anims_ = std::make_unique<Animator>(*clock_);

@@ -5,8 +5,11 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "engine/console.h"
 #include "engine/font_lookup.h"
@@ -17,6 +20,10 @@ struct Resources::Impl {
     std::map<std::string, std::optional<Mask>> masks;  // by full path
     std::map<std::string, std::string> variants;      // base name to the variant drawn
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
+    // Each font file read whole once, every size opened from these bytes: opened from the file,
+    // each size would read its glyphs with a seek and a read apiece, in the frame that first
+    // measures a text at that size.
+    std::map<std::string, std::vector<char>> fontFiles;
     std::map<std::string, std::string> fontPaths;
     std::set<std::string> warned;
 };
@@ -35,6 +42,7 @@ void Resources::clear() {
         for (auto& [k, f] : impl_->fonts)
             if (f) TTF_CloseFont(f);
     impl_->fonts.clear();
+    impl_->fontFiles.clear();
 }
 
 Resources& resources() {
@@ -141,7 +149,21 @@ TTF_Font* Resources::font(const std::string& fontName, int pixelSize) {
     auto key = std::make_pair(p, pixelSize);
     auto it = impl_->fonts.find(key);
     if (it != impl_->fonts.end()) return it->second;
-    TTF_Font* f = p.empty() ? nullptr : TTF_OpenFont(p.c_str(), pixelSize);
+    TTF_Font* f = nullptr;
+    if (!p.empty()) {
+        auto file = impl_->fontFiles.find(p);
+        if (file == impl_->fontFiles.end()) {
+            std::vector<char> bytes;
+            std::ifstream in(p, std::ios::binary);
+            if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (!in.good() && !in.eof()) bytes.clear();
+            file = impl_->fontFiles.emplace(p, std::move(bytes)).first;
+        }
+        const std::vector<char>& bytes = file->second;
+        if (!bytes.empty()) f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize);
+        // What cannot be read whole is left to SDL_ttf, which says why it cannot open it.
+        else f = TTF_OpenFont(p.c_str(), pixelSize);
+    }
     impl_->fonts[key] = f;
     return f;
 }
