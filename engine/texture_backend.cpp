@@ -155,7 +155,10 @@ void TextureBackend::draw(const DrawList& list, Color background, const ScreenVi
     const raster::IRect whole{0, 0, w, h};
     int64_t changed = 0;
     if (areas)
-        for (const raster::IRect& a : *areas) changed += static_cast<int64_t>(a.intersect(whole).x1 - a.intersect(whole).x0) * (a.intersect(whole).y1 - a.intersect(whole).y0);
+        for (const raster::IRect& a : *areas) {
+            const raster::IRect r = a.intersect(whole);
+            changed += static_cast<int64_t>(r.x1 - r.x0) * (r.y1 - r.y0);
+        }
     // A frame that changes nearly everywhere (a scene sliding in, say) is drawn straight to the
     // renderer's target, sparing the copy; the kept frame is then made anew when changes are small
     // again.
