@@ -111,9 +111,9 @@ bool TextureBackend::upload(StoredPicture& p, std::chrono::nanoseconds& budget) 
     return true;
 }
 
-SDL_Texture* TextureBackend::texture(StoredPicture& p) {
+TextureBackend::Texture* TextureBackend::texture(StoredPicture& p) {
     auto unlimited = std::chrono::nanoseconds::max();
-    return upload(p, unlimited) ? textures_.at(p.id()).tex : nullptr;
+    return upload(p, unlimited) ? &textures_.at(p.id()) : nullptr;
 }
 
 void TextureBackend::uploadAhead(std::vector<std::weak_ptr<StoredPicture>>& waiting, std::chrono::nanoseconds budget) {
@@ -222,17 +222,17 @@ void TextureBackend::picture(const DrawCommand& c) {
     const int W = c.pic->width(), H = c.pic->height();
     const double reach = std::max(W, H);
     if (!near(xf.tx) || !near(xf.ty) || !near(xf.a * reach) || !near(xf.b * reach) || !near(xf.c * reach) || !near(xf.d * reach)) return;
-    SDL_Texture* tex = texture(*c.pic);
-    if (!tex) return;
+    Texture* kept = texture(*c.pic);
+    if (!kept) return;
+    SDL_Texture* tex = kept->tex;
     // Drawn pixel for pixel, a picture needs no filtering, and sampling it plainly is much cheaper
     // for a renderer that works in software. The mode is part of the texture, so the commands
     // queued with the old one go first.
     const bool oneToOne = c.aligned && (c.turns % 2 == 0 ? c.w == W && c.h == H : c.w == H && c.h == W);
-    Texture& kept = textures_.at(c.pic->id());
-    if (kept.nearest != oneToOne) {
+    if (kept->nearest != oneToOne) {
         SDL_RenderFlush(r_);
         SDL_SetTextureScaleMode(tex, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        kept.nearest = oneToOne;
+        kept->nearest = oneToOne;
     }
     SDL_FRect dst;
     double angle = 0;

@@ -49,7 +49,8 @@ private:
         int rows = 0;  // rows uploaded so far
         bool nearest = false;  // sampled without filtering
     };
-    SDL_Texture* texture(StoredPicture& p);
+    // The picture's texture, uploaded whole; null when it cannot be drawn.
+    Texture* texture(StoredPicture& p);
     void setClip(const raster::IRect& clip);
     void drawArea(const DrawList& list, Color background, const ScreenView& view, const raster::IRect& area);
     void picture(const DrawCommand& c);
