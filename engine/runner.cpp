@@ -258,7 +258,7 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
             double t0 = steadyMs();
             const auto started = std::chrono::steady_clock::now();
             pollWindowEvents(e, d, mouseDown);
-            for (int i = 0; i < steps && running; ++i) running = step() && !e.quitRequested();
+            for (int i = 0; i < steps && running; ++i) running = step();
             if (!running) break;
             bool drawn = e.drawFrame(started);
             if (log) {
