@@ -413,9 +413,7 @@ void Renderer::recordPicture(Image& img, const Rect& box, const Affine& m, const
         emit(std::move(c), x0, y0, x1, y1);
         return;
     }
-    double xs[4] = {a.tx, a.tx + a.a * pic.width(), a.tx + a.c * pic.height(), a.tx + a.a * pic.width() + a.c * pic.height()};
-    double ys[4] = {a.ty, a.ty + a.b * pic.width(), a.ty + a.d * pic.height(), a.ty + a.b * pic.width() + a.d * pic.height()};
-    emit(std::move(c), *std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4));
+    emitTransformed(std::move(c), a, pic.width(), pic.height());
 }
 
 Renderer::TextCache& Renderer::textCache(Text& t) {
@@ -474,9 +472,7 @@ void Renderer::recordText(Text& t, const Affine& m, double alpha) {
         emit(std::move(c), x, y, x + pw, y + ph);
         return;
     }
-    double xs[4] = {a.tx, a.tx + a.a * pw, a.tx + a.c * ph, a.tx + a.a * pw + a.c * ph};
-    double ys[4] = {a.ty, a.ty + a.b * pw, a.ty + a.d * ph, a.ty + a.b * pw + a.d * ph};
-    emit(std::move(c), *std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4));
+    emitTransformed(std::move(c), a, pw, ph);
 }
 
 void Renderer::recordRect(RectShape& r, const Affine& m, double alpha) {
@@ -534,6 +530,12 @@ void Renderer::emit(DrawCommand c, double x0, double y0, double x1, double y1) {
                 raster::pixelCeil(std::max(y0, y1)) + 1};
     if (c.bounds.intersect(c.clip).empty()) return;
     frame_.push_back(std::move(c));
+}
+
+void Renderer::emitTransformed(DrawCommand c, const Affine& a, int pw, int ph) {
+    double xs[4] = {a.tx, a.tx + a.a * pw, a.tx + a.c * ph, a.tx + a.a * pw + a.c * ph};
+    double ys[4] = {a.ty, a.ty + a.b * pw, a.ty + a.d * ph, a.ty + a.b * pw + a.d * ph};
+    emit(std::move(c), *std::min_element(xs, xs + 4), *std::min_element(ys, ys + 4), *std::max_element(xs, xs + 4), *std::max_element(ys, ys + 4));
 }
 
 void Renderer::emitRect(double x0, double y0, double x1, double y1, const float top[4], const float bottom[4]) {

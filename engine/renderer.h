@@ -94,6 +94,8 @@ private:
     bool pushClip(const Rect& local, const Affine& m);
     void popClip();
     void emit(DrawCommand c, double x0, double y0, double x1, double y1);
+    // A picture of pw x ph pixels placed by `a`, which may touch the box around its four corners.
+    void emitTransformed(DrawCommand c, const Affine& a, int pw, int ph);
     void emitRect(double x0, double y0, double x1, double y1, const float top[4], const float bottom[4]);
     void emitConvex(const Point p[4], const float top[4], const float bottom[4], double gy0, double gy1);
     void emitRing(double cx, double cy, double r0, double r1, const float rgba[4]);
