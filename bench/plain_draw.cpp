@@ -16,6 +16,7 @@
 
 #include "engine/frame_log.h"
 #include "engine/frame_pacer.h"
+#include "engine/resources.h"
 
 namespace {
 
@@ -44,20 +45,6 @@ bool parse(int argc, char** argv, Args& a) {
         }
     }
     return true;
-}
-
-// The variant the game draws at this density (the same rule as the game's resources).
-std::string variant(const std::string& res, const std::string& base, double ppu) {
-    auto dot = base.rfind('.');
-    for (auto [suffix, from] : {std::pair{"@4x", 2.1}, std::pair{"@2x", 1.1}}) {
-        std::string n = base.substr(0, dot) + suffix + base.substr(dot);
-        if (ppu < from) continue;
-        if (std::FILE* f = std::fopen((res + "/" + n).c_str(), "rb")) {
-            std::fclose(f);
-            return n;
-        }
-    }
-    return base;
 }
 
 SDL_Texture* load(SDL_Renderer* r, const std::string& path) {
@@ -95,9 +82,14 @@ int main(int argc, char** argv) {
     int ow = a.w, oh = a.h;
     SDL_GetRendererOutputSize(r, &ow, &oh);
     const double W = 640, H = 360, ppu = std::min(ow / W, oh / H);
-    SDL_Texture* back = load(r, a.res + "/" + variant(a.res, "zasoby/tlo_gra_1.jpg", ppu));
+    // The files the game draws at this density.
+    eng::Resources& files = eng::resources();
+    files.setRoot(a.res);
+    files.setPixelsPerUnit(ppu);
+    auto file = [&](const std::string& name) { return files.path(files.variantName(name)).string(); };
+    SDL_Texture* back = load(r, file("zasoby/tlo_gra_1.jpg"));
     std::vector<SDL_Texture*> tiles;
-    for (auto& t : a.tiles) tiles.push_back(load(r, a.res + "/" + variant(a.res, t, ppu)));
+    for (auto& t : a.tiles) tiles.push_back(load(r, file(t)));
     if (!back || tiles.empty()) return 1;
 
     auto log = eng::FrameLog::fromEnvironment();
