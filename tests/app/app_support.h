@@ -2,7 +2,10 @@
 // Helpers shared by the start-up and scene-flow tests.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -37,6 +40,33 @@ inline nlohmann::json soundSaveRecord() {
     j["sklep_typ_rur"] = 2;
     j["sklep_typ_tla"] = 1;
     return j;
+}
+
+// The game binary on a data folder, ended by `timeout` if it hangs; its output lands in `log`.
+inline int runGame(const std::filesystem::path& data, const std::filesystem::path& script,
+                   const std::filesystem::path& log = "/dev/null") {
+    std::string cmd = "timeout -s KILL 60 \"" + std::string(TARNVIK_GAME_BIN) + "\" --headless --data-dir \"" + data.string() +
+                      "\" --script \"" + script.string() + "\" > \"" + log.string() + "\" 2>&1";
+    int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline bool gateShown(eng::Harness& h) {
+    auto* g = h.find("consent_gate");
+    return g && g->effectivelyVisible();
+}
+
+// The one file of the folder whose name starts with `prefix` (a file kept aside), or "".
+inline std::string asideFile(const eng::TempDir& d, const std::string& prefix) {
+    std::string found;
+    for (auto& f : d.files())
+        if (f.rfind(prefix, 0) == 0) found = f;
+    return found;
+}
+
+// True when a console line holds `text` anywhere.
+inline bool consoleMentions(const eng::Harness& h, const std::string& text) {
+    return std::any_of(h.console().begin(), h.console().end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
 inline long count(const std::vector<std::string>& lines, const std::string& line) {

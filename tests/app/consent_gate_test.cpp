@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -22,7 +19,7 @@ constexpr double W = 640, H = 360, cx = W / 2, cy = H / 2;
 constexpr double agreeX = cx + 90, cancelX = cx - 90, buttonY = H - 25;
 
 eng::Object* gate(eng::Harness& h) { return h.find("consent_gate"); }
-bool gateShown(eng::Harness& h) { return gate(h) && gate(h)->effectivelyVisible(); }
+using apptest::gateShown;
 
 tarnvik::test::GameOptions withSettings(std::optional<std::string> settings) {
     tarnvik::test::GameOptions o;
@@ -198,14 +195,11 @@ TEST(ConsentGate, SettingsFileWithoutARecordIsKeptAside) {
         SCOPED_TRACE(broken);
         Game g(withSettings(broken));
         ASSERT_TRUE(gateShown(*g.h));
-        std::string aside;
-        for (auto& f : g.data.files())
-            if (f.rfind("ustawienia.json.bad-", 0) == 0) aside = f;
+        const std::string aside = apptest::asideFile(g.data, "ustawienia.json.bad-");
         ASSERT_FALSE(aside.empty());
         EXPECT_EQ(broken, g.data.read(aside));
         EXPECT_FALSE(g.data.exists("ustawienia.json"));
-        EXPECT_TRUE(std::any_of(g.h->console().begin(), g.h->console().end(),
-                                [&](const std::string& l) { return l.find(aside) != std::string::npos; }));
+        EXPECT_TRUE(apptest::consoleMentions(*g.h, aside));
     }
 }
 
@@ -293,13 +287,6 @@ TEST(ConsentGate, CancelQuitsWritingNothing) {
     EXPECT_EQ("", g.h->scene());
 }
 
-int runGame(const std::filesystem::path& data, const std::filesystem::path& script) {
-    std::string cmd = std::string("\"") + TARNVIK_GAME_BIN + "\" --headless --data-dir \"" + data.string() +
-                      "\" --script \"" + script.string() + "\" > /dev/null 2>&1";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(ConsentGate, CancelEndsTheGameProcessWithCodeZero) {
     eng::TempDir work, data;
     auto marker = work.path() / "after_cancel.png";
@@ -308,7 +295,7 @@ TEST(ConsentGate, CancelEndsTheGameProcessWithCodeZero) {
         std::ofstream s(script);
         s << "wait 300\ntap " << cancelX << " " << buttonY << "\nwait 500\nshot " << marker.string() << "\n";
     }
-    EXPECT_EQ(0, runGame(data.path(), script));
+    EXPECT_EQ(0, apptest::runGame(data.path(), script));
     EXPECT_FALSE(std::filesystem::exists(marker)) << "the run must end at Cancel, not at the script's end";
     EXPECT_TRUE(data.files().empty()) << "Cancel writes nothing";
 
@@ -317,7 +304,7 @@ TEST(ConsentGate, CancelEndsTheGameProcessWithCodeZero) {
         std::ofstream s(script);
         s << "wait 300\nwait 500\nshot " << marker.string() << "\n";
     }
-    EXPECT_EQ(0, runGame(data.path(), script));
+    EXPECT_EQ(0, apptest::runGame(data.path(), script));
     EXPECT_TRUE(std::filesystem::exists(marker));
     EXPECT_TRUE(data.files().empty()) << "the gate alone writes nothing";
 }

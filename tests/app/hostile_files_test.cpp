@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -14,6 +12,8 @@
 #include "support/game.h"
 
 using nlohmann::json;
+using apptest::asideFile;
+using apptest::gateShown;
 using tarnvik::test::Game;
 
 namespace {
@@ -30,19 +30,6 @@ std::string soundSave(const std::string& members) {
     j.erase("sklep_typ_rur");
     std::string s = j.dump();
     return s.substr(0, s.size() - 1) + "," + members + "}";
-}
-
-// The one file whose name starts with `prefix`, or "".
-std::string asideFile(const eng::TempDir& d, const std::string& prefix) {
-    std::string found;
-    for (auto& f : d.files())
-        if (f.rfind(prefix, 0) == 0) found = f;
-    return found;
-}
-
-bool gateShown(eng::Harness& h) {
-    auto* g = h.find("consent_gate");
-    return g && g->effectivelyVisible();
 }
 
 TEST(HostileFiles, DeepNestingIsKeptAsideLikeAnUnparseableFile) {
@@ -67,9 +54,7 @@ TEST(HostileFiles, DeepNestingIsKeptAsideLikeAnUnparseableFile) {
         const std::string aside = asideFile(g.data, std::string(c.file) + ".bad-");
         ASSERT_FALSE(aside.empty()) << "kept aside";
         EXPECT_EQ(c.bytes, g.data.read(aside)) << "every byte kept";
-        EXPECT_TRUE(std::any_of(g.h->console().begin(), g.h->console().end(),
-                                [&](const std::string& l) { return l.find(aside) != std::string::npos; }))
-            << "the move is logged";
+        EXPECT_TRUE(apptest::consoleMentions(*g.h, aside)) << "the move is logged";
         if (save) {
             // Treated as missing: the defaults are written and the game starts.
             EXPECT_TRUE(g.h->consoleHas("BRAK DANYCH TWORZE NOWE"));
@@ -125,14 +110,6 @@ TEST(HostileFiles, AScenePastTheGateCannotWriteOverTheUnloadedSave) {
     EXPECT_TRUE(tarnvik::saveDane()) << "from then on the scenes write as always";
 }
 
-// The game binary on a data folder, ended by `timeout` if it hangs; its output lands in `log`.
-int runGame(const std::filesystem::path& data, const std::filesystem::path& script, const std::filesystem::path& log) {
-    std::string cmd = "timeout -s KILL 60 \"" + std::string(TARNVIK_GAME_BIN) + "\" --headless --data-dir \"" + data.string() +
-                      "\" --script \"" + script.string() + "\" > \"" + log.string() + "\" 2>&1";
-    int status = std::system(cmd.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(HostileFiles, AFifoInPlaceOfADataFileNeitherBlocksNorIsWrittenOver) {
     for (const char* file : {tarnvik::kSaveFile, tarnvik::kSettingsFile}) {
         SCOPED_TRACE(file);
@@ -144,7 +121,7 @@ TEST(HostileFiles, AFifoInPlaceOfADataFileNeitherBlocksNorIsWrittenOver) {
         std::ofstream(script) << "wait 4000\nshot " << marker.string() << "\nquit\n";
         auto log = work.path() / "out.txt";
         // 137: killed by the timeout, so start-up blocked on the pipe.
-        EXPECT_EQ(0, runGame(data.path(), script, log)) << work.read("out.txt");
+        EXPECT_EQ(0, apptest::runGame(data.path(), script, log)) << work.read("out.txt");
         EXPECT_TRUE(std::filesystem::exists(marker)) << "the run went on past start-up";
         EXPECT_TRUE(std::filesystem::is_fifo(data.path() / file)) << "never replaced";
         const std::string out = work.read("out.txt");

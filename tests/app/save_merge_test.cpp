@@ -189,15 +189,11 @@ TEST(SaveMerge, FileWithoutARecordIsMovedAsideWithItsBytesIntactAndDefaultsWritt
                                      std::string("null"), std::string("5\n"), std::string("[1,2,3]"), std::string("\"tekst\"")}) {
         SCOPED_TRACE(broken);
         Game g(withSave(broken));
-        std::string aside;
-        for (auto& f : g.data.files())
-            if (f.rfind("baza_danych.json.bad-", 0) == 0) aside = f;
+        const std::string aside = apptest::asideFile(g.data, "baza_danych.json.bad-");
         ASSERT_FALSE(aside.empty()) << "the unreadable save must be kept";
         EXPECT_EQ(broken, g.data.read(aside));
         EXPECT_TRUE(g.h->consoleHas("BRAK DANYCH TWORZE NOWE"));
-        EXPECT_TRUE(std::any_of(g.h->console().begin(), g.h->console().end(),
-                                [&](const std::string& l) { return l.find(aside) != std::string::npos; }))
-            << "the move is logged";
+        EXPECT_TRUE(apptest::consoleMentions(*g.h, aside)) << "the move is logged";
         json f = written(g);
         expectWholeRecord(f);
         EXPECT_EQ(0, f["poziom_"][0]);

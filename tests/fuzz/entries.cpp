@@ -55,17 +55,11 @@ fs::path fresh(const std::string& file, std::string_view input) {
     return p;
 }
 
-std::string read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // An unreadable file moved aside must hold every byte it held.
 std::string keptAside(const std::string& file, std::string_view input) {
-    for (auto& e : fs::directory_iterator(world().data.path())) {
-        const std::string name = e.path().filename().string();
-        if (name.rfind(file + ".bad-", 0) == 0 && read(e.path()) != input) return name + " lost bytes of the file it keeps";
-    }
+    const eng::TempDir& data = world().data;
+    for (const auto& name : data.files())
+        if (name.rfind(file + ".bad-", 0) == 0 && data.read(name) != input) return name + " lost bytes of the file it keeps";
     return "";
 }
 
@@ -87,7 +81,7 @@ std::string saveMerge(std::string_view input) {
     if (eng::engine().store().blocked(kSaveFile)) return "the store gave up on a file in a writable folder";
     const fs::path saved = world().data.path() / kSaveFile;
     if (!fs::is_regular_file(saved)) return "no save file after the merge";
-    auto back = nlohmann::json::parse(read(saved), nullptr, false);
+    auto back = nlohmann::json::parse(world().data.read(kSaveFile), nullptr, false);
     if (back.is_discarded()) return "the written save does not parse";
     if (auto p = test::saveRecordProblem(back); !p.empty()) return "written save: " + p;
     if (back != dane().toJson()) return "the written save differs from the record in memory";

@@ -13,11 +13,7 @@ using tarnvik::test::Game;
 
 namespace {
 
-void tapCentre(eng::Harness& h, const std::string& name) {
-    eng::Object* o = h.find(name);
-    ASSERT_TRUE(o) << name;
-    h.tapObject(*o);
-}
+void tapCentre(eng::Harness& h, const std::string& name) { ASSERT_TRUE(h.tapNamed(name)) << name; }
 
 double exposureOf(eng::Harness& h, const std::string& name) {
     auto fx = h.find(name)->effect();

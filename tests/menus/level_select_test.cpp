@@ -66,26 +66,30 @@ TEST(LevelSelectPicture, SeventyFourPiecesWithPiece71OverPiece65) {
     EXPECT_DOUBLE_EQ(7, rig.obj("junction_7").fields.at("id"));
 }
 
-// The columns of one row of a junction picture (80 x 80 units, drawn 1:1 in its base file) that
-// show the number plate's face: the run around the centre of the face's own colour.
-std::pair<int, int> plateFace(const std::string& letter, int row) {
+// The columns, on each of `rows`, of a junction picture (80 x 80 units, drawn 1:1 in its base
+// file) that show the number plate's face: the run around the centre of the face's own colour.
+std::vector<std::pair<int, int>> plateFaces(const std::string& letter, const std::vector<int>& rows) {
     std::string path = std::string(TARNVIK_RES_DIR) + "/" + pipe(letter);
     SDL_Surface* raw = IMG_Load(path.c_str());
-    if (!raw) return {0, 0};
+    if (!raw) return std::vector<std::pair<int, int>>(rows.size(), {0, 0});
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
-    auto px = [&](int x) { return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + row * s->pitch)[x]; };
-    const uint32_t face = px(s->w / 2);
-    auto same = [&](int x) {
-        for (int shift : {0, 8, 16})
-            if (std::abs(int((px(x) >> shift) & 0xff) - int((face >> shift) & 0xff)) > 6) return false;
-        return true;
-    };
-    int a = s->w / 2, b = s->w / 2;
-    while (a > 0 && same(a - 1)) --a;
-    while (b + 1 < s->w && same(b + 1)) ++b;
+    std::vector<std::pair<int, int>> spans;
+    for (int row : rows) {
+        auto px = [&](int x) { return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + row * s->pitch)[x]; };
+        const uint32_t face = px(s->w / 2);
+        auto same = [&](int x) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((px(x) >> shift) & 0xff) - int((face >> shift) & 0xff)) > 6) return false;
+            return true;
+        };
+        int a = s->w / 2, b = s->w / 2;
+        while (a > 0 && same(a - 1)) --a;
+        while (b + 1 < s->w && same(b + 1)) ++b;
+        spans.push_back({a, b + 1});
+    }
     SDL_FreeSurface(s);
-    return {a, b + 1};
+    return spans;
 }
 
 // Every label of every chapter, as the screens size it, lies within the plate of its junction
@@ -96,12 +100,15 @@ TEST(LevelSelectPicture, EveryLevelNumberFitsOnItsJunctionPlate) {
         int row, left, right;
     };
     std::vector<Face> faces;
-    for (const char* letter : {"c", "c_w"})
-        for (int row : {30, 40, 50}) {
-            auto [left, right] = plateFace(letter, row);
+    const std::vector<int> rows = {30, 40, 50};
+    for (const char* letter : {"c", "c_w"}) {
+        const auto spans = plateFaces(letter, rows);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            auto [left, right] = spans[i];
             ASSERT_GT(right - left, 0) << letter;
-            faces.push_back({letter, row, left, right});
+            faces.push_back({letter, rows[i], left, right});
         }
+    }
     for (int c = 1; c <= 8; ++c) {
         MenuRig rig;
         rig.enter(chapterScene(c));
