@@ -27,12 +27,6 @@ std::optional<LevelParams> rowOf(const nlohmann::json& row) {
 
 }  // namespace
 
-LevelLayout framedLevel5Layout(const LevelLayout& level5) {
-    LevelLayout l = level5;
-    l.flags.failedMenuChapter = 1;
-    return l;
-}
-
 SceneVariant framedLevel5Variant(double W, double H) {
     SceneVariant v;
     v.background = ScreenPicture{"zasoby/tlo2.jpg", W, H};

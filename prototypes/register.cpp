@@ -20,7 +20,9 @@ void add(eng::SceneManager& scenes, const LevelLayouts& layouts, int level, cons
          VariantOf variantOf) {
     auto it = layouts.find(level);
     if (it == layouts.end()) return;
-    auto layout = std::make_shared<const LevelLayout>(layoutOf(*it->second));
+    // Without a change of its own the scene shares the level's record.
+    std::shared_ptr<const LevelLayout> layout = it->second;
+    if (layoutOf) layout = std::make_shared<const LevelLayout>(layoutOf(*layout));
     scenes.registerScene(name, [layout, variantOf] {
         auto& e = eng::engine();
         return std::make_unique<LevelScene>(layout, variantOf(e.W(), e.H()));
@@ -30,7 +32,7 @@ void add(eng::SceneManager& scenes, const LevelLayouts& layouts, int level, cons
 }  // namespace
 
 void registerPrototypeScenes(eng::SceneManager& scenes, const LevelLayouts& layouts) {
-    add(scenes, layouts, 5, kFramedLevel5Scene, framedLevel5Layout, framedLevel5Variant);
+    add(scenes, layouts, 5, kFramedLevel5Scene, nullptr, framedLevel5Variant);
     add(scenes, layouts, 120, kMovingBackgroundScene, movingBackgroundLayout, movingBackgroundVariant);
     add(scenes, layouts, 120, kMovingBackgroundFramedScene, movingBackgroundLayout, movingBackgroundFramedVariant);
 }
