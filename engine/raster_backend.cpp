@@ -54,10 +54,13 @@ RasterBackend::Copy* RasterBackend::copyFor(const DrawCommand& c, bool start) {
 }
 
 void RasterBackend::finishCopies() {
+    // A source may be its picture's last holder: letting it go releases the picture, which erases
+    // its copies, so that waits until no copy is being walked.
+    std::vector<PictureRef> sources;
     for (auto& [key, k] : copies_)
         if (k.task && k.task->done()) {
             k.task.reset();
-            k.source.reset();
+            sources.push_back(std::move(k.source));
             copyBytes_ += k.pic.bytes();
         }
 }
