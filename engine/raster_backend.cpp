@@ -26,7 +26,7 @@ RasterBackend::RasterBackend(int w, int h, PictureStore& store, size_t copyBytes
 RasterBackend::~RasterBackend() {
     store_.removeReleaseListener(releaseToken_);
     // Copies still being made point into this object.
-    for (auto& [key, copy] : copies_) store_.pool().wait(copy.task);
+    for (Copy* k : making_) store_.pool().wait(k->task);
     if (docRenderer_) SDL_DestroyRenderer(docRenderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -46,6 +46,7 @@ RasterBackend::Copy* RasterBackend::copyFor(const DrawCommand& c, bool start) {
         int w = c.w, h = c.h, turns = c.turns;
         bool mx = c.mirrorX, my = c.mirrorY;
         k.task = store_.pool().submit([out, src, w, h, turns, mx, my] { *out = raster::resample(*src, w, h, turns, mx, my); });
+        making_.push_back(&k);
     }
     Copy& k = it->second;
     k.lastUse = frameNo_;
@@ -57,12 +58,13 @@ void RasterBackend::finishCopies() {
     // A source may be its picture's last holder: letting it go releases the picture, which erases
     // its copies, so that waits until no copy is being walked.
     std::vector<PictureRef> sources;
-    for (auto& [key, k] : copies_)
-        if (k.task && k.task->done()) {
-            k.task.reset();
-            sources.push_back(std::move(k.source));
-            copyBytes_ += k.pic.bytes();
-        }
+    std::erase_if(making_, [&](Copy* k) {
+        if (!k->task->done()) return false;
+        k->task.reset();
+        sources.push_back(std::move(k->source));
+        copyBytes_ += k->pic.bytes();
+        return true;
+    });
 }
 
 void RasterBackend::trimCopies() {
