@@ -10,6 +10,15 @@
 
 namespace eng {
 
+namespace {
+
+// An aligned picture drawn upright at the size it is stored at needs no resampled copy.
+bool asStored(const DrawCommand& c, const raster::Picture& src) {
+    return c.turns == 0 && !c.mirrorX && !c.mirrorY && c.w == src.w && c.h == src.h;
+}
+
+}  // namespace
+
 RasterBackend::RasterBackend(int w, int h, PictureStore& store, size_t copyBytesCap) : store_(store), copyCap_(copyBytesCap) {
     store_.addForms({.premultiplied = true});
     releaseToken_ = store_.addReleaseListener([this](uint64_t id) { release(id); });
@@ -95,9 +104,7 @@ void RasterBackend::draw(const DrawList& list, Color background, const ScreenVie
     ++frameNo_;
     copiesPending_ = false;
     auto needsCopy = [](const DrawCommand& c) {
-        if (c.type != DrawCommand::Type::Picture || !c.aligned || !c.steady) return false;
-        const raster::Picture& src = c.pic->pixels();
-        return c.turns != 0 || c.mirrorX || c.mirrorY || c.w != src.w || c.h != src.h;
+        return c.type == DrawCommand::Type::Picture && c.aligned && c.steady && !asStored(c, c.pic->pixels());
     };
     if (waitForCopies) {
         // Every copy of the frame is started first, so that the loaders make them side by side.
@@ -153,7 +160,7 @@ void RasterBackend::add(const DrawCommand& c) {
             op.type = Op::Type::Transformed;
             op.xform = c.xform;
             if (c.aligned) {
-                bool exact = c.turns == 0 && !c.mirrorX && !c.mirrorY && c.w == src.w && c.h == src.h;
+                bool exact = asStored(c, src);
                 Copy* k = exact || !c.steady ? nullptr : copyFor(c, true);
                 if (exact || (k && !k->task)) {
                     op.type = Op::Type::Blit;
