@@ -10,6 +10,15 @@
 
 namespace eng {
 
+namespace {
+
+// An aligned picture drawn upright at the size it is stored at needs no resampled copy.
+bool asStored(const DrawCommand& c, const raster::Picture& src) {
+    return c.turns == 0 && !c.mirrorX && !c.mirrorY && c.w == src.w && c.h == src.h;
+}
+
+}  // namespace
+
 RasterBackend::RasterBackend(int w, int h, PictureStore& store, size_t copyBytesCap) : store_(store), copyCap_(copyBytesCap) {
     store_.addForms({.premultiplied = true});
     releaseToken_ = store_.addReleaseListener([this](uint64_t id) { release(id); });
@@ -26,7 +35,7 @@ RasterBackend::RasterBackend(int w, int h, PictureStore& store, size_t copyBytes
 RasterBackend::~RasterBackend() {
     store_.removeReleaseListener(releaseToken_);
     // Copies still being made point into this object.
-    for (auto& [key, copy] : copies_) store_.pool().wait(copy.task);
+    for (Copy* k : making_) store_.pool().wait(k->task);
     if (docRenderer_) SDL_DestroyRenderer(docRenderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -46,6 +55,7 @@ RasterBackend::Copy* RasterBackend::copyFor(const DrawCommand& c, bool start) {
         int w = c.w, h = c.h, turns = c.turns;
         bool mx = c.mirrorX, my = c.mirrorY;
         k.task = store_.pool().submit([out, src, w, h, turns, mx, my] { *out = raster::resample(*src, w, h, turns, mx, my); });
+        making_.push_back(&k);
     }
     Copy& k = it->second;
     k.lastUse = frameNo_;
@@ -54,12 +64,16 @@ RasterBackend::Copy* RasterBackend::copyFor(const DrawCommand& c, bool start) {
 }
 
 void RasterBackend::finishCopies() {
-    for (auto& [key, k] : copies_)
-        if (k.task && k.task->done()) {
-            k.task.reset();
-            k.source.reset();
-            copyBytes_ += k.pic.bytes();
-        }
+    // A source may be its picture's last holder: letting it go releases the picture, which erases
+    // its copies, so that waits until no copy is being walked.
+    std::vector<PictureRef> sources;
+    std::erase_if(making_, [&](Copy* k) {
+        if (!k->task->done()) return false;
+        k->task.reset();
+        sources.push_back(std::move(k->source));
+        copyBytes_ += k->pic.bytes();
+        return true;
+    });
 }
 
 void RasterBackend::trimCopies() {
@@ -90,9 +104,7 @@ void RasterBackend::draw(const DrawList& list, Color background, const ScreenVie
     ++frameNo_;
     copiesPending_ = false;
     auto needsCopy = [](const DrawCommand& c) {
-        if (c.type != DrawCommand::Type::Picture || !c.aligned || !c.steady) return false;
-        const raster::Picture& src = c.pic->pixels();
-        return c.turns != 0 || c.mirrorX || c.mirrorY || c.w != src.w || c.h != src.h;
+        return c.type == DrawCommand::Type::Picture && c.aligned && c.steady && !asStored(c, c.pic->pixels());
     };
     if (waitForCopies) {
         // Every copy of the frame is started first, so that the loaders make them side by side.
@@ -148,7 +160,7 @@ void RasterBackend::add(const DrawCommand& c) {
             op.type = Op::Type::Transformed;
             op.xform = c.xform;
             if (c.aligned) {
-                bool exact = c.turns == 0 && !c.mirrorX && !c.mirrorY && c.w == src.w && c.h == src.h;
+                bool exact = asStored(c, src);
                 Copy* k = exact || !c.steady ? nullptr : copyFor(c, true);
                 if (exact || (k && !k->task)) {
                     op.type = Op::Type::Blit;

@@ -85,6 +85,9 @@ private:
     SDL_Renderer* docRenderer_ = nullptr;
     std::map<Key, Copy> copies_;
     std::list<Key> ages_;  // most recently drawn first
+    // Copies whose task was not yet seen done, so that a frame looks at these alone. Neither
+    // trimming nor a release erases one: trimming passes them by, and each holds its picture.
+    std::vector<Copy*> making_;
     size_t copyBytes_ = 0;
     int64_t frameNo_ = 0;
     bool copiesPending_ = false;

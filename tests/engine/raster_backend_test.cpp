@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "engine/engine.h"
 #include "engine/raster_backend.h"
 #include "engine/renderer.h"
@@ -37,6 +40,27 @@ TEST(RasterCopies, HeldUnderTheirCapTheLeastRecentlyDrawnGoingFirst) {
     pic.reset();
     EXPECT_EQ(0u, rb.copyBytes()) << "the picture's copies go with it";
     EXPECT_EQ(0u, rb.copyCount());
+}
+
+TEST(RasterCopies, APictureLetGoBeforeItsCopiesAreDoneTakesThemAlong) {
+    eng::PictureStore store(1, {.premultiplied = true}, 1);
+    std::vector<uint32_t> px(64 * 64, 0xff808080u);
+    auto pic = store.fromStraight(px.data(), 64, 64, 64);
+    eng::RasterBackend rb(200, 200, store);
+    const auto view = eng::ScreenView::fit(200, 200, 200, 200);
+    {
+        eng::DrawList list = drawnAt(pic, 60);
+        list.push_back(drawnAt(pic, 70)[0]);
+        rb.draw(list, {0, 0, 0, 1}, view, false);
+    }
+    // The copies in the making are now all that hold the picture. The one loader takes tasks in
+    // order, so once a task queued after them has run, they are made.
+    pic.reset();
+    auto after = store.pool().submit([] {});
+    while (!after->done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    rb.draw({}, {0, 0, 0, 1}, view, false);
+    EXPECT_EQ(0u, rb.copyCount());
+    EXPECT_EQ(0u, rb.copyBytes());
 }
 
 TEST(Culling, WhatLiesWhollyUnderAnOpaquePictureIsNotDrawn) {
