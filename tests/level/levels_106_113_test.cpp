@@ -4,7 +4,6 @@
 // to 113, chapter 8 menus from every panel, and the way from the chapter 8 screen's first junction
 // through the next-level buttons to level 114.
 #include <map>
-#include <set>
 
 #include "level/turning.h"
 #include "level/win.h"
@@ -124,22 +123,14 @@ TEST(Levels106To113, SingledOutTilesAreRightAtTheirStatedRotations) {
     }
 }
 
-class Levels106To113Play : public ::testing::Test {
+class Levels106To113Play : public LevelBatchPlay {
 protected:
-    void SetUp() override { lh.stubTargets(); }
-    LevelState& level(int n) {
-        if (added.insert(n).second) lh.add(layoutFile(n));
-        return lh.enter(levelName(n));
-    }
-    eng::Object& button(const std::string& n) { return *lh.h().find(n); }
     // The stand-in scene that a button opened, once its change has run.
     StubScene& opened(const std::string& name) {
         EXPECT_EQ(name, lh.scenes().currentName());
         lh.h().stepMs(1100);
         return dynamic_cast<StubScene&>(*lh.scenes().loaded(name));
     }
-    LevelHarness lh;
-    std::set<int> added;
 };
 
 // Rows 106 to 113: three stars up to 92 moves, two up to 111, one from 112; on level 107 the cross
