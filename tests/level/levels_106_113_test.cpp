@@ -231,16 +231,9 @@ TEST(Levels106To113, FromTheFirstJunctionOfChapterEightToLevel114) {
     Game g(o);
     g.engine().ads().script.loadSucceeds = false;
     auto& scenes = g.engine().scenes();
-    // A stand-in in place of level 114, real or not, records the parameters it is entered with.
-    scenes.registerScene("gra_114", [] { return std::make_unique<StubScene>(); });
     ASSERT_TRUE(g.settle("menu_wybierz_poziom_8"));
     g.tapInView(*g.h->find("junction_1"));
-    ASSERT_TRUE(g.settle("gra_106"));
-    for (int n = 106; n <= 113; ++n) {
-        SCOPED_TRACE(n);
-        ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, n, levelName(n + 1)));
-    }
-    EXPECT_TRUE(dynamic_cast<StubScene&>(*scenes.loaded("gra_114")).params.empty());
+    ASSERT_NO_FATAL_FAILURE(winChain(g, 106, 113));
 
     // Each won in its fewest moves.
     const std::map<int, int> fewest = {{106, 52}, {107, 59}, {108, 58}, {109, 54}, {110, 76}, {111, 81}, {112, 48}, {113, 78}};
