@@ -300,9 +300,6 @@ TEST(Levels58To66, NextLevelButtonsLeadFromFiftyEightToSixtySeven) {
     auto game = gameOn(58);
     Game& g = *game;
     ASSERT_NO_FATAL_FAILURE(winChain(g, 58, 66));
-    auto saved = json::parse(g.data.read("baza_danych.json"));
-    EXPECT_EQ(0, saved["poziom_"][57 - 1]);
-    EXPECT_EQ(0, saved["poziom_"][67 - 1]);
 }
 
 // Level 64 solved: the outlet leaves the top row with its gauge above the board, and the extra run

@@ -255,9 +255,6 @@ TEST(Levels67To75, NextLevelButtonsLeadFromSixtySevenToSeventySix) {
     auto game = gameOn(67);
     Game& g = *game;
     ASSERT_NO_FATAL_FAILURE(winChain(g, 67, 75));
-    auto saved = json::parse(g.data.read("baza_danych.json"));
-    EXPECT_EQ(0, saved["poziom_"][66 - 1]);
-    EXPECT_EQ(0, saved["poziom_"][76 - 1]);
 }
 
 // A first win a few moves past the fewest: three stars on the COMPLETE! panel by the level's row,

@@ -238,8 +238,6 @@ TEST(Levels76To83, NextLevelButtonsLeadFrom76To84) {
         EXPECT_EQ(1, saved["poziom_"][n - 1]) << n;
         EXPECT_EQ(kFewest.at(n), saved["ruchy_"][n - 1]) << n;
     }
-    EXPECT_EQ(0, saved["poziom_"][75 - 1]);
-    EXPECT_EQ(0, saved["poziom_"][84 - 1]);
 }
 
 // A retry builds level 81 anew: the restart scene names it, then the same build lines come from

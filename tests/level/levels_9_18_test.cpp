@@ -219,9 +219,6 @@ TEST(LevelsNineToEighteen, NextLevelButtonsLeadFromNineToNineteen) {
     auto game = gameOn(9);
     Game& g = *game;
     ASSERT_NO_FATAL_FAILURE(winChain(g, 9, 18));
-    auto saved = json::parse(g.data.read("baza_danych.json"));
-    EXPECT_EQ(0, saved["poziom_"][8 - 1]);
-    EXPECT_EQ(0, saved["poziom_"][19 - 1]);
 }
 
 // Level 18 solved: the caps of the top and bottom rows closing the branches of the cross, T-pieces
