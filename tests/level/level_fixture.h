@@ -466,8 +466,10 @@ protected:
 // is stood in for so that what it is handed can be read: each level, once shown, won through
 // winAndGoOn, after one spare tap on the tile `spareTapOn` names for it (a cross, which stays
 // right); then nothing handed to the scene after the last, and every win in the save file with the
-// moves it took.
-inline void winChain(Game& g, int first, int last, const std::map<int, size_t>& spareTapOn = {}) {
+// moves it took, but none for the level before the first or the one after the last. `entering`, for the levels it names, receives the console lines from their
+// next-level button to the settled next scene.
+inline void winChain(Game& g, int first, int last, const std::map<int, size_t>& spareTapOn = {},
+                     const std::map<int, std::vector<std::string>*>& entering = {}) {
     const std::string after = "gra_" + std::to_string(last + 1);
     auto& scenes = g.engine().scenes();
     scenes.registerScene(after, [] { return std::make_unique<StubScene>(); });
@@ -482,13 +484,22 @@ inline void winChain(Game& g, int first, int last, const std::map<int, size_t>& 
             tapsInView(g, *s, it->second, 1);
             ++made[n];
         }
-        ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, n, "gra_" + std::to_string(n + 1)));
+        const auto lines = entering.find(n);
+        ASSERT_NO_FATAL_FAILURE(
+            winAndGoOn(g, n, "gra_" + std::to_string(n + 1), lines == entering.end() ? nullptr : lines->second));
     }
     EXPECT_TRUE(dynamic_cast<StubScene&>(*scenes.loaded(after)).params.empty());
     auto saved = json::parse(g.data.read("baza_danych.json"));
     for (int n = first; n <= last; ++n) {
         EXPECT_EQ(1, saved["poziom_"][n - 1]) << n;
         EXPECT_EQ(made[n], saved["ruchy_"][n - 1]) << n;
+    }
+    auto& won = saved["poziom_"];
+    if (first > 1) {
+        EXPECT_EQ(0, won[first - 2]) << first - 1;
+    }
+    if (static_cast<size_t>(last) < won.size()) {
+        EXPECT_EQ(0, won[last]) << last + 1;
     }
 }
 

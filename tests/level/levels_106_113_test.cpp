@@ -4,7 +4,6 @@
 // to 113, chapter 8 menus from every panel, and the way from the chapter 8 screen's first junction
 // through the next-level buttons to level 114.
 #include <map>
-#include <set>
 
 #include "level/turning.h"
 #include "level/win.h"
@@ -124,22 +123,14 @@ TEST(Levels106To113, SingledOutTilesAreRightAtTheirStatedRotations) {
     }
 }
 
-class Levels106To113Play : public ::testing::Test {
+class Levels106To113Play : public LevelBatchPlay {
 protected:
-    void SetUp() override { lh.stubTargets(); }
-    LevelState& level(int n) {
-        if (added.insert(n).second) lh.add(layoutFile(n));
-        return lh.enter(levelName(n));
-    }
-    eng::Object& button(const std::string& n) { return *lh.h().find(n); }
     // The stand-in scene that a button opened, once its change has run.
     StubScene& opened(const std::string& name) {
         EXPECT_EQ(name, lh.scenes().currentName());
         lh.h().stepMs(1100);
         return dynamic_cast<StubScene&>(*lh.scenes().loaded(name));
     }
-    LevelHarness lh;
-    std::set<int> added;
 };
 
 // Rows 106 to 113: three stars up to 92 moves, two up to 111, one from 112; on level 107 the cross
@@ -240,16 +231,9 @@ TEST(Levels106To113, FromTheFirstJunctionOfChapterEightToLevel114) {
     Game g(o);
     g.engine().ads().script.loadSucceeds = false;
     auto& scenes = g.engine().scenes();
-    // A stand-in in place of level 114, real or not, records the parameters it is entered with.
-    scenes.registerScene("gra_114", [] { return std::make_unique<StubScene>(); });
     ASSERT_TRUE(g.settle("menu_wybierz_poziom_8"));
     g.tapInView(*g.h->find("junction_1"));
-    ASSERT_TRUE(g.settle("gra_106"));
-    for (int n = 106; n <= 113; ++n) {
-        SCOPED_TRACE(n);
-        ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, n, levelName(n + 1)));
-    }
-    EXPECT_TRUE(dynamic_cast<StubScene&>(*scenes.loaded("gra_114")).params.empty());
+    ASSERT_NO_FATAL_FAILURE(winChain(g, 106, 113));
 
     // Each won in its fewest moves.
     const std::map<int, int> fewest = {{106, 52}, {107, 59}, {108, 58}, {109, 54}, {110, 76}, {111, 81}, {112, 48}, {113, 78}};

@@ -203,8 +203,7 @@ TEST(Levels29To38, BoardsWithATileAtItsOtherAcceptedRotationAreWon) {
         lh.solve(s);
         lh.moves(s, c.extraTaps, static_cast<size_t>(c.tile));
         ASSERT_EQ(Turning::tileCount(s), Turning::countRight(s));
-        auto valve = s.network.valve();
-        EXPECT_TRUE(lh.h().stepUntil([&] { return valve->effect() && valve->effect()->exposure > 2; }, 2 * kBlinkPeriodMs))
+        EXPECT_TRUE(lh.h().stepUntil([&] { return valveExposure(s) > 2; }, 2 * kBlinkPeriodMs))
             << "the valve blinks";
         lh.tapObject(*s.network.valve());
         ASSERT_TRUE(s.win.started);
@@ -242,12 +241,11 @@ TEST(Levels29To38, TopFeedBurstsAndSteamsAtItsRaisedBurstPipe) {
 // solved in the real game; the board dragged one way to show the top feed with the valve caught
 // mid-blink, then the other way to show the bottom outlet. Written to <build>/shots/.
 TEST(Levels29To38, ScreenshotsOfLevel37Solved) {
-    GameOptions o;
-    o.scene = "gra_37";
-    Game g(o);
-    g.engine().ads().script.loadSucceeds = false;
+    auto game = gameOn(37);
+    Game& g = *game;
     ASSERT_TRUE(g.settle("gra_37"));
-    auto* s = dynamic_cast<LevelScene*>(g.engine().scenes().loaded("gra_37"))->state();
+    auto* s = levelOn(g, 37);
+    ASSERT_NE(nullptr, s);
     solveInView(g, *s);
     ASSERT_EQ(Turning::tileCount(*s), Turning::countRight(*s));
     dragBoardTo(g, *s, 240, 240);

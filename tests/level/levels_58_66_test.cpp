@@ -4,7 +4,6 @@
 // star bands and time limits either side of the chapter boundary, the run of next-level buttons
 // from level 58 to level 67, and a picture of level 64 solved.
 #include <algorithm>
-#include <map>
 
 #include "level/turning.h"
 #include "level/win.h"
@@ -300,31 +299,7 @@ TEST(Levels58To66, TimeLimitsAndTheFailedPanelsMenuEitherSideOfTheChapterBoundar
 TEST(Levels58To66, NextLevelButtonsLeadFromFiftyEightToSixtySeven) {
     auto game = gameOn(58);
     Game& g = *game;
-    auto& scenes = g.engine().scenes();
-    if (!scenes.registered("gra_67")) scenes.registerScene("gra_67", [] { return std::make_unique<StubScene>(); });
-    std::map<int, long long> made;
-    for (int n = 58; n <= 66; ++n) {
-        SCOPED_TRACE(n);
-        ASSERT_TRUE(g.settle(sceneOf(n)));
-        LevelState* s = levelOn(g, n);
-        ASSERT_NE(nullptr, s);
-        solveInView(g, *s);
-        made[n] = s->moves.count;
-        g.tapInView(*s->network.valve());
-        ASSERT_TRUE(s->win.started);
-        g.h->stepMs(kWinTurnMs + 100);
-        ASSERT_TRUE(s->panels.complete.group->isVisible);
-        ASSERT_TRUE(g.h->tapNamed("complete_next"));
-        EXPECT_EQ(sceneOf(n + 1), g.h->scene()) << "no advert break on the way";
-    }
-    EXPECT_TRUE(g.settle("gra_67"));
-    auto saved = json::parse(g.data.read("baza_danych.json"));
-    for (int n = 58; n <= 66; ++n) {
-        EXPECT_EQ(1, saved["poziom_"][n - 1]) << n;
-        EXPECT_EQ(made[n], saved["ruchy_"][n - 1]) << n;
-    }
-    EXPECT_EQ(0, saved["poziom_"][57 - 1]);
-    EXPECT_EQ(0, saved["poziom_"][67 - 1]);
+    ASSERT_NO_FATAL_FAILURE(winChain(g, 58, 66));
 }
 
 // Level 64 solved: the outlet leaves the top row with its gauge above the board, and the extra run

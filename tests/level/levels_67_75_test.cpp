@@ -254,20 +254,7 @@ TEST(Levels67To75, TheChapterScreensThreeStarBoundIsTheFewestMoves) {
 TEST(Levels67To75, NextLevelButtonsLeadFromSixtySevenToSeventySix) {
     auto game = gameOn(67);
     Game& g = *game;
-    auto& scenes = g.engine().scenes();
-    if (!scenes.registered("gra_76")) scenes.registerScene("gra_76", [] { return std::make_unique<StubScene>(); });
-    ASSERT_TRUE(g.settle("gra_67"));
-    for (int n = 67; n <= 75; ++n) {
-        SCOPED_TRACE(n);
-        ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, n, "gra_" + std::to_string(n + 1)));
-    }
-    auto saved = json::parse(g.data.read("baza_danych.json"));
-    for (int n = 67; n <= 75; ++n) {
-        EXPECT_EQ(1, saved["poziom_"][n - 1]) << n;
-        EXPECT_EQ(fewestMoves(loadedLayout(n)), saved["ruchy_"][n - 1]) << n;
-    }
-    EXPECT_EQ(0, saved["poziom_"][66 - 1]);
-    EXPECT_EQ(0, saved["poziom_"][76 - 1]);
+    ASSERT_NO_FATAL_FAILURE(winChain(g, 67, 75));
 }
 
 // A first win a few moves past the fewest: three stars on the COMPLETE! panel by the level's row,

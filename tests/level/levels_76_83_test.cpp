@@ -230,22 +230,14 @@ const std::map<int, int> kFewest = {{76, 48}, {77, 33}, {78, 33}, {79, 53}, {80,
 TEST(Levels76To83, NextLevelButtonsLeadFrom76To84) {
     auto game = gameOn(76);
     Game& g = *game;
-    if (!g.engine().scenes().registered("gra_84"))
-        g.engine().scenes().registerScene("gra_84", [] { return std::make_unique<StubScene>(); });
-    ASSERT_TRUE(g.settle("gra_76"));
     std::vector<std::string> entering81;
-    for (int n = 76; n <= 83; ++n) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, n, sceneOf(n + 1), n == 80 ? &entering81 : nullptr));
-    }
+    ASSERT_NO_FATAL_FAILURE(winChain(g, 76, 83, {}, {{80, &entering81}}));
     EXPECT_EQ(level81Build(), entering81);
     auto saved = json::parse(g.data.read("baza_danych.json"));
     for (int n = 76; n <= 83; ++n) {
         EXPECT_EQ(1, saved["poziom_"][n - 1]) << n;
         EXPECT_EQ(kFewest.at(n), saved["ruchy_"][n - 1]) << n;
     }
-    EXPECT_EQ(0, saved["poziom_"][75 - 1]);
-    EXPECT_EQ(0, saved["poziom_"][84 - 1]);
 }
 
 // A retry builds level 81 anew: the restart scene names it, then the same build lines come from

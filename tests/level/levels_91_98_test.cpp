@@ -244,16 +244,6 @@ TEST(Levels91To98, ScreenshotsOfLevel93Solved) {
     solveInView(g, *s);
     ASSERT_EQ(Turning::tileCount(*s), Turning::countRight(*s));
     const double W = g.engine().W(), H = g.engine().H();
-    // Drags the board until it rests (dx, dy) from where it started, by way of that place.
-    auto dragTo = [&](double dx, double dy) {
-        for (auto [tx, ty] : {std::pair{0.0, 0.0}, std::pair{dx, dy}}) {
-            const double mx = s->drag.x0 + tx - s->board.group->x, my = s->drag.y0 + ty - s->board.group->y;
-            g.h->drag(W / 2 - mx / 2, H / 2 - my / 2, W / 2 + mx / 2, H / 2 + my / 2, 200);
-            g.h->step();
-        }
-        EXPECT_EQ(s->drag.x0 + dx, s->board.group->x);
-        EXPECT_EQ(s->drag.y0 + dy, s->board.group->y);
-    };
     // The object's centre lies on the screen, below the title bar.
     auto onScreen = [&](const eng::Object& o) {
         const auto b = o.contentBounds();
@@ -262,12 +252,12 @@ TEST(Levels91To98, ScreenshotsOfLevel93Solved) {
         EXPECT_GT(b.y + b.h / 2, s->bar->height);
         EXPECT_LT(b.y + b.h / 2, H);
     };
-    dragTo(200, kDragLimit);
+    dragBoardTo(g, *s, 200, kDragLimit);
     onScreen(*s->network.valve());
     onScreen(*s->network.extra[1]->children().back());
-    g.h->stepUntil([&] { return s->network.valve()->effect() && s->network.valve()->effect()->exposure > 2; }, 3000);
+    g.h->stepUntil([&] { return valveExposure(*s) > 2; }, 3000);
     takeShot(*g.h, "level_93_solved_feed_and_run_above.png");
-    dragTo(200, -kDragLimit);
+    dragBoardTo(g, *s, 200, -kDragLimit);
     onScreen(*s->network.extra[0]->children()[0]);
     onScreen(*s->network.extra[0]->children()[1]);
     takeShot(*g.h, "level_93_solved_run_below.png");

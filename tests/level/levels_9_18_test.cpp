@@ -218,20 +218,7 @@ TEST_F(LevelPlay, EveryPanelsMenuOpensTheLevelsOwnChapter) {
 TEST(LevelsNineToEighteen, NextLevelButtonsLeadFromNineToNineteen) {
     auto game = gameOn(9);
     Game& g = *game;
-    if (!g.engine().scenes().registered("gra_19"))
-        g.engine().scenes().registerScene("gra_19", [] { return std::make_unique<StubScene>(); });
-    ASSERT_TRUE(g.settle("gra_9"));
-    for (int n = 9; n <= 18; ++n) {
-        SCOPED_TRACE("level " + std::to_string(n));
-        ASSERT_NO_FATAL_FAILURE(winAndGoOn(g, n, "gra_" + std::to_string(n + 1)));
-    }
-    auto saved = json::parse(g.data.read("baza_danych.json"));
-    for (int n = 9; n <= 18; ++n) {
-        EXPECT_EQ(1, saved["poziom_"][n - 1]) << n;
-        EXPECT_EQ(fewestMoves(loadedLayout(n)), saved["ruchy_"][n - 1]) << n;
-    }
-    EXPECT_EQ(0, saved["poziom_"][8 - 1]);
-    EXPECT_EQ(0, saved["poziom_"][19 - 1]);
+    ASSERT_NO_FATAL_FAILURE(winChain(g, 9, 18));
 }
 
 // Level 18 solved: the caps of the top and bottom rows closing the branches of the cross, T-pieces
