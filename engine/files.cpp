@@ -9,24 +9,37 @@
 
 namespace eng {
 
-FileRead readRegularFile(const std::filesystem::path& path) {
+std::string describeError(int err) {
+    switch (err) {
+        case ENAMETOOLONG: return "its path is too long for the system";
+        case ELOOP: return "its path loops through symbolic links";
+        default: return std::strerror(err);
+    }
+}
+
+FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
     FileRead r;
     // Without O_NONBLOCK, opening a named pipe waits for a writer, for ever if none comes.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         r.status = errno == ENOENT || errno == ENOTDIR ? FileRead::Status::Missing : FileRead::Status::Unreadable;
-        r.error = std::strerror(errno);
+        r.error = describeError(errno);
         return r;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         r.status = FileRead::Status::Unreadable;
-        r.error = std::strerror(errno);
+        r.error = describeError(errno);
         ::close(fd);
         return r;
     }
     if (!S_ISREG(st.st_mode)) {
         r.status = FileRead::Status::NotRegular;
+        ::close(fd);
+        return r;
+    }
+    if (static_cast<std::size_t>(st.st_size) > maxBytes) {
+        r.status = FileRead::Status::TooLarge;
         ::close(fd);
         return r;
     }
@@ -39,11 +52,17 @@ FileRead readRegularFile(const std::filesystem::path& path) {
         if (n < 0) {
             if (errno == EINTR) continue;
             r.status = FileRead::Status::Unreadable;
-            r.error = std::strerror(errno);
+            r.error = describeError(errno);
             r.bytes.clear();
             break;
         }
         r.bytes.append(buf, static_cast<size_t>(n));
+        // A file that grows while it is read is held to the same cap as one that was large.
+        if (r.bytes.size() > maxBytes) {
+            r.status = FileRead::Status::TooLarge;
+            r.bytes.clear();
+            break;
+        }
     }
     ::close(fd);
     return r;

@@ -1,21 +1,32 @@
 #pragma once
-// Reading files that come from outside the program (the save, the settings, level layouts).
+// Reading files that come from outside the program (the save, the settings, level layouts,
+// documents, scripts).
 //
 // Whatever lies at the path, the read returns at once: a named pipe, a device or a folder in a
 // file's place would otherwise block the reader or fail half way through; such a thing is reported
-// as not a regular file and nothing is read from it.
+// as not a regular file and nothing is read from it. A file larger than the caller's cap is not
+// read either: our own files are a few kilobytes, and a huge one would only cost seconds and
+// memory at every start before being refused anyway.
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
 namespace eng {
 
+// Well above any file the game writes or ships (the largest is some 20 KB).
+inline constexpr std::size_t kMaxFileBytes = 1 << 20;
+
 struct FileRead {
-    enum class Status { Ok, Missing, NotRegular, Unreadable };
+    enum class Status { Ok, Missing, NotRegular, TooLarge, Unreadable };
     Status status = Status::Missing;
     std::string bytes;  // the whole file when Ok
     std::string error;  // the system's reason when Unreadable
 };
 
-FileRead readRegularFile(const std::filesystem::path& path);
+FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes = kMaxFileBytes);
+
+// The system's reason for an errno, in words a player's log can carry. ENAMETOOLONG and ELOOP
+// get words of their own, since "cannot be opened" hides that the path itself is at fault.
+std::string describeError(int err);
 
 }  // namespace eng

@@ -107,6 +107,9 @@ std::optional<nlohmann::json> TableStore::load(const std::string& name) {
             blocked_.insert(name);
             print("TABLE STORE: " + name + " exists but cannot be opened (" + file.error + "); it will not be written over");
             return std::nullopt;
+        case FileRead::Status::TooLarge:
+            setAside(name, "is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+            return std::nullopt;
         case FileRead::Status::Ok: break;
     }
     if (nestsDeeper(file.bytes, kMaxDepth)) {

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/files.h"
+#include "engine/testing.h"
+
+using namespace eng;
+
+// The cap is what keeps a huge or endless file from costing seconds and memory at every start:
+// a file at the cap is read whole, one byte over is refused without its bytes.
+TEST(RegularFileReader, ReadsUpToTheCapAndRefusesMore) {
+    TempDir d;
+    d.write("at.txt", std::string(100, 'x'));
+    d.write("over.txt", std::string(101, 'x'));
+    const FileRead at = readRegularFile(d.path() / "at.txt", 100);
+    EXPECT_EQ(FileRead::Status::Ok, at.status);
+    EXPECT_EQ(100u, at.bytes.size());
+    const FileRead over = readRegularFile(d.path() / "over.txt", 100);
+    EXPECT_EQ(FileRead::Status::TooLarge, over.status);
+    EXPECT_TRUE(over.bytes.empty());
+    EXPECT_EQ(FileRead::Status::Missing, readRegularFile(d.path() / "none.txt", 0).status)
+        << "a missing file stays missing, whatever the cap";
+}
+
+// Endless devices are no regular files, so they are refused before a byte is read.
+TEST(RegularFileReader, DevicesAreRefusedUnread) {
+    EXPECT_EQ(FileRead::Status::NotRegular, readRegularFile("/dev/zero").status);
+    TempDir d;
+    std::filesystem::create_symlink("/dev/zero", d.path() / "zero.html");
+    EXPECT_EQ(FileRead::Status::NotRegular, readRegularFile(d.path() / "zero.html").status);
+}
+
+// A path the system refuses for its length or its links names the cause rather than a bare
+// "cannot be opened".
+TEST(RegularFileReader, PathFaultsAreNamed) {
+    TempDir d;
+    std::filesystem::create_symlink("loop.json", d.path() / "loop.json");
+    const FileRead loop = readRegularFile(d.path() / "loop.json");
+    EXPECT_EQ(FileRead::Status::Unreadable, loop.status);
+    EXPECT_EQ("its path loops through symbolic links", loop.error);
+    const FileRead longName = readRegularFile(d.path() / std::string(300, 'n'));
+    EXPECT_EQ(FileRead::Status::Unreadable, longName.status);
+    EXPECT_EQ("its path is too long for the system", longName.error);
+}
