@@ -58,8 +58,14 @@ done < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' tests/fuzz/seeds.txt)
 
 run() {
   local target=$1
+  local extra=()
+  case $target in
+    # Documents are read up to the file reader's cap (kMaxFileBytes in engine/files.h), and the
+    # deepest trouble lies far past libFuzzer's default of 4 KB.
+    document_view) extra=(-max_len=1048576) ;;
+  esac
   nice "build-fuzz/fuzz_$target" "build-fuzz/corpus/$target" "build-fuzz/seeds/$target" \
-    -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+    -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${extra[@]}" \
     -artifact_prefix="build-fuzz/crashes/$target-" > "build-fuzz/logs/$target.log" 2>&1
 }
 

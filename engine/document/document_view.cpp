@@ -4,14 +4,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <optional>
-#include <sstream>
 
+#include "engine/console.h"
+#include "engine/files.h"
 #include "engine/font_lookup.h"
 
 namespace eng {
@@ -22,20 +19,8 @@ namespace {
 // nearly free of hinting and the layout does not depend on the scale it is drawn at.
 constexpr double kMeasureScale = 8;
 
-std::optional<std::string> readFile(const std::string& path, std::string* error) {
-    auto fail = [&](const std::string& why) -> std::optional<std::string> {
-        if (error) *error = why;
-        return std::nullopt;
-    };
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return fail(path + " is a folder, not a document");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("cannot open " + path + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return fail("cannot read " + path);
-    return text.str();
-}
+// What a refused document shows in its place.
+constexpr const char* kUnavailable = "document unavailable";
 
 SDL_Color toSdl(const Color& c) {
     auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
@@ -88,19 +73,41 @@ std::unique_ptr<DocumentView> DocumentView::empty(Rect rect, const DocumentStyle
 std::unique_ptr<DocumentView> DocumentView::open(const std::string& path, Rect rect, const DocumentStyle& style,
                                                  std::string* error) {
     auto view = empty(rect, style, error);
-    if (view && !view->load(path, error)) return nullptr;
+    if (view && !view->load(path, error) && !view->unavailable()) return nullptr;
     return view;
 }
 
 bool DocumentView::load(const std::string& path, std::string* error) {
-    std::optional<std::string> html = readFile(path, error);
-    if (!html) return false;
-    blocks_ = parseHtmlBlocks(*html);
+    const FileRead file = readRegularFile(path);
+    std::string why;
+    switch (file.status) {
+        case FileRead::Status::Ok:
+            show(parseHtmlBlocks(file.bytes), path, false);
+            return true;
+        case FileRead::Status::Missing:
+            if (error) *error = "cannot open " + path + ": " + file.error;
+            return false;
+        case FileRead::Status::NotRegular: why = "is not a regular file"; break;
+        case FileRead::Status::TooLarge: why = "is larger than " + std::to_string(kMaxFileBytes) + " bytes"; break;
+        case FileRead::Status::Unreadable: why = "cannot be read: " + file.error; break;
+    }
+    // A pipe, a device or a huge file in a document's place: said so in the view and once on the
+    // console, and the game goes on.
+    HtmlBlock notice;
+    notice.runs.emplace_back().text = kUnavailable;
+    show({notice}, path, true);
+    print("DOCUMENT VIEW: " + echoed(std::filesystem::path(path).filename().string()) + " " + why + "; " + kUnavailable);
+    if (error) *error = path + " " + why;
+    return false;
+}
+
+void DocumentView::show(std::vector<HtmlBlock> blocks, const std::string& path, bool unavailable) {
+    blocks_ = std::move(blocks);
     path_ = path;
+    unavailable_ = unavailable;
     scrollY_ = 0;
     dragging_ = false;  // a drag in progress would jump to the old offset
     relayout();
-    return true;
 }
 
 void DocumentView::setVisible(bool v) {

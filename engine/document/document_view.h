@@ -30,7 +30,8 @@ struct DocumentStyle {
 class DocumentView {
 public:
     // Reads and lays out the local HTML file; returns nullptr (and says why in `error`) when the
-    // file is missing or unreadable, or when no system font is found.
+    // file is missing or when no system font is found. A file that is there but refused gives a
+    // view that says the document is unavailable (as load does).
     static std::unique_ptr<DocumentView> open(const std::string& path, Rect rect, const DocumentStyle& style,
                                               std::string* error = nullptr);
     // A view that shows nothing until a file is loaded into it.
@@ -40,9 +41,14 @@ public:
     DocumentView(const DocumentView&) = delete;
     DocumentView& operator=(const DocumentView&) = delete;
 
-    // Replaces the content with another local file and scrolls back to the top. When the file
-    // cannot be read, returns false (reason in `error`) and the shown content stays as it was.
+    // Replaces the content with another local file and scrolls back to the top. Files are read
+    // as the data files are: what is not a regular file, is larger than kMaxFileBytes or cannot
+    // be read is refused, and the view then shows "document unavailable" in its place, with one
+    // console line. Returns false (reason in `error`) for a refused file and for a missing one;
+    // a missing file leaves the shown content as it was.
     bool load(const std::string& path, std::string* error = nullptr);
+    // True while the view shows the notice of a refused file.
+    bool unavailable() const { return unavailable_; }
 
     void setVisible(bool v);
     bool visible() const { return visible_; }
@@ -93,6 +99,7 @@ private:
     static void closeFonts(FontMap& fonts);
     double measureWidth(const std::string& text, const RunStyle& style);
     double measureLineHeight(const RunStyle& style);
+    void show(std::vector<HtmlBlock> blocks, const std::string& path, bool unavailable);
     void relayout();
     void dropTextures();
     void buildLine(SDL_Renderer* r, double scale, size_t index);
@@ -102,6 +109,7 @@ private:
     Face faces_[4];  // index: italic * 2 + bold
     bool visible_ = true;
     std::string path_;
+    bool unavailable_ = false;
     std::vector<HtmlBlock> blocks_;
     DocumentLayout layout_;
     double scrollY_ = 0;

@@ -2,6 +2,8 @@
 
 #include <gumbo.h>
 
+#include <string_view>
+
 namespace eng {
 
 std::string HtmlBlock::plainText() const {
@@ -60,22 +62,22 @@ public:
         return std::move(blocks_);
     }
 
-    void walk(const GumboNode* node, const TextRun& style) {
-        switch (node->type) {
-            case GUMBO_NODE_DOCUMENT:
-                walkChildren(&node->v.document.children, style);
-                break;
-            case GUMBO_NODE_TEXT:
-            case GUMBO_NODE_CDATA:
-            case GUMBO_NODE_WHITESPACE:
-                addText(node->v.text.text, style);
-                break;
-            case GUMBO_NODE_ELEMENT:
-                walkElement(node->v.element, style);
-                break;
-            case GUMBO_NODE_COMMENT:
-            case GUMBO_NODE_TEMPLATE:
-                break;
+    // Iterative, with the open elements on a stack of our own: a document nested thousands of
+    // elements deep must not run the call stack out.
+    void walk(const GumboNode* root) {
+        std::vector<Frame> open;
+        visit(root, TextRun{}, open);
+        while (!open.empty()) {
+            Frame& top = open.back();
+            if (top.next < top.children->length) {
+                const auto* child = static_cast<const GumboNode*>(top.children->data[top.next++]);
+                const TextRun style = top.style;  // `top` may move once visit pushes
+                visit(child, style, open);
+                continue;
+            }
+            const Exit exit = top.exit;
+            open.pop_back();
+            leave(exit);
         }
     }
 
@@ -93,12 +95,35 @@ private:
         bool ordered = false;
         int count = 0;
     };
+    // What an element undoes once its children are done.
+    enum class Exit { None, Block, Preformatted, List, Item };
+    struct Frame {
+        const GumboVector* children;
+        unsigned next = 0;
+        TextRun style;
+        Exit exit = Exit::None;
+    };
 
-    void walkChildren(const GumboVector* children, const TextRun& style) {
-        for (unsigned i = 0; i < children->length; ++i) walk(static_cast<const GumboNode*>(children->data[i]), style);
+    void visit(const GumboNode* node, const TextRun& style, std::vector<Frame>& open) {
+        switch (node->type) {
+            case GUMBO_NODE_DOCUMENT:
+                open.push_back({&node->v.document.children, 0, style, Exit::None});
+                break;
+            case GUMBO_NODE_TEXT:
+            case GUMBO_NODE_CDATA:
+            case GUMBO_NODE_WHITESPACE:
+                addText(node->v.text.text, style);
+                break;
+            case GUMBO_NODE_ELEMENT:
+                enterElement(node->v.element, style, open);
+                break;
+            case GUMBO_NODE_COMMENT:
+            case GUMBO_NODE_TEMPLATE:
+                break;
+        }
     }
 
-    void walkElement(const GumboElement& el, TextRun style) {
+    void enterElement(const GumboElement& el, TextRun style, std::vector<Frame>& open) {
         // Foreign content (inline SVG, MathML) carries no document text.
         if (el.tag_namespace != GUMBO_NAMESPACE_HTML || isIgnored(el.tag)) return;
         const GumboTag tag = el.tag;
@@ -120,21 +145,21 @@ private:
                 break;
         }
 
+        Exit exit = Exit::None;
         if (const int level = headingLevel(tag)) {
-            block(el, style, {BlockKind::Heading, level});
+            beginBlock({BlockKind::Heading, level});
+            exit = Exit::Block;
         } else if (tag == GUMBO_TAG_PRE || tag == GUMBO_TAG_LISTING || tag == GUMBO_TAG_PLAINTEXT) {
             ++preDepth_;
-            block(el, style, {BlockKind::Preformatted, 0});
-            --preDepth_;
+            beginBlock({BlockKind::Preformatted, 0});
+            exit = Exit::Preformatted;
         } else if (tag == GUMBO_TAG_UL || tag == GUMBO_TAG_OL || tag == GUMBO_TAG_MENU) {
             closeBlock();
             // An item that opens straight into a nested list loses its own marker: the nested
             // item's marker stands on that line.
             if (!items_.empty()) items_.back().markerPending = false;
             lists_.push_back({tag == GUMBO_TAG_OL, 0});
-            walkChildren(&el.children, style);
-            closeBlock();
-            lists_.pop_back();
+            exit = Exit::List;
         } else if (tag == GUMBO_TAG_LI) {
             closeBlock();
             Item item;
@@ -143,21 +168,43 @@ private:
                 item.number = ++lists_.back().count;
             }
             items_.push_back(item);
-            block(el, style, {BlockKind::Paragraph, 0});
-            items_.pop_back();
+            beginBlock({BlockKind::Paragraph, 0});
+            exit = Exit::Item;
         } else if (isBlockTag(tag)) {
-            block(el, style, {BlockKind::Paragraph, 0});
-        } else {
-            walkChildren(&el.children, style);
+            beginBlock({BlockKind::Paragraph, 0});
+            exit = Exit::Block;
         }
+        open.push_back({&el.children, 0, std::move(style), exit});
     }
 
-    void block(const GumboElement& el, const TextRun& style, Context ctx) {
+    void beginBlock(Context ctx) {
         closeBlock();
         contexts_.push_back(ctx);
-        walkChildren(&el.children, style);
-        closeBlock();
-        contexts_.pop_back();
+    }
+
+    void leave(Exit exit) {
+        switch (exit) {
+            case Exit::None:
+                break;
+            case Exit::Block:
+                closeBlock();
+                contexts_.pop_back();
+                break;
+            case Exit::Preformatted:
+                closeBlock();
+                contexts_.pop_back();
+                --preDepth_;
+                break;
+            case Exit::List:
+                closeBlock();
+                lists_.pop_back();
+                break;
+            case Exit::Item:
+                closeBlock();
+                contexts_.pop_back();
+                items_.pop_back();
+                break;
+        }
     }
 
     void openBlock() {
@@ -272,13 +319,56 @@ private:
     std::vector<Item> items_;
 };
 
+bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Where the parser could see a start or an end tag. Counted wherever it stands (in a comment, a
+// script or an attribute too), so the count is never below the parser's own.
+bool opensTag(std::string_view s, size_t i) {
+    if (i + 1 < s.size() && isAsciiLetter(s[i + 1])) return true;
+    return i + 2 < s.size() && s[i + 1] == '/' && isAsciiLetter(s[i + 2]);
+}
+
+// The HTML parser's tree building costs time in proportion to the open elements and the
+// formatting elements for every tag, so a document of some thousands of nested or misnested
+// tags takes it minutes. Our documents have a few dozen tags: past kMaxTags the markup is left
+// out and only the text goes on, flattened into the element open at that point.
+constexpr size_t kMaxTags = 2048;
+
+std::string withinTagBudget(std::string_view html) {
+    size_t tags = 0, cut = 0;
+    for (cut = html.find('<'); cut != std::string_view::npos; cut = html.find('<', cut + 1))
+        if (opensTag(html, cut) && ++tags > kMaxTags) break;
+    if (cut == std::string_view::npos) return std::string(html);
+    std::string out(html.substr(0, cut));
+    // From here on no '<' reaches the parser, so it can open nothing more.
+    for (size_t i = cut; i < html.size();) {
+        const size_t lt = html.find('<', i);
+        out.append(html.substr(i, lt == std::string_view::npos ? std::string_view::npos : lt - i));
+        if (lt == std::string_view::npos) break;
+        const char next = lt + 1 < html.size() ? html[lt + 1] : '\0';
+        if (opensTag(html, lt) || next == '!' || next == '?' || next == '/') {
+            const size_t gt = html.find('>', lt);
+            i = gt == std::string_view::npos ? html.size() : gt + 1;
+        } else {
+            out += "&lt;";
+            i = lt + 1;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<HtmlBlock> parseHtmlBlocks(const std::string& html) {
-    GumboOutput* out = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    const std::string bounded = withinTagBudget(html);
+    GumboOptions options = kGumboDefaultOptions;
+    // Each parse error keeps a copy of the open elements: in a deep document they alone take
+    // time and memory growing with the square of its depth. Nothing here reads them.
+    options.max_errors = 0;
+    GumboOutput* out = gumbo_parse_with_options(&options, bounded.data(), bounded.size());
     BlockBuilder builder;
-    builder.walk(out->document, TextRun{});
-    gumbo_destroy_output(&kGumboDefaultOptions, out);
+    builder.walk(out->document);
+    gumbo_destroy_output(&options, out);
     return builder.take();
 }
 

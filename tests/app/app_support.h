@@ -43,10 +43,18 @@ inline nlohmann::json soundSaveRecord() {
 }
 
 // The game binary on a data folder, ended by `timeout` if it hangs; its output lands in `log`.
+// `options` go on its command line as they stand. Outside the sanitizer build (whose shadow memory
+// needs a vast address space) the game gets at most 4 GB of it, so that a file making it read
+// without end fails the test instead of filling the machine.
 inline int runGame(const std::filesystem::path& data, const std::filesystem::path& script,
-                   const std::filesystem::path& log = "/dev/null") {
-    std::string cmd = "timeout -s KILL 60 \"" + std::string(TARNVIK_GAME_BIN) + "\" --headless --data-dir \"" + data.string() +
-                      "\" --script \"" + script.string() + "\" > \"" + log.string() + "\" 2>&1";
+                   const std::filesystem::path& log = "/dev/null", const std::string& options = "") {
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string limit;
+#else
+    const std::string limit = "ulimit -v 4000000; ";
+#endif
+    std::string cmd = limit + "timeout -s KILL 60 \"" + std::string(TARNVIK_GAME_BIN) + "\" --headless --data-dir \"" + data.string() +
+                      "\" --script \"" + script.string() + "\" " + options + " > \"" + log.string() + "\" 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "engine/document/html_blocks.h"
 
 using eng::BlockKind;
@@ -47,6 +49,58 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"preformatted", "<pre>\n  a  b\n\tc\n</pre>", {"  a  b\n        c\n"}},
         TextCase{"svgIgnored", "<p>x<svg><text>no</text></svg>y</p>", {"xy"}}),
     [](const testing::TestParamInfo<TextCase>& i) { return i.param.name; });
+
+std::string repeat(const std::string& s, int n) {
+    std::string out;
+    out.reserve(s.size() * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// Documents no one writes but anyone can put in a document's place. Each once ran the call stack
+// out in the walk or kept the parser busy for minutes; now each parses at once and keeps its text.
+TEST(HtmlBlocks, DeeplyNestedDocumentsParseQuicklyAndKeepTheirText) {
+    std::string misnested;
+    for (int i = 0; i < 20000; ++i) misnested += "<p><b id=" + std::to_string(i) + "></p>";
+    struct Case {
+        const char* name;
+        std::string html;
+    };
+    const Case cases[] = {
+        {"blocks", repeat("<div>", 40000) + "deep text" + repeat("</div>", 40000)},
+        {"inline", repeat("<b>", 200000) + "deep text"},
+        {"lists", repeat("<ul><li>", 40000) + "deep text"},
+        {"misnested formatting", misnested + "deep text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto started = std::chrono::steady_clock::now();
+        const auto blocks = parseHtmlBlocks(c.html);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_LT(seconds, 5);
+        std::string all;
+        for (const auto& b : blocks) all += b.plainText();
+        EXPECT_EQ("deep text", all);
+    }
+}
+
+TEST(HtmlBlocks, MarkupPastTheTagBudgetIsFlattenedIntoText) {
+    auto word = [](size_t i) { return std::string("w").append(std::to_string(i)); };
+    std::string html, words;
+    for (size_t i = 0; i < 3000; ++i) {
+        html += "<p>" + word(i) + "</p>";
+        words += word(i);
+    }
+    html += "<script>never shown</script> x < y <!-- z -->";
+    const auto blocks = parseHtmlBlocks(html);
+    // The first 2048 tags make their paragraphs; the text after them is all there, in order, and
+    // the comment is left out with the rest of the markup.
+    ASSERT_GT(blocks.size(), 1024u);
+    for (size_t i = 0; i < 1024; ++i) ASSERT_EQ(word(i), blocks[i].plainText());
+    std::string all;
+    for (const auto& b : blocks) all += b.plainText();
+    EXPECT_TRUE(all == words + "never shown x < y") << "ends in " << all.substr(all.size() - std::min<size_t>(all.size(), 40));
+}
 
 TEST(HtmlBlocks, HeadingsCarryTheirLevel) {
     const auto blocks = parseHtmlBlocks("<h1>A</h1><h2>B</h2><h3>C</h3><h4>D</h4><h5>E</h5><h6>F</h6><p>G</p>");

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/document/document_view.h"
+#include "engine/files.h"
 #include "engine/font_lookup.h"
 
 using namespace eng;
@@ -137,16 +138,12 @@ TEST_F(DocumentViewTest, OpensALocalFileAndLaysItOut) {
         for (const auto& run : line.runs) EXPECT_LE(run.x + run.width, 400 - 2 * style.padding + 1e-9) << run.text;
 }
 
-TEST_F(DocumentViewTest, MissingOrUnreadableFilesAreRefusedWithAReason) {
+TEST_F(DocumentViewTest, MissingFilesAreRefusedWithAReason) {
     std::string error;
     const std::string missing = (fs::path(testing::TempDir()) / "no_such_document.html").string();
     EXPECT_FALSE(DocumentView::open(missing, {0, 0, 100, 100}, {}, &error));
     EXPECT_NE(error.find(missing), std::string::npos) << error;
     EXPECT_NE(error.find("No such file"), std::string::npos) << error;
-
-    error.clear();
-    EXPECT_FALSE(DocumentView::open(testing::TempDir(), {0, 0, 100, 100}, {}, &error));
-    EXPECT_FALSE(error.empty());
 
     // A failed load into an existing view leaves what it shows untouched.
     const std::string path = writeFile("kept.html", "<p>kept</p>");
@@ -156,6 +153,52 @@ TEST_F(DocumentViewTest, MissingOrUnreadableFilesAreRefusedWithAReason) {
     EXPECT_EQ(view->path(), path);
     ASSERT_EQ(view->blocks().size(), 1u);
     EXPECT_EQ(view->blocks()[0].plainText(), "kept");
+}
+
+// What lies in a document's place but is no document must neither block, nor fill the memory, nor
+// stop the game: the view says the document is unavailable instead.
+TEST_F(DocumentViewTest, RefusedFilesShowThatTheDocumentIsUnavailable) {
+    const fs::path dir = fs::path(testing::TempDir()) / (std::to_string(::getpid()) + "_refused");
+    fs::create_directories(dir / "folder.html");
+    fs::create_symlink("/dev/zero", dir / "zero.html");
+    std::ofstream(dir / "huge.html") << std::string(kMaxFileBytes + 1, 'x');
+    std::ofstream(dir / "unreadable.html") << "<p>secret</p>";
+    fs::permissions(dir / "unreadable.html", fs::perms::none);
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    std::vector<Case> cases = {{"folder.html", "is not a regular file"},
+                               {"zero.html", "is not a regular file"},
+                               {"huge.html", "is larger than 1048576 bytes"}};
+    // Root reads whatever the permissions say.
+    if (::geteuid() != 0) cases.push_back({"unreadable.html", "cannot be read: Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = (dir / c.file).string();
+        auto view = DocumentView::open(writeFile("before.html", "<p>before</p>"), {0, 0, 300, 200}, {});
+        ASSERT_TRUE(view);
+        std::string error;
+        EXPECT_FALSE(view->load(path, &error));
+        EXPECT_EQ(path + " " + c.reason, error);
+        EXPECT_TRUE(view->unavailable());
+        EXPECT_EQ(path, view->path());
+        ASSERT_EQ(1u, view->blocks().size());
+        EXPECT_EQ("document unavailable", view->blocks()[0].plainText());
+        EXPECT_EQ(1u, view->layout().lines.size());
+        // Opened straight away, the same.
+        error.clear();
+        auto opened = DocumentView::open(path, {0, 0, 300, 200}, {}, &error);
+        ASSERT_TRUE(opened) << error;
+        EXPECT_TRUE(opened->unavailable());
+        EXPECT_EQ(path + " " + c.reason, error);
+        // A readable document afterwards is shown as ever.
+        EXPECT_TRUE(view->load(writeFile("after.html", "<p>after</p>")));
+        EXPECT_FALSE(view->unavailable());
+        EXPECT_EQ("after", view->blocks().at(0).plainText());
+    }
+    fs::permissions(dir / "unreadable.html", fs::perms::owner_all);
+    fs::remove_all(dir);
 }
 
 TEST_F(DocumentViewTest, EmptyViewShowsNothingUntilLoaded) {

@@ -10,6 +10,7 @@
 #include "app/records.h"
 #include "engine/document/document_view.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/script.h"
 #include "engine/testing.h"
 #include "level/layout.h"
@@ -132,7 +133,10 @@ std::string documentView(std::string_view input) {
     const fs::path p = fresh("document.html", input);
     eng::DocumentView& v = *world().view;
     std::string error;
-    if (!v.load(p.string(), &error)) return "a readable document was refused: " + error;
+    if (!v.load(p.string(), &error)) {
+        if (input.size() <= eng::kMaxFileBytes) return "a readable document was refused: " + error;
+        return v.unavailable() ? "" : "an oversized document was refused without saying so in the view";
+    }
     double lastY = 0;
     for (const auto& line : v.layout().lines) {
         if (!std::isfinite(line.y) || !std::isfinite(line.height) || line.height < 0 || line.y < lastY) return "lines out of order";
