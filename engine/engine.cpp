@@ -156,6 +156,7 @@ bool Engine::hasFrameListener(ListenerId id) const {
 
 std::shared_ptr<DocumentView> Engine::openDocument(const std::string& resource, Rect rect, std::string* error) {
     DocumentStyle style;
+    style.pixelsPerUnit = view_.scale;
     auto doc = DocumentView::open(resources().path(resource).string(), rect, style, error);
     if (!doc) return nullptr;
     std::shared_ptr<DocumentView> shared(std::move(doc));
@@ -165,6 +166,7 @@ std::shared_ptr<DocumentView> Engine::openDocument(const std::string& resource, 
 
 std::shared_ptr<DocumentView> Engine::openEmptyDocument(Rect rect) {
     DocumentStyle style;
+    style.pixelsPerUnit = view_.scale;
     auto doc = DocumentView::empty(rect, style);
     if (!doc) return nullptr;
     std::shared_ptr<DocumentView> shared(std::move(doc));

@@ -41,6 +41,7 @@ struct DrawCommand {
     DocumentView* doc = nullptr;
     double docScroll = 0;
     uint64_t docRevision = 0;
+    double docPlace[4] = {0, 0, 1, 1};  // where its owner puts it: x, y, scale, alpha
 
     bool operator==(const DrawCommand&) const = default;
 };

@@ -219,13 +219,21 @@ bool Renderer::record(const std::vector<Group*>& below, const std::vector<Docume
     clip_ = content;
     for (Group* g : below) record(*g, view_, 1.0);
     for (DocumentView* d : docs) {
-        if (!d || !d->visible() || content.empty()) continue;
+        const auto place = d ? d->placement() : std::nullopt;
+        if (!place) continue;
+        // Placed and clipped as its owner puts it this frame (a scene sliding in takes it along).
+        const raster::IRect box = d->screenBox(screen_).intersect(content);
+        if (box.empty()) continue;
         DrawCommand c;
         c.type = DrawCommand::Type::Document;
-        c.bounds = c.clip = content;
+        c.bounds = c.clip = box;
         c.doc = d;
         c.docScroll = d->scrollY();
         c.docRevision = d->revision();
+        c.docPlace[0] = place->x;
+        c.docPlace[1] = place->y;
+        c.docPlace[2] = place->scale;
+        c.docPlace[3] = place->alpha;
         frame_.push_back(c);
     }
     clip_ = content;

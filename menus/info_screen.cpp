@@ -44,8 +44,11 @@ void InfoScreen::create(eng::Group& view, const eng::Params&) {
     readmeChosen_ = false;
 
     eng::Rect rect{cx() - 0.4 * W(), cy() - 0.275 * H(), 0.8 * W(), 0.55 * H()};
-    // Empty until the screen has come in and asks for its first document.
-    setWebView(eng::engine().openEmptyDocument(rect));
+    // Empty until the screen has come in and asks for its first document. It lies in the
+    // screen's view, so that it slides with the panel beneath it when a tab is tapped early.
+    auto document = eng::engine().openEmptyDocument(rect);
+    if (document) document->follow(view.shared_from_this());
+    setWebView(document);
 
     borderColumn(view);
     titleBar(view);

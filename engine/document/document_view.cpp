@@ -15,10 +15,6 @@ namespace eng {
 
 namespace {
 
-// Text is measured with fonts this many times larger than a content unit, so that widths are
-// nearly free of hinting and the layout does not depend on the scale it is drawn at.
-constexpr double kMeasureScale = 8;
-
 // What a refused document shows in its place.
 constexpr const char* kUnavailable = "document unavailable";
 
@@ -29,14 +25,16 @@ SDL_Color toSdl(const Color& c) {
 
 int toPx(double v) { return static_cast<int>(std::lround(v)); }
 
+SDL_Rect toSdlRect(const raster::IRect& r) { return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0}; }
+
 }  // namespace
 
-DocumentView::DocumentView(Rect rect, const DocumentStyle& style) : rect_(rect), style_(style) {}
+DocumentView::DocumentView(Rect rect, const DocumentStyle& style)
+    : rect_(rect), style_(style), layoutScale_(style.pixelsPerUnit > 0 ? style.pixelsPerUnit : 1) {}
 
 DocumentView::~DocumentView() {
     dropTextures();
-    closeFonts(measureFonts_);
-    closeFonts(renderFonts_);
+    closeFonts(fonts_);
 }
 
 void DocumentView::closeFonts(FontMap& fonts) {
@@ -110,6 +108,34 @@ void DocumentView::show(std::vector<HtmlBlock> blocks, const std::string& path, 
     relayout();
 }
 
+void DocumentView::follow(const std::shared_ptr<Object>& owner) {
+    owner_ = owner;
+    following_ = owner != nullptr;
+}
+
+std::optional<DocumentView::Placement> DocumentView::placement() const {
+    if (!visible_) return std::nullopt;
+    if (!following_) return Placement{};
+    const auto owner = owner_.lock();
+    if (!owner || owner->removed() || !owner->effectivelyVisible()) return std::nullopt;
+    // Scenes move and scale their views, and never turn them.
+    const Affine m = owner->contentTransform();
+    return Placement{m.tx, m.ty, m.a, owner->effectiveAlpha()};
+}
+
+Rect DocumentView::placedRect() const {
+    const Placement p = placement().value_or(Placement{});
+    return {rect_.x * p.scale + p.x, rect_.y * p.scale + p.y, rect_.w * p.scale, rect_.h * p.scale};
+}
+
+raster::IRect DocumentView::screenBox(const ScreenView& view) const {
+    if (!placement()) return {};
+    const Rect r = placedRect();
+    auto px = [&](double x) { return toPx(x * view.scale + view.offX); };
+    auto py = [&](double y) { return toPx(y * view.scale + view.offY); };
+    return {px(r.x), py(r.y), px(r.right()), py(r.bottom())};
+}
+
 void DocumentView::setVisible(bool v) {
     visible_ = v;
     if (!v) {
@@ -126,7 +152,7 @@ bool DocumentView::onTouch(const TouchEvent& e) {
     if (!visible_) return false;
     auto taken = std::find(takenTouches_.begin(), takenTouches_.end(), e.id);
     if (e.phase == TouchPhase::Began) {
-        if (!rect_.contains(e.x, e.y)) return false;
+        if (!placement() || !placedRect().contains(e.x, e.y)) return false;
         if (taken == takenTouches_.end()) takenTouches_.push_back(e.id);
         // The latest touch drives the scroll; earlier ones stay taken but stop scrolling.
         dragging_ = true;
@@ -163,16 +189,19 @@ TTF_Font* DocumentView::font(FontMap& fonts, int px, const RunStyle& style, bool
     return f;
 }
 
+// Measured with the very fonts the text is drawn with, at the pixel size it is drawn at: a run
+// then starts where the run before it ends on screen, and the space between two runs of
+// different styles is as wide as one inside a run, at any scale.
 double DocumentView::measureWidth(const std::string& text, const RunStyle& style) {
-    TTF_Font* f = font(measureFonts_, toPx(style.size * kMeasureScale), style, false);
+    TTF_Font* f = font(fonts_, toPx(style.size * layoutScale_), style, false);
     int w = 0, h = 0;
     if (!f || text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
-    return w / kMeasureScale;
+    return w / layoutScale_;
 }
 
 double DocumentView::measureLineHeight(const RunStyle& style) {
-    TTF_Font* f = font(measureFonts_, toPx(style.size * kMeasureScale), style, false);
-    return f ? TTF_FontLineSkip(f) / kMeasureScale : style.size * 1.2;
+    TTF_Font* f = font(fonts_, toPx(style.size * layoutScale_), style, false);
+    return f ? TTF_FontLineSkip(f) / layoutScale_ : style.size * 1.2;
 }
 
 void DocumentView::relayout() {
@@ -203,7 +232,7 @@ void DocumentView::buildLine(SDL_Renderer* r, double scale, size_t index) {
     for (const PlacedRun& run : layout_.lines[index].runs) {
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
-        TTF_Font* f = font(renderFonts_, toPx(run.style.size * scale), run.style, run.style.link);
+        TTF_Font* f = font(fonts_, toPx(run.style.size * scale), run.style, run.style.link);
         if (f && !run.text.empty()) {
             const SDL_Color c = toSdl(run.style.link ? style_.link : style_.text);
             if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, run.text.c_str(), c)) {
@@ -223,25 +252,34 @@ void DocumentView::buildLine(SDL_Renderer* r, double scale, size_t index) {
 void DocumentView::render(SDL_Renderer* r, const ScreenView& view) {
     const double scale = view.scale;
     if (!visible_ || !r || scale <= 0) return;
-    if (r != textureRenderer_ || scale != textureScale_) {
+    if (scale != layoutScale_) {
+        // Drawn at another scale than laid out for (a screen of another size): laid out anew.
+        layoutScale_ = scale;
+        closeFonts(fonts_);
+        relayout();
+        scrollY_ = std::min(scrollY_, maxScroll());
+    }
+    if (r != textureRenderer_) {
         dropTextures();
-        if (scale != textureScale_) closeFonts(renderFonts_);
         textureRenderer_ = r;
-        textureScale_ = scale;
     }
 
+    const std::optional<Placement> place = placement();
+    if (!place) return;
+    const SDL_Rect box = toSdlRect(screenBox(view));
     const SDL_bool hadClip = SDL_RenderIsClipEnabled(r);
     SDL_Rect oldClip{0, 0, 0, 0};
     SDL_RenderGetClipRect(r, &oldClip);
-    auto px = [&](double x) { return toPx(x * scale + view.offX); };
-    auto py = [&](double y) { return toPx(y * scale + view.offY); };
-    SDL_Rect clip{px(rect_.x), py(rect_.y), 0, 0};
-    clip.w = px(rect_.right()) - clip.x;
-    clip.h = py(rect_.bottom()) - clip.y;
+    SDL_Rect clip = box;
     if (hadClip && !SDL_IntersectRect(&clip, &oldClip, &clip)) return;
     if (clip.w <= 0 || clip.h <= 0) return;
     SDL_RenderSetClipRect(r, &clip);
 
+    // Laid out in the view's own units, placed (and, while a scene zooms, scaled) by its owner.
+    const double s = place->scale;
+    auto px = [&](double x) { return toPx((x * s + place->x) * scale + view.offX); };
+    auto py = [&](double y) { return toPx((y * s + place->y) * scale + view.offY); };
+    const auto alpha = static_cast<Uint8>(std::lround(std::clamp(place->alpha, 0.0, 1.0) * 255));
     const double left = rect_.x + style_.padding;
     const double top = rect_.y + style_.padding - scrollY_;
     for (size_t i = 0; i < layout_.lines.size(); ++i) {
@@ -254,6 +292,11 @@ void DocumentView::render(SDL_Renderer* r, const ScreenView& view) {
         for (size_t k = 0; k < line.runs.size(); ++k) {
             if (!lt.runs[k]) continue;
             SDL_Rect dst{px(left + line.runs[k].x), y, lt.widths[k], lt.heights[k]};
+            if (s != 1) {
+                dst.w = toPx(lt.widths[k] * s);
+                dst.h = toPx(lt.heights[k] * s);
+            }
+            SDL_SetTextureAlphaMod(lt.runs[k], alpha);
             SDL_RenderCopy(r, lt.runs[k], nullptr, &dst);
         }
     }

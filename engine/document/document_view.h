@@ -3,10 +3,12 @@
 // It reads files only: no network, no scripts, no navigation. Links are drawn but inert.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "engine/display.h"
 #include "engine/document/html_blocks.h"
 #include "engine/document/layout.h"
 #include "engine/screen_view.h"
@@ -23,6 +25,9 @@ struct DocumentStyle {
     Color link{1, 0.75f, 0.3f, 1};
     double baseSize = 14;
     double padding = 10;
+    // Screen pixels per content unit the text is laid out for; drawn at another scale, the view
+    // lays it out again for that one.
+    double pixelsPerUnit = 1;
 };
 
 // Holds SDL textures and TTF fonts: destroy it (or release its textures) before the renderer it
@@ -52,7 +57,23 @@ public:
 
     void setVisible(bool v);
     bool visible() const { return visible_; }
+    // In the owner's coordinates once the view follows one; else in content units.
     Rect rect() const { return rect_; }
+
+    // Places the view in `owner`'s coordinates, as if it were one of its display objects: it
+    // moves, scales and fades with it on every frame (a scene's view during a transition), and is
+    // not drawn while the owner is hidden or once it is removed or gone.
+    void follow(const std::shared_ptr<Object>& owner);
+    // Where the owner puts the view this frame: content = own units * scale + (x, y). None while
+    // the view is not to be drawn.
+    struct Placement {
+        double x = 0, y = 0, scale = 1, alpha = 1;
+    };
+    std::optional<Placement> placement() const;
+    Rect placedRect() const;  // rect as placed, in content units
+    // The pixels the view may draw on through `view`: the placed rect, which it is clipped to.
+    // Empty while it is not to be drawn.
+    raster::IRect screenBox(const ScreenView& view) const;
 
     // While visible, a touch that begins inside rect is taken by the view (true for all of that
     // touch's phases); dragging it scrolls vertically, clamped to the content, without bounce.
@@ -108,6 +129,8 @@ private:
     DocumentStyle style_;
     Face faces_[4];  // index: italic * 2 + bold
     bool visible_ = true;
+    std::weak_ptr<Object> owner_;
+    bool following_ = false;
     std::string path_;
     bool unavailable_ = false;
     std::vector<HtmlBlock> blocks_;
@@ -120,11 +143,10 @@ private:
     double dragStartY_ = 0, dragStartScroll_ = 0;
     std::vector<int64_t> takenTouches_;
 
-    FontMap measureFonts_;  // large sizes, for layout only
-    FontMap renderFonts_;   // at the current drawing scale
+    FontMap fonts_;  // at the scale laid out for, which is the scale drawn at
+    double layoutScale_ = 1;
     std::vector<LineTextures> textures_;
     SDL_Renderer* textureRenderer_ = nullptr;
-    double textureScale_ = 0;
 };
 
 }  // namespace eng

@@ -16,7 +16,6 @@ constexpr double kItemGap = 0.3;          // between list items
 struct Frag {
     std::string text;
     RunStyle style;
-    double width = 0;
 };
 
 enum class AtomKind { Word, Space, Break };
@@ -51,7 +50,7 @@ std::vector<Atom> atomise(const HtmlBlock& block, double baseSize) {
         if (!frags.empty() && frags.back().style == st)
             frags.back().text += text;
         else
-            frags.push_back({std::move(text), st, 0});
+            frags.push_back({std::move(text), st});
     };
     for (const auto& run : block.runs) {
         const RunStyle st = styleFor(block, run, baseSize);
@@ -105,7 +104,6 @@ public:
     double run() {
         const bool pre = block_.kind == BlockKind::Preformatted;
         for (auto& atom : atomise(block_, base_)) {
-            for (auto& f : atom.frags) f.width = measure_.width(f.text, f.style);
             switch (atom.kind) {
                 case AtomKind::Break:
                     pending_.clear();
@@ -127,22 +125,36 @@ public:
     }
 
 private:
-    static double total(const std::vector<Frag>& frags) {
-        double w = 0;
-        for (const auto& f : frags) w += f.width;
-        return w;
+    // The line's width with `more` after it, measured as it is drawn: each stretch of one style
+    // as a whole, since kerning and hinting make a run narrower or wider than its words apart.
+    double widthWith(const std::vector<Frag>& more) const {
+        double closed = closedWidth_;
+        std::string text = lastText_;
+        RunStyle style = lastStyle_;
+        bool any = !line_.empty();
+        for (const auto& f : more) {
+            if (any && f.style == style) {
+                text += f.text;
+                continue;
+            }
+            if (any) closed += measure_.width(text, style);
+            text = f.text;
+            style = f.style;
+            any = true;
+        }
+        return any ? closed + measure_.width(text, style) : 0;
     }
 
     void placeWord(std::vector<Frag>& word) {
-        const double w = total(word);
-        const double spaces = total(pending_);
-        if (!line_.empty() && lineWidth_ + spaces + w > avail_ && hasWord_) {
+        std::vector<Frag> spaced = pending_;
+        spaced.insert(spaced.end(), word.begin(), word.end());
+        if (!line_.empty() && widthWith(spaced) > avail_ && hasWord_) {
             pending_.clear();  // the space at a wrap is not shown
             finishLine();
         }
         for (auto& f : pending_) push(std::move(f));
         pending_.clear();
-        if (lineWidth_ + w <= avail_) {
+        if (widthWith(word) <= avail_) {
             for (auto& f : word) push(std::move(f));
         } else {
             breakWord(word);
@@ -153,30 +165,34 @@ private:
     // A word wider than the line is cut between code points, filling each line.
     void breakWord(const std::vector<Frag>& word) {
         for (const auto& f : word) {
+            auto piece = [&](size_t from, size_t to) { return std::vector<Frag>{{f.text.substr(from, to - from), f.style}}; };
             size_t i = 0;
             while (i < f.text.size()) {
                 size_t end = i + codePointLength(f.text, i);
-                double fit = measure_.width(f.text.substr(i, end - i), f.style);
-                if (lineWidth_ + fit > avail_ && !line_.empty()) {
+                if (widthWith(piece(i, end)) > avail_ && !line_.empty()) {
                     finishLine();
                     continue;
                 }
                 // At least one code point goes on every line, so the loop always advances.
                 while (end < f.text.size()) {
                     const size_t next = end + codePointLength(f.text, end);
-                    const double w = measure_.width(f.text.substr(i, next - i), f.style);
-                    if (lineWidth_ + w > avail_) break;
+                    if (widthWith(piece(i, next)) > avail_) break;
                     end = next;
-                    fit = w;
                 }
-                push({f.text.substr(i, end - i), f.style, fit});
+                push(piece(i, end)[0]);
                 i = end;
             }
         }
     }
 
     void push(Frag f) {
-        lineWidth_ += f.width;
+        if (!line_.empty() && f.style == lastStyle_) {
+            lastText_ += f.text;
+        } else {
+            if (!line_.empty()) closedWidth_ += measure_.width(lastText_, lastStyle_);
+            lastText_ = f.text;
+            lastStyle_ = f.style;
+        }
         line_.push_back(std::move(f));
     }
 
@@ -197,7 +213,7 @@ private:
             const RunStyle st = line_[i].style;
             size_t j = i + 1;
             for (; j < line_.size() && line_[j].style == st; ++j) text += line_[j].text;
-            const double w = j == i + 1 ? line_[i].width : measure_.width(text, st);
+            const double w = measure_.width(text, st);
             line.runs.push_back({std::move(text), st, x, w});
             line.height = std::max(line.height, measure_.lineHeight(st));
             x += w;
@@ -207,7 +223,8 @@ private:
         y_ += line.height;
         out_.push_back(std::move(line));
         line_.clear();
-        lineWidth_ = 0;
+        closedWidth_ = 0;
+        lastText_.clear();
         hasWord_ = false;
         ++linesEmitted_;
     }
@@ -222,7 +239,10 @@ private:
     RunStyle blockStyle_;
     std::vector<Frag> line_;
     std::vector<Frag> pending_;
-    double lineWidth_ = 0;
+    // The line so far: the width of its stretches of one style but the last, and the last one.
+    double closedWidth_ = 0;
+    std::string lastText_;
+    RunStyle lastStyle_;
     bool hasWord_ = false;
     int linesEmitted_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -397,6 +398,65 @@ TEST_F(DocumentViewTest, RebuildsItsTexturesWhenTheScaleChanges) {
         fresh->releaseTextures();
     }
     EXPECT_EQ(drawn(*fresh, 1), once);
+}
+
+// Where ink lies across the rows [y0, y1) of a canvas: each stretch of columns with any pixel
+// more than half opaque, as [first, last] column.
+std::vector<std::pair<int, int>> inkSpans(const Canvas& c, int y0, int y1) {
+    std::vector<std::pair<int, int>> spans;
+    for (int x = 0; x < c.surface->w; ++x) {
+        bool ink = false;
+        for (int y = y0; y < y1 && !ink; ++y) ink = c.at(x, y).a > 128;
+        if (!ink) continue;
+        if (!spans.empty() && spans.back().second == x - 1) spans.back().second = x;
+        else spans.push_back({x, x});
+    }
+    return spans;
+}
+
+// A space where the style changes is as wide on screen as a space between two words of one style,
+// at the fractional scales of phone screens as at whole ones. Each word is one "l": the gaps
+// between the glyphs' ink are the spaces. Thirty words of one style come first, so that a run
+// whose drawn width strays from its laid-out one moves the word after it by several pixels.
+TEST_F(DocumentViewTest, SpacesBetweenRunsOfTwoStylesAreAsWideAsInsideARun) {
+    std::string words;
+    for (int i = 0; i < 30; ++i) words += "l ";
+    struct Case {
+        const char* what;
+        std::string html;
+    };
+    const Case cases[] = {
+        {"into a link", "<p>" + words + "<a href=\"#\">l</a></p>"},
+        {"out of a link", "<p><a href=\"#\">" + words + "</a>l</p>"},
+        {"into bold", "<p>" + words + "<b>l</b></p>"},
+        {"out of bold", "<p><b>" + words + "</b>l</p>"},
+        {"into italic", "<p>" + words + "<i>l</i></p>"},
+        {"out of italic", "<p><i>" + words + "</i>l</p>"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = writeFile("spaces.html", c.html);
+        for (double scale : {1.6875, 1.667, 3.0}) {
+            SCOPED_TRACE(testing::Message() << c.what << " at " << scale << " pixels a unit");
+            DocumentStyle style;
+            style.pixelsPerUnit = scale;
+            auto view = DocumentView::open(path, {0, 0, 600, 60}, style);
+            ASSERT_TRUE(view);
+            ASSERT_EQ(1u, view->layout().lines.size());
+            Canvas canvas(static_cast<int>(600 * scale), static_cast<int>(60 * scale));
+            view->render(canvas.renderer, scaled(scale));
+            SDL_RenderFlush(canvas.renderer);
+            // Above the baseline, where a link's underline does not reach.
+            const LaidLine& line = view->layout().lines[0];
+            const int top = static_cast<int>((10 + line.y + 0.2 * line.height) * scale);
+            const auto spans = inkSpans(canvas, top, top + static_cast<int>(0.4 * line.height * scale));
+            ASSERT_EQ(31u, spans.size());
+            std::vector<int> inside;
+            for (size_t i = 1; i < 30; ++i) inside.push_back(spans[i].first - spans[i - 1].second);
+            std::sort(inside.begin(), inside.end());
+            EXPECT_LE(inside.back() - inside.front(), 1);
+            EXPECT_NEAR(spans[30].first - spans[29].second, inside[inside.size() / 2], 1);
+        }
+    }
 }
 
 // Renders the sample over the dark panel the game puts beneath the view, for a person to look at.
