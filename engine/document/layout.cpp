@@ -16,7 +16,12 @@ constexpr double kItemGap = 0.3;          // between list items
 struct Frag {
     std::string text;
     RunStyle style;
+    double width = 0;  // measured on its own
 };
+
+// How much wider, in font sizes, a piece of text may measure within a run than on its own: a
+// glyph's ink ends short of its advance at the piece's end, and rounding is done once a run.
+constexpr double kJoinSlack = 0.25;
 
 enum class AtomKind { Word, Space, Break };
 
@@ -50,7 +55,7 @@ std::vector<Atom> atomise(const HtmlBlock& block, double baseSize) {
         if (!frags.empty() && frags.back().style == st)
             frags.back().text += text;
         else
-            frags.push_back({std::move(text), st});
+            frags.push_back({std::move(text), st, 0});
     };
     for (const auto& run : block.runs) {
         const RunStyle st = styleFor(block, run, baseSize);
@@ -104,6 +109,7 @@ public:
     double run() {
         const bool pre = block_.kind == BlockKind::Preformatted;
         for (auto& atom : atomise(block_, base_)) {
+            for (auto& f : atom.frags) f.width = measure_.width(f.text, f.style);
             switch (atom.kind) {
                 case AtomKind::Break:
                     pending_.clear();
@@ -125,36 +131,46 @@ public:
     }
 
 private:
-    // The line's width with `more` after it, measured as it is drawn: each stretch of one style
-    // as a whole, since kerning and hinting make a run narrower or wider than its words apart.
-    double widthWith(const std::vector<Frag>& more) const {
-        double closed = closedWidth_;
-        std::string text = lastText_;
-        RunStyle style = lastStyle_;
-        bool any = !line_.empty();
+    // Whether the line takes `more`, measured as it is drawn: each stretch of one style as a
+    // whole, since kerning and hinting make a run wider or narrower than its words apart. The
+    // words' own widths settle it at once while the line is well short of full; only near the
+    // end is the line measured whole.
+    bool fits(const std::vector<Frag>& more) const {
+        double approx = approx_, slack = slack_;
         for (const auto& f : more) {
+            approx += f.width;
+            slack += kJoinSlack * f.style.size;
+        }
+        if (approx + slack <= avail_) return true;
+        double closed = 0;
+        std::string text;
+        RunStyle style;
+        bool any = false;
+        auto add = [&](const Frag& f) {
             if (any && f.style == style) {
                 text += f.text;
-                continue;
+                return;
             }
             if (any) closed += measure_.width(text, style);
             text = f.text;
             style = f.style;
             any = true;
-        }
-        return any ? closed + measure_.width(text, style) : 0;
+        };
+        for (const auto& f : line_) add(f);
+        for (const auto& f : more) add(f);
+        return (any ? closed + measure_.width(text, style) : 0) <= avail_;
     }
 
     void placeWord(std::vector<Frag>& word) {
         std::vector<Frag> spaced = pending_;
         spaced.insert(spaced.end(), word.begin(), word.end());
-        if (!line_.empty() && widthWith(spaced) > avail_ && hasWord_) {
+        if (!line_.empty() && !fits(spaced) && hasWord_) {
             pending_.clear();  // the space at a wrap is not shown
             finishLine();
         }
         for (auto& f : pending_) push(std::move(f));
         pending_.clear();
-        if (widthWith(word) <= avail_) {
+        if (fits(word)) {
             for (auto& f : word) push(std::move(f));
         } else {
             breakWord(word);
@@ -165,18 +181,22 @@ private:
     // A word wider than the line is cut between code points, filling each line.
     void breakWord(const std::vector<Frag>& word) {
         for (const auto& f : word) {
-            auto piece = [&](size_t from, size_t to) { return std::vector<Frag>{{f.text.substr(from, to - from), f.style}}; };
+            auto piece = [&](size_t from, size_t to) {
+                std::string text = f.text.substr(from, to - from);
+                const double w = measure_.width(text, f.style);
+                return std::vector<Frag>{{std::move(text), f.style, w}};
+            };
             size_t i = 0;
             while (i < f.text.size()) {
                 size_t end = i + codePointLength(f.text, i);
-                if (widthWith(piece(i, end)) > avail_ && !line_.empty()) {
+                if (!fits(piece(i, end)) && !line_.empty()) {
                     finishLine();
                     continue;
                 }
                 // At least one code point goes on every line, so the loop always advances.
                 while (end < f.text.size()) {
                     const size_t next = end + codePointLength(f.text, end);
-                    if (widthWith(piece(i, next)) > avail_) break;
+                    if (!fits(piece(i, next))) break;
                     end = next;
                 }
                 push(piece(i, end)[0]);
@@ -186,13 +206,8 @@ private:
     }
 
     void push(Frag f) {
-        if (!line_.empty() && f.style == lastStyle_) {
-            lastText_ += f.text;
-        } else {
-            if (!line_.empty()) closedWidth_ += measure_.width(lastText_, lastStyle_);
-            lastText_ = f.text;
-            lastStyle_ = f.style;
-        }
+        approx_ += f.width;
+        slack_ += kJoinSlack * f.style.size;
         line_.push_back(std::move(f));
     }
 
@@ -223,8 +238,7 @@ private:
         y_ += line.height;
         out_.push_back(std::move(line));
         line_.clear();
-        closedWidth_ = 0;
-        lastText_.clear();
+        approx_ = slack_ = 0;
         hasWord_ = false;
         ++linesEmitted_;
     }
@@ -239,10 +253,9 @@ private:
     RunStyle blockStyle_;
     std::vector<Frag> line_;
     std::vector<Frag> pending_;
-    // The line so far: the width of its stretches of one style but the last, and the last one.
-    double closedWidth_ = 0;
-    std::string lastText_;
-    RunStyle lastStyle_;
+    // The line so far: its words' and spaces' own widths added up, and how much wider it may be
+    // when measured whole.
+    double approx_ = 0, slack_ = 0;
     bool hasWord_ = false;
     int linesEmitted_ = 0;
 };
