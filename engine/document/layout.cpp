@@ -19,8 +19,8 @@ struct Frag {
     double width = 0;  // measured on its own
 };
 
-// How much wider, in font sizes, a piece of text may measure within a run than on its own: a
-// glyph's ink ends short of its advance at the piece's end, and rounding is done once a run.
+// How much wider, in font sizes, a stretch of text may measure within a run than on its own: a
+// glyph's ink ends short of its advance at the stretch's end, and rounding is done once a run.
 constexpr double kJoinSlack = 0.25;
 
 enum class AtomKind { Word, Space, Break };
@@ -181,7 +181,7 @@ private:
     // A word wider than the line is cut between code points, filling each line.
     void breakWord(const std::vector<Frag>& word) {
         for (const auto& f : word) {
-            auto piece = [&](size_t from, size_t to) {
+            auto cut = [&](size_t from, size_t to) {
                 std::string text = f.text.substr(from, to - from);
                 const double w = measure_.width(text, f.style);
                 return std::vector<Frag>{{std::move(text), f.style, w}};
@@ -189,17 +189,17 @@ private:
             size_t i = 0;
             while (i < f.text.size()) {
                 size_t end = i + codePointLength(f.text, i);
-                if (!fits(piece(i, end)) && !line_.empty()) {
+                if (!fits(cut(i, end)) && !line_.empty()) {
                     finishLine();
                     continue;
                 }
                 // At least one code point goes on every line, so the loop always advances.
                 while (end < f.text.size()) {
                     const size_t next = end + codePointLength(f.text, end);
-                    if (!fits(piece(i, next))) break;
+                    if (!fits(cut(i, next))) break;
                     end = next;
                 }
-                push(piece(i, end)[0]);
+                push(cut(i, end)[0]);
                 i = end;
             }
         }
