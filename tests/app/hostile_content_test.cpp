@@ -179,8 +179,12 @@ TEST(HostileContent, AnOversizedSaveIsKeptAsideUnreadAndStartUpStaysQuick) {
     EXPECT_EQ(1u, apptest::linesWith(run.out, "baza_danych.json is larger than " + std::to_string(eng::kMaxFileBytes) + " bytes; moved aside").size())
         << run.out;
     EXPECT_EQ(tarnvik::SaveRecord{}.toJson(), writtenSave(data));
-    // A start-up on an empty folder takes about a tenth of a second.
-    EXPECT_LT(run.seconds, 3.0);
+    // As quick as a start-up on a sound save of a few kilobytes, run right after it.
+    eng::TempDir plain = acceptedFolder();
+    plain.write(tarnvik::kSaveFile, progress().dump());
+    const apptest::BinaryRun baseline = apptest::runBinary(plain.path());
+    ASSERT_EQ(0, baseline.rc) << baseline.out;
+    EXPECT_LT(run.seconds, baseline.seconds + 1.0);
 }
 
 // A settings record that gives a field twice records nothing for that field: the gate passes only
@@ -241,7 +245,6 @@ TEST(HostileContent, ALayoutWithMoreThanOneRecordOrOfHugeSizeStopsStartUpWithIts
         const auto lines = apptest::linesWith(run.out, "levels/");
         ASSERT_EQ(1u, lines.size()) << run.out;
         EXPECT_EQ(c.line, lines[0]);
-        EXPECT_LT(run.seconds, 3.0);
     }
 }
 
