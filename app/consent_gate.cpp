@@ -1,5 +1,9 @@
 #include "app/consent_gate.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "app/records.h"
 #include "app/web_view.h"
 #include "engine/document/document_view.h"
@@ -90,9 +94,13 @@ ConsentGate buildConsentGate(std::function<void()> onAgree) {
 
 bool termsAccepted() {
     auto& s = ustawienia();
-    if (auto read = loadRecordFile(kSettingsFile)) {
+    std::vector<std::string> repeated;
+    if (auto read = loadRecordFile(kSettingsFile, &repeated)) {
+        // A field given twice records nothing: which of its values holds is no longer the
+        // player's word, and acceptance must be unmistakable.
+        auto once = [&](const char* key) { return std::find(repeated.begin(), repeated.end(), key) == repeated.end(); };
         for (const char* key : {"pierwsze_uruchomienie", "zaakceptowano_regulamin", "regulamin_wersja"})
-            if (auto it = read->find(key); it != read->end()) s[key] = *it;
+            if (auto it = read->find(key); it != read->end() && once(key)) s[key] = *it;
     }
     auto version = s.find("regulamin_wersja");
     auto accepted = s.find("zaakceptowano_regulamin");

@@ -1,6 +1,8 @@
 #include "app/records.h"
 
+#include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -40,13 +42,18 @@ std::optional<long long> wholeNumber(const nlohmann::json& v) {
     return std::nullopt;
 }
 
-void mergeList(const nlohmann::json& loaded, const char* key, std::array<long long, kListEntries + 1>& list) {
+// False when an entry that the file held for entries 1 to 999 was not taken (or the list is none).
+bool mergeList(const nlohmann::json& loaded, const char* key, std::array<long long, kListEntries + 1>& list) {
     auto it = loaded.find(key);
-    if (it == loaded.end() || !it->is_array()) return;
+    if (it == loaded.end()) return true;
+    if (!it->is_array()) return false;
+    bool all = true;
     for (int k = 1; k <= kListEntries; ++k) {
         if (static_cast<size_t>(k - 1) >= it->size()) break;
         if (auto n = wholeNumber((*it)[k - 1])) list[k] = *n;
+        else all = false;
     }
+    return all;
 }
 
 // The value as the console shows it: numbers as numbers, text as itself, a missing value as "nil";
@@ -104,8 +111,8 @@ bool saveDane() {
     return eng::store().save(dane().toJson(), kSaveFile);
 }
 
-std::optional<nlohmann::json> loadRecordFile(const std::string& name) {
-    auto read = eng::store().load(name);
+std::optional<nlohmann::json> loadRecordFile(const std::string& name, std::vector<std::string>* repeatedKeys) {
+    auto read = eng::store().load(name, repeatedKeys);
     if (!read || read->is_object()) return read;
     eng::store().setAside(name, "holds no record");
     return std::nullopt;
@@ -123,29 +130,49 @@ void loadAndMergeSave() {
         eng::print("BRAK DANYCH TWORZE NOWE");
     }
     if (!loadRecordFile(kSaveFile)) return;
-    auto read = loadRecordFile(kSaveFile);
+    std::vector<std::string> repeated;
+    auto read = loadRecordFile(kSaveFile, &repeated);
     if (!read) return;
     eng::print("DANE SA WCZYTUJE...");
     const nlohmann::json& loaded = *read;
     auto& d = dane();
-    mergeList(loaded, "poziom_", d.poziom_);
-    mergeList(loaded, "ruchy_", d.ruchy_);
-    if (auto it = loaded.find("poziom_dzwieku"); it != loaded.end())
-        if (auto n = wholeNumber(*it); n && (*n == 0 || *n == 1)) d.poziom_dzwieku = *n;
-    if (auto it = loaded.find("wybrany_jezyk"); it != loaded.end() && it->is_string() && knownLanguage(it->get<std::string>()))
-        d.wybrany_jezyk = it->get<std::string>();
+    // Fields whose value in the file the record does not take. A missing field is none of them:
+    // only what the file held can be lost.
+    std::vector<std::string> dropped;
+    auto taken = [&](const char* key, bool ok) {
+        if (std::find(repeated.begin(), repeated.end(), key) != repeated.end()) dropped.push_back(std::string(key) + " (given more than once)");
+        else if (!ok) dropped.push_back(key);
+    };
+    taken("poziom_", mergeList(loaded, "poziom_", d.poziom_));
+    taken("ruchy_", mergeList(loaded, "ruchy_", d.ruchy_));
+    auto sound = loaded.find("poziom_dzwieku");
+    auto soundValue = sound != loaded.end() ? wholeNumber(*sound) : std::nullopt;
+    const bool soundOk = soundValue && (*soundValue == 0 || *soundValue == 1);
+    if (soundOk) d.poziom_dzwieku = *soundValue;
+    taken("poziom_dzwieku", sound == loaded.end() || soundOk);
+    auto language = loaded.find("wybrany_jezyk");
+    const bool languageOk = language != loaded.end() && language->is_string() && knownLanguage(language->get<std::string>());
+    if (languageOk) d.wybrany_jezyk = language->get<std::string>();
+    taken("wybrany_jezyk", language == loaded.end() || languageOk);
     // The skins become parts of file names: only the known values pass.
     eng::print(shown(loaded, "sklep_typ_rur"));
-    long long skin = 1;
     auto rur = loaded.find("sklep_typ_rur");
     auto rurValue = rur != loaded.end() ? wholeNumber(*rur) : std::nullopt;
-    if (rurValue && *rurValue >= 1 && *rurValue <= 3) skin = *rurValue;
-    else eng::print("logging");
-    d.sklep_typ_rur = skin;
-    long long tla = 1;
-    if (auto it = loaded.find("sklep_typ_tla"); it != loaded.end())
-        if (auto n = wholeNumber(*it); n && *n == 1) tla = *n;
-    d.sklep_typ_tla = tla;
+    const bool rurOk = rurValue && *rurValue >= 1 && *rurValue <= 3;
+    if (!rurOk) eng::print("logging");
+    d.sklep_typ_rur = rurOk ? *rurValue : 1;
+    taken("sklep_typ_rur", rur == loaded.end() || rurOk);
+    auto tla = loaded.find("sklep_typ_tla");
+    auto tlaValue = tla != loaded.end() ? wholeNumber(*tla) : std::nullopt;
+    const bool tlaOk = tlaValue && *tlaValue == 1;
+    d.sklep_typ_tla = 1;  // the one background there is
+    taken("sklep_typ_tla", tla == loaded.end() || tlaOk);
+    // The write below replaces what was dropped with defaults: the file as it was is kept first.
+    if (!dropped.empty()) {
+        std::string fields;
+        for (const auto& f : dropped) fields += (fields.empty() ? "" : ", ") + f;
+        eng::store().setAside(kSaveFile, "holds values the game cannot use, dropped from the record: " + fields);
+    }
     saveDane();
 }
 

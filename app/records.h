@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -43,11 +44,14 @@ void clearSettings();
 // Reads a record file through the table store: the object it holds, or nothing when it is missing
 // or unreadable. A file that parses but holds no object (null, a number, a list) holds no record:
 // it is moved aside with its bytes intact, as an unreadable one is, never written over.
-std::optional<nlohmann::json> loadRecordFile(const std::string& name);
+// `repeatedKeys` as for the table store's load.
+std::optional<nlohmann::json> loadRecordFile(const std::string& name, std::vector<std::string>* repeatedKeys = nullptr);
 
 // Load and merge (run once by the start sequence): reads baza_danych.json, merges what is sound
 // into the save record and writes it back whole. Every field is checked: a missing or mistyped
-// field or list entry keeps its default.
+// field or list entry keeps its default. When the file held a value that the record does not take
+// (a mistyped field or entry, a field given twice), the file is first moved aside as it is, with
+// one console line naming the fields dropped.
 void loadAndMergeSave();
 
 // Writes the whole save record to baza_danych.json; false (and a console line) when it failed.

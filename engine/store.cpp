@@ -9,6 +9,7 @@
 
 #include "engine/console.h"
 #include "engine/files.h"
+#include "engine/json_text.h"
 
 namespace eng {
 
@@ -71,17 +72,26 @@ bool TableStore::save(const nlohmann::json& table, const std::string& name) {
     auto target = dir_ / name;
     auto tmp = dir_ / ("." + name + ".tmp");
     std::string data = table.dump(1) + "\n";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && writeAll(fd, data) && ::fsync(fd) == 0;
+    // Whatever lies at the temporary name is the leftover of a save cut short, or was put there:
+    // its name goes (a link itself, never what it points to), and the file is made anew, so the
+    // save never writes through a link or into a file that another name shares.
+    ::unlink(tmp.c_str());
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const bool created = fd >= 0;
+    bool ok = created && writeAll(fd, data) && ::fsync(fd) == 0;
     int err = errno;
-    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (created && ::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
     if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) {
         ok = false;
         err = errno;
     }
     if (!ok) {
-        std::filesystem::remove(tmp, ec);
-        print("TABLE STORE: could not write " + name + ": " + std::strerror(err));
+        // Only a file this save made is removed: what stopped the open is not ours.
+        if (created) ::unlink(tmp.c_str());
+        print("TABLE STORE: could not write " + name + ": " + describeError(err));
         return false;
     }
     // The rename is durable only once the folder itself is synced.
@@ -93,7 +103,8 @@ bool TableStore::save(const nlohmann::json& table, const std::string& name) {
     return true;
 }
 
-std::optional<nlohmann::json> TableStore::load(const std::string& name) {
+std::optional<nlohmann::json> TableStore::load(const std::string& name, std::vector<std::string>* repeatedKeys) {
+    if (repeatedKeys) repeatedKeys->clear();
     if (!validName(name)) return std::nullopt;
     auto target = dir_ / name;
     const FileRead file = readRegularFile(target);
@@ -116,8 +127,11 @@ std::optional<nlohmann::json> TableStore::load(const std::string& name) {
         setAside(name, "nests deeper than " + std::to_string(kMaxDepth) + " levels");
         return std::nullopt;
     }
-    auto parsed = nlohmann::json::parse(file.bytes, nullptr, false);
-    if (!parsed.is_discarded()) return parsed;
+    JsonText parsed = parseJsonText(file.bytes);
+    if (!parsed.value.is_discarded()) {
+        if (repeatedKeys) *repeatedKeys = std::move(parsed.repeatedKeys);
+        return std::move(parsed.value);
+    }
     setAside(name, "cannot be read");
     return std::nullopt;
 }
@@ -127,12 +141,24 @@ void TableStore::setAside(const std::string& name, const std::string& why) {
     auto target = dir_ / name;
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     auto aside = dir_ / (name + ".bad-" + std::to_string(stamp));
+    // Any entry at a name, a link that leads nowhere or round in a loop too, takes that name:
+    // nothing is ever renamed over. A name that cannot even be looked at (too long for the
+    // system) leaves the file where it is.
     std::error_code ec;
-    for (int i = 1; std::filesystem::exists(aside); ++i) aside = dir_ / (name + ".bad-" + std::to_string(stamp) + "-" + std::to_string(i));
-    std::filesystem::rename(target, aside, ec);
+    for (int i = 1;; ++i) {
+        // A free name also comes with an error code (no such file); any other code is a failure.
+        const auto there = std::filesystem::symlink_status(aside, ec).type();
+        if (there == std::filesystem::file_type::not_found) {
+            ec.clear();
+            break;
+        }
+        if (ec) break;
+        aside = dir_ / (name + ".bad-" + std::to_string(stamp) + "-" + std::to_string(i));
+    }
+    if (!ec) std::filesystem::rename(target, aside, ec);
     if (ec) {
         blocked_.insert(name);
-        print("TABLE STORE: " + name + " " + why + " and could not be moved aside: " + ec.message());
+        print("TABLE STORE: " + name + " " + why + " and could not be moved aside: " + describeError(ec.value()));
     }
     else print("TABLE STORE: " + name + " " + why + "; moved aside as " + aside.filename().string());
 }

@@ -2,14 +2,23 @@
 // Tables kept as JSON files in the user's data folder.
 //
 // Writes are atomic (a temporary file in the same folder, flushed, synced and renamed over the old
-// one), so a crash mid-write leaves either the old file or the new one. A file that exists but
-// cannot be parsed, or nests deeper than kMaxDepth, is moved aside under a ".bad-<time>" name and
-// read as missing: no save is ever silently overwritten. Something that is not a regular file (a
-// named pipe, a folder) is never read from and never written over.
+// one), so a crash mid-write leaves either the old file or the new one. The temporary file is
+// always made anew under its name: whatever lay there, a link to a file elsewhere included, is
+// unlinked first and never written through.
+//
+// A file that exists but is no single JSON value (anything but white space after it, a NUL byte
+// included), nests deeper than kMaxDepth or is larger than kMaxFileBytes is moved aside under a
+// ".bad-<time>" name, its bytes untouched, and read as missing: no save is ever silently
+// overwritten. The name taken is one at which nothing lies, not even a link. When nothing can be
+// moved aside (the folder refuses, or the path of the new name is too long for the system), the
+// file stays where it is and is never written over in that run. Something that is not a regular
+// file (a named pipe, a folder) is never read from and never written over. No call of the store
+// throws: every failure is a console line and a result.
 #include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,7 +31,10 @@ public:
 
     // True when the whole table reached the disk. Failures are also printed on the console.
     bool save(const nlohmann::json& table, const std::string& name);
-    std::optional<nlohmann::json> load(const std::string& name);
+    // The table, or nothing when the file is missing or unusable. `repeatedKeys`, when given,
+    // receives the keys that the file's top-level object holds more than once: the table keeps
+    // the last value of each, so a caller that cannot lose the earlier ones keeps the file aside.
+    std::optional<nlohmann::json> load(const std::string& name, std::vector<std::string>* repeatedKeys = nullptr);
     // Moves an existing file aside under a ".bad-<time>" name, its bytes untouched, saying `why` on
     // the console; when it cannot be moved, the name is never written over in this run.
     void setAside(const std::string& name, const std::string& why);

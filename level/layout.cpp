@@ -7,6 +7,7 @@
 #include "app/level_table.h"
 #include "engine/console.h"
 #include "engine/files.h"
+#include "engine/json_text.h"
 
 namespace tarnvik {
 
@@ -312,7 +313,7 @@ LayoutResult loadLayoutFile(const std::filesystem::path& path, const std::string
     if (file.status == eng::FileRead::Status::TooLarge)
         return {std::nullopt, shownName + ": (file): is larger than " + std::to_string(eng::kMaxFileBytes) + " bytes"};
     if (file.status != eng::FileRead::Status::Ok) return {std::nullopt, shownName + ": (file): cannot be read"};
-    json j = json::parse(file.bytes, nullptr, false);
+    const json j = eng::parseJsonText(file.bytes).value;
     if (j.is_discarded()) return {std::nullopt, shownName + ": (file): is not valid JSON"};
     return parseLayout(j, shownName);
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,16 @@
 #include "app/app.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
+
+// clang says whether AddressSanitizer is on through __has_feature, gcc through a macro.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARNVIK_HAS_ASAN 1
+#endif
+#endif
+#ifndef TARNVIK_HAS_ASAN
+#define TARNVIK_HAS_ASAN 0
+#endif
 
 namespace apptest {
 
@@ -43,12 +54,12 @@ inline nlohmann::json soundSaveRecord() {
 }
 
 // The game binary on a data folder, ended by `timeout` if it hangs; its output lands in `log`.
-// `options` go on its command line as they stand. Outside the sanitizer build (whose shadow memory
+// `options` (already quoted where needed) go on its command line as they stand. Outside the sanitizer build (whose shadow memory
 // needs a vast address space) the game gets at most 4 GB of it, so that a file making it read
 // without end fails the test instead of filling the machine.
 inline int runGame(const std::filesystem::path& data, const std::filesystem::path& script,
                    const std::filesystem::path& log = "/dev/null", const std::string& options = "") {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || TARNVIK_HAS_ASAN
     const std::string limit;
 #else
     const std::string limit = "ulimit -v 4000000; ";
@@ -57,6 +68,39 @@ inline int runGame(const std::filesystem::path& data, const std::filesystem::pat
                       "\" --script \"" + script.string() + "\" " + options + " > \"" + log.string() + "\" 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// One run of the game binary: its exit code, everything it printed and how long it took.
+struct BinaryRun {
+    int rc = -1;
+    std::string out;
+    double seconds = 0;
+};
+
+// The binary on a data folder with `script`, `options` added to its command line.
+inline BinaryRun runBinary(const std::filesystem::path& data, const std::string& script = "quit\n", const std::string& options = "") {
+    eng::TempDir work;
+    work.write("run.txt", script);
+    BinaryRun r;
+    const auto start = std::chrono::steady_clock::now();
+    r.rc = runGame(data, work.path() / "run.txt", work.path() / "out.txt", options);
+    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    r.out = work.read("out.txt");
+    return r;
+}
+
+// The lines of `out` that hold `text`.
+inline std::vector<std::string> linesWith(const std::string& out, const std::string& text) {
+    std::vector<std::string> found;
+    size_t at = 0;
+    while (at < out.size()) {
+        size_t end = out.find('\n', at);
+        if (end == std::string::npos) end = out.size();
+        std::string line = out.substr(at, end - at);
+        if (line.find(text) != std::string::npos) found.push_back(line);
+        at = end + 1;
+    }
+    return found;
 }
 
 inline bool gateShown(eng::Harness& h) {

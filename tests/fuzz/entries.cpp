@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "app/consent_gate.h"
@@ -74,6 +75,44 @@ std::string consoleTame() {
     return "";
 }
 
+// How often each key of the input's top-level object occurs, read apart from the game's own
+// parsing: empty when the input is no JSON object.
+std::map<std::string, int> topLevelKeys(std::string_view input) {
+    std::map<std::string, int> counts;
+    auto count = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        if (event == nlohmann::json::parse_event_t::key && depth == 1) ++counts[parsed.get<std::string>()];
+        return true;
+    };
+    if (nlohmann::json::parse(input, count, false).is_discarded()) counts.clear();
+    return counts;
+}
+
+bool holdsNul(std::string_view input) { return input.find('\0') != std::string_view::npos; }
+
+// With no file kept aside, every value the file held for a field of the record is what was written.
+std::string nothingLostUnkept(std::string_view input, const nlohmann::json& written) {
+    const std::string& file = kSaveFile;
+    for (const auto& name : world().data.files())
+        if (name.rfind(file + ".bad-", 0) == 0) return "";
+    if (holdsNul(input)) return "a file with a NUL byte was merged without being kept";
+    const auto loaded = nlohmann::json::parse(input, nullptr, false);
+    if (!loaded.is_object()) return "";
+    const auto keys = topLevelKeys(input);
+    for (auto it = written.begin(); it != written.end(); ++it) {
+        auto held = loaded.find(it.key());
+        if (held == loaded.end()) continue;
+        if (auto k = keys.find(it.key()); k != keys.end() && k->second > 1) return it.key() + " was given twice and the file not kept";
+        if (!it->is_array()) {
+            if (*held != *it) return it.key() + " was dropped and the file not kept";
+            continue;
+        }
+        if (!held->is_array()) return it.key() + " was dropped and the file not kept";
+        for (size_t k = 0; k < held->size() && k < it->size(); ++k)
+            if ((*held)[k] != (*it)[k]) return it.key() + " entry " + std::to_string(k + 1) + " was dropped and the file not kept";
+    }
+    return "";
+}
+
 std::string saveMerge(std::string_view input) {
     fresh(kSaveFile, input);
     setSaveDefaults();
@@ -86,6 +125,7 @@ std::string saveMerge(std::string_view input) {
     if (back.is_discarded()) return "the written save does not parse";
     if (auto p = test::saveRecordProblem(back); !p.empty()) return "written save: " + p;
     if (back != dane().toJson()) return "the written save differs from the record in memory";
+    if (auto p = nothingLostUnkept(input, back); !p.empty()) return p;
     return consoleTame();
 }
 
@@ -100,6 +140,12 @@ std::string settingsDecision(std::string_view input) {
             return "the settings record took the member " + eng::echoed(it.key());
     if (accepted && (s.value("regulamin_wersja", nlohmann::json()) != kTermsVersion || s.value("zaakceptowano_regulamin", nlohmann::json()) != true))
         return "the gate passed without version \"4\" accepted";
+    if (accepted) {
+        const auto keys = topLevelKeys(input);
+        if (holdsNul(input)) return "the gate passed on a file with a NUL byte";
+        for (const char* key : {"zaakceptowano_regulamin", "regulamin_wersja"})
+            if (auto k = keys.find(key); k == keys.end() || k->second != 1) return std::string("the gate passed on ") + key + " not given once";
+    }
     return consoleTame();
 }
 
@@ -107,6 +153,7 @@ std::string layoutLoader(std::string_view input) {
     const fs::path p = fresh("levels/fuzz.json", input);
     const LayoutResult r = loadLayoutFile(p, "levels/fuzz.json");
     if (r.layout.has_value() == !r.error.empty()) return "a layout and an error, or neither";
+    if (r.layout && holdsNul(input)) return "a layout passed with a NUL byte in its file";
     if (!r.layout) {
         if (r.error.rfind("levels/fuzz.json: ", 0) != 0) return "the error line does not name the file: " + eng::echoed(r.error);
         if (r.error.size() > 400) return "an error line of " + std::to_string(r.error.size()) + " bytes";

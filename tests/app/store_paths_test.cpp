@@ -1,0 +1,124 @@
+// What lies at the names the table store writes and moves files to, put there by a hostile hand or
+// left by a broken tool, run through the real binary: the store never writes outside the data
+// folder, never renames over anything, and never stops the game from starting.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/records.h"
+#include "app_support.h"
+#include "support/game.h"
+#include "support/save_record.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const std::string kSaveTmp = std::string(".") + tarnvik::kSaveFile + ".tmp";
+
+// The data folder's entries whose names start with `prefix`, links included.
+std::vector<fs::path> entriesStarting(const fs::path& dir, const std::string& prefix) {
+    std::vector<fs::path> out;
+    for (auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+    return out;
+}
+
+TEST(StorePaths, TheTemporaryNameNeverLeadsOutOfTheDataFolder) {
+    struct Case {
+        const char* what;
+        bool outsideExists;
+        std::function<void(const fs::path& outside, const fs::path& tmp)> lay;
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere", true, [](const fs::path& o, const fs::path& t) { fs::create_symlink(o, t); }},
+        {"a link to a name elsewhere that nothing holds yet", false, [](const fs::path& o, const fs::path& t) { fs::create_symlink(o, t); }},
+        {"a second name of a file elsewhere", true, [](const fs::path& o, const fs::path& t) { fs::create_hard_link(o, t); }},
+    };
+    const std::string notes = "the player's own notes\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::TempDir data, elsewhere;
+        data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
+        const fs::path outside = elsewhere.path() / "notes.txt";
+        if (c.outsideExists) elsewhere.write("notes.txt", notes);
+        c.lay(outside, data.path() / kSaveTmp);
+
+        const apptest::BinaryRun run = apptest::runBinary(data.path());
+        ASSERT_EQ(0, run.rc) << run.out;
+        if (c.outsideExists) EXPECT_TRUE(notes == elsewhere.read("notes.txt")) << "the file elsewhere is untouched";
+        else EXPECT_TRUE(elsewhere.files().empty()) << "nothing is created elsewhere";
+        const json saved = json::parse(data.read(tarnvik::kSaveFile), nullptr, false);
+        EXPECT_EQ("", tarnvik::test::saveRecordProblem(saved)) << "the save itself is written in the folder";
+        EXPECT_EQ((std::vector<std::string>{tarnvik::kSaveFile, tarnvik::kSettingsFile}), data.files()) << "the temporary name is gone";
+    }
+}
+
+// Links that lead nowhere but round in a loop, at every kept-aside name the run can pick.
+TEST(StorePaths, LinksAtTheKeptAsideNamesAreSteppedOverNeverRenamedOver) {
+    eng::TempDir data;
+    data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
+    const std::string broken = "{\"poziom_\": [1, 1, 1,";
+    data.write(tarnvik::kSaveFile, broken);
+    const long long now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::string prefix = std::string(tarnvik::kSaveFile) + ".bad-";
+    int loops = 0;
+    for (long long t = now - 1; t <= now + 60; ++t, ++loops) {
+        const std::string name = prefix + std::to_string(t);
+        fs::create_symlink(name, data.path() / name);
+    }
+
+    const apptest::BinaryRun run = apptest::runBinary(data.path());
+    ASSERT_EQ(0, run.rc) << run.out;
+    int links = 0;
+    std::vector<fs::path> kept;
+    for (const auto& p : entriesStarting(data.path(), prefix)) {
+        if (fs::is_symlink(fs::symlink_status(p))) ++links;
+        else kept.push_back(p);
+    }
+    EXPECT_EQ(loops, links) << "every link is still there";
+    ASSERT_EQ(1u, kept.size()) << run.out;
+    EXPECT_EQ(broken, data.read(kept[0].filename().string())) << "every byte kept";
+    EXPECT_EQ(1u, apptest::linesWith(run.out, "moved aside as " + kept[0].filename().string()).size()) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("BRAK DANYCH TWORZE NOWE")) << "read as missing: the game starts on the defaults";
+    EXPECT_EQ("", tarnvik::test::saveRecordProblem(json::parse(data.read(tarnvik::kSaveFile), nullptr, false)));
+}
+
+// A data folder so deep that the save's own path is within the system's limit but its kept-aside
+// name is not: the save cannot be moved, so it stays as it is and nothing is written over it.
+TEST(StorePaths, ASaveThatCannotBeMovedForItsPathsLengthStaysAsItIsAndTheGameStarts) {
+    eng::TempDir base, work;
+    // PATH_MAX counts the closing NUL: the save's path is 4095 bytes, "…json.bad-<time>" passes it.
+    const size_t folderLength = 4095 - 1 - std::string(tarnvik::kSaveFile).size();
+    fs::path dir = base.path();
+    while (dir.string().size() + 1 + 200 + 1 + 1 <= folderLength) dir /= std::string(200, 'd');
+    dir /= std::string(folderLength - dir.string().size() - 1, 'e');
+    ASSERT_EQ(folderLength, dir.string().size());
+    fs::create_directories(dir);
+    const std::string broken = "{\"poziom_\": [1, 1, 1,";
+    std::ofstream(dir / tarnvik::kSettingsFile) << tarnvik::test::kAcceptedSettings;
+    std::ofstream(dir / tarnvik::kSaveFile, std::ios::binary) << broken;
+    const fs::path marker = work.path() / "started.png";
+
+    const apptest::BinaryRun run = apptest::runBinary(dir, "wait 4000\nshot " + marker.string() + "\nquit\n");
+    ASSERT_EQ(0, run.rc) << run.out;
+    EXPECT_TRUE(fs::exists(marker)) << "the run went on past start-up";
+    std::ifstream in(dir / tarnvik::kSaveFile, std::ios::binary);
+    EXPECT_EQ(broken, std::string(std::istreambuf_iterator<char>(in), {})) << "the save as it was";
+    EXPECT_EQ(2u, std::distance(fs::directory_iterator(dir), fs::directory_iterator{})) << "nothing added beside it";
+    EXPECT_EQ(1u, apptest::linesWith(run.out, "TABLE STORE: baza_danych.json cannot be read and could not be moved aside: "
+                                              "its path is too long for the system").size())
+        << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("SAVE FILE UNUSABLE: baza_danych.json is left as it is")) << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("BRAK DANYCH TWORZE NOWE")) << run.out;
+}
+
+}  // namespace
