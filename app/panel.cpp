@@ -1,4 +1,4 @@
-#include "level/panel_look.h"
+#include "app/panel.h"
 
 #include "engine/engine.h"
 
