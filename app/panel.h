@@ -52,8 +52,8 @@ struct Panel {
 Panel buildPanel(eng::Group& parent, double W, double H, const PanelLook& look);
 
 // The panel buttons' press look: exposure 1 while pressed, back to 0 at once when the touch moves
-// or is cancelled; on release it fades back to 0 over 100 ms and `action` runs at once, whatever
-// the touch began on. Every phase is reported handled, and the tap a press makes ends at the
+// (over the button or off it, wherever it goes) or is cancelled anywhere; on a release over the
+// button it fades back to 0 over 100 ms and `action` runs at once, whatever the touch began on. Every phase is reported handled, and the tap a press makes ends at the
 // button: a tile beneath a shown panel never hears it, even while the input lock is clear.
 eng::ListenerId addPressLook(const std::shared_ptr<eng::Image>& button, std::function<void()> action);
 
