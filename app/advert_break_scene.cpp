@@ -4,7 +4,7 @@
 #include "app/records.h"
 #include "app/scene_params.h"
 #include "engine/engine.h"
-#include "level/panel_look.h"
+#include "app/panel.h"
 
 namespace tarnvik {
 

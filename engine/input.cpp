@@ -108,9 +108,9 @@ void Input::deliverGlobal(const TouchEvent& e, TouchState& st, const Object* onl
     }
 }
 
-void Input::watchTouch(int64_t id, std::function<void(const TouchEvent&)> fn) {
+void Input::watchTouch(int64_t id, std::function<void(const TouchEvent&)> fn, const ObjectPtr& besides) {
     auto it = touches_.find(id);
-    if (it != touches_.end()) it->second.watchers.push_back(std::move(fn));
+    if (it != touches_.end()) it->second.watchers.push_back({std::move(fn), besides});
 }
 
 void Input::touch(const TouchEvent& e) {
@@ -120,10 +120,14 @@ void Input::touch(const TouchEvent& e) {
     st.maxDist = std::max(st.maxDist, std::hypot(e.x - e.xStart, e.y - e.yStart));
 
     bool last = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled;
+    const Object* taker = nullptr;  // whose listener took this phase
     auto finish = [&] {
         if (e.phase != TouchPhase::Began) {
             auto watchers = touches_[e.id].watchers;
-            for (auto& w : watchers) w(e);
+            for (auto& w : watchers) {
+                auto besides = w.besides.lock();
+                if (!besides || besides.get() != taker) w.fn(e);
+            }
         }
         if (!last) return;
         auto it = touches_.find(e.id);
@@ -134,7 +138,7 @@ void Input::touch(const TouchEvent& e) {
     };
 
     if (auto f = focus_.lock(); f && !f->removed()) {
-        f->dispatchTouch(e);
+        if (f->dispatchTouch(e)) taker = f.get();
         deliverGlobal(e, st, f.get());
         finish();
         return;
@@ -150,6 +154,7 @@ void Input::touch(const TouchEvent& e) {
         if (o->removed()) continue;
         if (o->dispatchTouch(e)) {
             handled = true;
+            taker = o.get();
             break;
         }
     }

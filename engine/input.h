@@ -35,8 +35,9 @@ public:
     Object* focus() const;
 
     // Hears every later phase of touch `id` (one under way), wherever it goes and whoever takes it,
-    // until the touch ends: for a control without focus that must see its press leave it.
-    void watchTouch(int64_t id, std::function<void(const TouchEvent&)> fn);
+    // until the touch ends: for a control without focus that must see its press leave it. The
+    // phases that `besides` takes itself (through its own touch listeners) are left to it.
+    void watchTouch(int64_t id, std::function<void(const TouchEvent&)> fn, const ObjectPtr& besides = nullptr);
 
     // Frame-loop entry points: every touch phase of the frame, then the taps they produced.
     void touch(const TouchEvent& e);
@@ -58,7 +59,11 @@ private:
         double maxDist = 0;
         bool native = false;
         std::set<ListenerId> heard;
-        std::vector<std::function<void(const TouchEvent&)>> watchers;
+        struct Watcher {
+            std::function<void(const TouchEvent&)> fn;
+            std::weak_ptr<Object> besides;
+        };
+        std::vector<Watcher> watchers;
     };
     bool globalAlive(const Global& g) const;
     void deliverGlobal(const TouchEvent& e, TouchState& st, const Object* onlyOwner);

@@ -92,7 +92,9 @@ void Turning::blinkTick(LevelState& s) {
 }
 
 void Turning::valveTap(LevelState& s) {
-    if (s.lock.isSet() || rotationLock) return;
+    // A won level is not won again. The lock alone does not hold it: a resume clears the lock,
+    // and a panel's play button can be pressed after the win has begun.
+    if (s.win.started || s.lock.isSet() || rotationLock) return;
     if (countRight(s) == tileCount(s)) s.startWin();
 }
 

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app.h"
+#include "src/game_hooks.h"
 #include "engine/engine.h"
 #include "engine/testing.h"
 

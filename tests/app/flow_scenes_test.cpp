@@ -3,7 +3,7 @@
 #include "app/advert_break_scene.h"
 #include "app/restart_scene.h"
 #include "app_support.h"
-#include "level/panel_look.h"
+#include "app/panel.h"
 
 using apptest::count;
 

@@ -179,6 +179,38 @@ TEST_F(InputTest, WatchedTouchIsHeardWhereverItGoesUntilItEnds) {
     EXPECT_EQ((std::vector<std::string>{"button:began", "other:cancelled", "watch:cancelled"}), log);
 }
 
+// A watch beside the pressed object hears only the phases that object does not take itself:
+// those that land elsewhere, another object's, and those its listener declines.
+TEST_F(InputTest, WatchBesideAnObjectLeavesItThePhasesItTakes) {
+    auto button = box("button", 100, 100, 50, 50);
+    auto other = box("other", 300, 100);
+    logTouches(other, true);
+    bool takes = true;
+    std::weak_ptr<RectShape> weak = button;
+    button->addTouchListener([&, weak](const TouchEvent& t) {
+        log.push_back(std::string("button:") + phaseName(t.phase));
+        if (t.phase == TouchPhase::Began)
+            e().input().watchTouch(
+                t.id, [this](const TouchEvent& w) { log.push_back(std::string("watch:") + phaseName(w.phase)); }, weak.lock());
+        return takes;
+    });
+    h.touch(TouchPhase::Began, 100, 100);
+    h.touch(TouchPhase::Moved, 105, 100);
+    h.touch(TouchPhase::Moved, 300, 100);
+    h.touch(TouchPhase::Moved, 500, 300);
+    h.touch(TouchPhase::Moved, 100, 100);
+    h.touch(TouchPhase::Ended, 100, 100);
+    EXPECT_EQ((std::vector<std::string>{"button:began", "button:moved", "other:moved", "watch:moved", "watch:moved",
+                                        "button:moved", "button:ended"}),
+              log);
+    log.clear();
+    h.touch(TouchPhase::Began, 100, 100);
+    takes = false;
+    h.touch(TouchPhase::Moved, 105, 100);
+    h.touch(TouchPhase::Cancelled, 500, 300);
+    EXPECT_EQ((std::vector<std::string>{"button:began", "button:moved", "watch:moved", "watch:cancelled"}), log);
+}
+
 TEST_F(InputTest, ScrollViewClipsHitsAndScrollsAfterThreshold) {
     auto sv = newScrollView(layer(), 0, 50, 640, 360);
     sv->scrollHeight = 800;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "src/game_hooks.h"
 #include "level_fixture.h"
 
 namespace tarnvik::test {

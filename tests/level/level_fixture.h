@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -340,6 +341,25 @@ inline void expectStarsOfAWinIn(LevelHarness& lh, LevelState& s, int moves, size
     lh.h().stepMs(kWinTurnMs + 100);
     EXPECT_EQ(stars, s.win.stars);
     EXPECT_EQ(starPicture(stars), s.panels.stars->file());
+}
+
+// Once a win has completed with a loaded interstitial shown, another advert loaded and the save
+// file taken away: `again` taps the valve once more, as a player could, and the level is not won a
+// second time: no valve sound, no completion, no advert and no save follow.
+inline void expectNoSecondWin(LevelHarness& lh, const std::function<void()>& again) {
+    auto& ads = lh.e().ads();
+    const int shows = ads.shows();
+    ads.close();
+    ASSERT_NO_FATAL_FAILURE(lh.loadInterstitial());
+    const auto save = lh.h().dataDir() / "baza_danych.json";
+    ASSERT_TRUE(std::filesystem::remove(save)) << "the win saved";
+    const size_t valve = lh.plays("zasoby/dzwiek_zawor_2.wav"), done = lh.plays("zasoby/dzwiek_poziom_ukonczony.wav");
+    again();
+    lh.h().stepMs(kWinTurnMs + 500);
+    EXPECT_EQ(valve, lh.plays("zasoby/dzwiek_zawor_2.wav")) << "no second valve turn";
+    EXPECT_EQ(done, lh.plays("zasoby/dzwiek_poziom_ukonczony.wav")) << "no second completion";
+    EXPECT_EQ(shows, ads.shows()) << "no second advert";
+    EXPECT_FALSE(std::filesystem::exists(save)) << "no second save";
 }
 
 // The brightest the valve gets over one blink period, once a blink that a tick started before the

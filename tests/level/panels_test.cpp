@@ -1,6 +1,7 @@
 #include <map>
 #include <set>
 
+#include "app/advert_break_scene.h"
 #include "level/panels.h"
 #include "level_fixture.h"
 
@@ -320,6 +321,111 @@ TEST_F(PanelsTest, WhileTheLevelIsStillComingInTheButtonsWait) {
     lh.h().stepMs(1000);
     lh.tapObject(button("paused_menu"));
     EXPECT_EQ("menu_wybierz_poziom_1", lh.scenes().currentName());
+}
+
+
+// Presses that leave a button of a level panel or of the advert break: phases that land off the
+// button never reach its own listener, yet it must go dark at once and stay so, and only a
+// release over it acts.
+TEST(PanelPresses, APressThatLeavesAButtonDarkensItAtOnceAndOnlyAReleaseOverItActs) {
+    struct Step {
+        TouchPhase phase;
+        bool overButton;
+    };
+    struct Gesture {
+        const char* what;
+        std::vector<Step> steps;
+        bool acts;
+    };
+    // Those that do not act come first: they leave the panel up for the next.
+    const std::vector<Gesture> gestures = {
+        {"slides off and lifts elsewhere", {{TouchPhase::Moved, false}, {TouchPhase::Ended, false}}, false},
+        {"slides off and is cancelled there", {{TouchPhase::Moved, false}, {TouchPhase::Cancelled, false}}, false},
+        {"is cancelled away from it", {{TouchPhase::Cancelled, false}}, false},
+        {"is cancelled over it", {{TouchPhase::Cancelled, true}}, false},
+        {"slides off and back and lifts over it", {{TouchPhase::Moved, false}, {TouchPhase::Moved, true}, {TouchPhase::Ended, true}}, true},
+    };
+    struct Button {
+        const char* panel;  // the group that shows it
+        const char* name;
+    };
+    const std::vector<Button> buttons = {
+        {"panel_paused", "paused_resume"},   {"panel_paused", "paused_retry"},     {"panel_paused", "paused_menu"},
+        {"panel_complete", "complete_next"}, {"panel_complete", "complete_menu"},  {"panel_complete", "complete_retry"},
+        {"panel_failed", "failed_menu"},     {"panel_failed", "failed_retry"},     {"reklama_panel", "reklama_graj"},
+        {"reklama_panel", "reklama_powtorz"}, {"reklama_panel", "reklama_menu"},
+    };
+    const eng::Point away{400, 100};  // over the veil, clear of every button
+
+    LevelHarness lh;
+    registerAdvertBreakScene(lh.scenes());
+    lh.stubTargets();  // the others
+    lh.stub("gra_2");
+    lh.add(crossLayout(1));
+    auto exposure = [](const eng::Object& o) { return o.effect() ? o.effect()->exposure : -1; };
+
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        if (lh.scenes().currentName() == "gra_1") {  // so that it is built anew
+            lh.scenes().gotoScene("menu_wybierz_poziom_8");
+            lh.h().step();
+        }
+        auto& s = lh.enter("gra_1");
+        const std::string panel = b.panel;
+        if (panel == "panel_paused") {
+            lh.tapObject(*s.pauseButton);
+        } else if (panel == "panel_complete") {
+            lh.tapObject(*s.network.valve());
+            lh.h().stepMs(kWinTurnMs + 100);
+        } else if (panel == "panel_failed") {
+            lh.stepTo(s.time.limitMs + 8000);
+        } else {
+            ASSERT_TRUE(lh.scenes().gotoScene(kAdvertBreakScene, eng::Effect::None, 0, s.params.json()));
+            lh.h().step();
+        }
+        auto* group = lh.h().find(panel);
+        ASSERT_TRUE(group && group->isVisible);
+        auto* button = lh.h().find(b.name);
+        ASSERT_TRUE(button);
+        const eng::Point on = lh.centreOf(*button);
+        for (const auto& g : gestures) {
+            SCOPED_TRACE(g.what);
+            const std::string scene = lh.scenes().currentName();
+            lh.h().touch(TouchPhase::Began, on.x, on.y);
+            EXPECT_EQ(1, exposure(*button)) << "lit while pressed";
+            for (const auto& step : g.steps) {
+                const eng::Point at = step.overButton ? on : away;
+                lh.h().touch(step.phase, at.x, at.y);
+                EXPECT_EQ(0, exposure(*button)) << "dark from the first phase after the press";
+            }
+            const bool acted = lh.scenes().currentName() != scene || !group->isVisible;
+            EXPECT_EQ(g.acts, acted);
+            if (g.acts) break;
+            lh.h().stepMs(800);
+            EXPECT_EQ(0, exposure(*button)) << "and it stays dark";
+            EXPECT_EQ(scene, lh.scenes().currentName());
+            EXPECT_TRUE(group->isVisible);
+        }
+        lh.h().stepMs(1100);  // the change it made ends
+    }
+}
+
+// As a player sees it: level 1 paused, retry pressed, the finger slid to (400, 100) and lifted.
+TEST(PanelPresses, ThePausedPanelAfterASlideOffShowsNoLitButton) {
+    auto game = gameOn(1);
+    LevelState* s = shown(*game, 1);
+    ASSERT_NE(nullptr, s);
+    auto& h = *game->h;
+    h.tapObject(*s->pauseButton);
+    ASSERT_TRUE(s->panels.paused.group->isVisible);
+    const auto b = h.find("paused_retry")->contentBounds();
+    h.touch(TouchPhase::Began, b.x + b.w / 2, b.y + b.h / 2);
+    h.touch(TouchPhase::Moved, 400, 100);
+    h.touch(TouchPhase::Ended, 400, 100);
+    h.stepMs(800);
+    for (auto& button : s->panels.paused.buttons) EXPECT_EQ(0, button->effect()->exposure) << button->name;
+    EXPECT_EQ("gra_1", game->engine().scenes().currentName());
+    takeShot(h, "paused_after_a_slide_off.png");
 }
 
 }  // namespace

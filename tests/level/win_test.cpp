@@ -154,6 +154,26 @@ TEST_F(Winning, ALoadedInterstitialIsShownAndLevelTwoSaysSo) {
     EXPECT_TRUE(lh.h().consoleHas("pokaz reklame"));
 }
 
+// Whatever the input lock says, the valve of a level whose win has begun takes no more taps:
+// neither while it turns nor once the COMPLETE! panel shows.
+TEST_F(Winning, AWonLevelIsNotWonAgainWhenTheLockIsCleared) {
+    lh.loadInterstitial();
+    auto& s = play(5, 3);
+    ASSERT_TRUE(s.win.started);
+    lh.h().stepMs(1000);
+    s.lock.clear();
+    lh.tapObject(*s.network.valve());
+    lh.h().stepMs(kWinTurnMs + 500);
+    EXPECT_TRUE(s.panels.complete.group->isVisible);
+    EXPECT_EQ(1u, lh.plays("zasoby/dzwiek_zawor_2.wav")) << "one valve turn";
+    EXPECT_EQ(1u, lh.plays("zasoby/dzwiek_poziom_ukonczony.wav")) << "one completion";
+    EXPECT_EQ(1, lh.e().ads().shows());
+    expectNoSecondWin(lh, [&] {
+        s.lock.clear();
+        lh.tapObject(*s.network.valve());
+    });
+}
+
 TEST_F(Winning, NoInterstitialNoAdvert) {
     play(3, 1);
     lh.h().stepMs(5100);

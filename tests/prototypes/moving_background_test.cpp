@@ -1,5 +1,6 @@
 // gra_999: level 120 over a background that moves against the dragged board, tiles in skin 2, the
 // PAUSED panel showing from the start while play runs beneath it.
+#include "level/panels.h"
 #include "prototype_fixture.h"
 
 namespace tarnvik::test {
@@ -304,6 +305,28 @@ TEST(MovingBackground, ALossRunsBeneathThePausedPanelAndPlayThenLetsTheBoardBeWo
     EXPECT_EQ(70, dane().ruchy_[120]);
     takeShot(lh.h(), "gra_999_won_after_the_loss.png");
     dane().sklep_typ_rur = 1;
+}
+
+// Solved, its valve tapped beneath the PAUSED panel that shows from the start, play pressed (which
+// clears the input lock), the valve tapped again: one win, one advert, one save.
+TEST(MovingBackground, PlayAfterTheWinHasBegunLetsTheValveWinNoSecondTime) {
+    LevelHarness lh;
+    addPrototypes(lh);
+    ASSERT_NO_FATAL_FAILURE(lh.loadInterstitial());
+    auto& s = lh.enter(kScene);
+    solveClearOfButtons(lh, s);
+    tapClearOfButtons(lh.h(), s, *s.network.valve());
+    ASSERT_TRUE(s.win.started);
+    lh.h().stepMs(kWinTurnMs + 100);
+    ASSERT_TRUE(s.panels.complete.group->isVisible);
+    EXPECT_TRUE(s.panels.paused.group->isVisible) << "still over it";
+    EXPECT_EQ(1, lh.e().ads().shows());
+    expectNoSecondWin(lh, [&] {
+        lh.tapObject(*lh.h().find("paused_resume"));
+        lh.h().stepMs(kResumeUnlockMs + 50);
+        EXPECT_FALSE(s.lock.isSet()) << "play has cleared the lock";
+        tapClearOfButtons(lh.h(), s, *s.network.valve());
+    });
 }
 
 TEST(MovingBackground, ItsButtonsLeadWhereLevel120sLead) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/app.h"
+#include "src/game_hooks.h"
 #include "engine/testing.h"
 
 namespace tarnvik::test {

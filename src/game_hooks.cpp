@@ -1,4 +1,4 @@
-#include "app/app.h"
+#include "src/game_hooks.h"
 
 #include "app/advert_break_scene.h"
 #include "app/content_area.h"

@@ -1,4 +1,4 @@
-#include "level/panel_look.h"
+#include "app/panel.h"
 
 #include "engine/engine.h"
 
@@ -49,7 +49,17 @@ eng::ListenerId addPressLook(const std::shared_ptr<eng::Image>& button, std::fun
         if (!b) return true;
         switch (e.phase) {
             // A fresh effect each time, so a release fade still running cannot pull it back down.
-            case eng::TouchPhase::Began: b->setExposureEffect(1); break;
+            case eng::TouchPhase::Began:
+                b->setExposureEffect(1);
+                // Without focus, the phases of a press that slides off never come back here: the
+                // button would stay lit for good. Those it still takes are its own to answer.
+                eng::input().watchTouch(
+                    e.id,
+                    [weak](const eng::TouchEvent&) {
+                        if (auto pressed = weak.lock()) pressed->setExposureEffect(0);
+                    },
+                    b);
+                break;
             case eng::TouchPhase::Moved:
             case eng::TouchPhase::Cancelled: b->setExposureEffect(0); break;
             case eng::TouchPhase::Ended: {
