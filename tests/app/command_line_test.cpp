@@ -34,8 +34,9 @@ struct Outcome {
 
 // The binary with `args`, in `work` (its current folder) under `env`.
 Outcome run(const eng::TempDir& work, const std::string& args, const std::string& env = kQuiet) {
-    const std::string cmd = "cd '" + work.path().string() + "' && env " + env + " timeout -s KILL 30 '" + TARNVIK_GAME_BIN + "' " + args +
-                            " > out.txt 2> err.txt";
+    // Under LeakSanitizer the list of suppressions used would stand on standard error too.
+    const std::string cmd = "cd '" + work.path().string() + "' && LSAN_OPTIONS=\"${LSAN_OPTIONS:-}:print_suppressions=0\" env " + env +
+                            " timeout -s KILL 30 '" + TARNVIK_GAME_BIN + "' " + args + " > out.txt 2> err.txt";
     const int status = std::system(cmd.c_str());
     Outcome r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
