@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/console.h"
 #include "engine/resources.h"
@@ -68,10 +72,41 @@ public:
 
 std::unique_ptr<AudioBackend> makeVirtualBackend(const Clock& clock) { return std::make_unique<VirtualBackend>(clock); }
 
-std::unique_ptr<AudioBackend> makeMixerBackend() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return nullptr;
-    return std::make_unique<MixerBackend>();
+namespace {
+
+// Sound drivers that find no device say so on standard error in lines of their own (ALSA in
+// eight); SDL's error holds what failed, and the caller says it once.
+class DriverChatterHidden {
+public:
+    DriverChatterHidden() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+        if (null >= 0) ::close(null);
+    }
+    ~DriverChatterHidden() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    DriverChatterHidden(const DriverChatterHidden&) = delete;
+    DriverChatterHidden& operator=(const DriverChatterHidden&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> makeMixerBackend(std::string* why) {
+    DriverChatterHidden quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0)
+        return std::make_unique<MixerBackend>();
+    if (why) *why = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
 }
 
 Audio::Audio(const Clock& clock, std::unique_ptr<AudioBackend> backend) : clock_(clock), backend_(std::move(backend)) {

@@ -27,8 +27,8 @@ public:
 };
 
 std::unique_ptr<AudioBackend> makeVirtualBackend(const Clock& clock);
-// Null when no audio device can be opened.
-std::unique_ptr<AudioBackend> makeMixerBackend();
+// Null when no audio device can be opened; `why` then holds the reason.
+std::unique_ptr<AudioBackend> makeMixerBackend(std::string* why = nullptr);
 
 struct Sound {
     std::string file;

@@ -71,7 +71,11 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     resources().setRoot(cfg_.resourceDir);
 
     std::unique_ptr<AudioBackend> backend;
-    if (!cfg_.headless) backend = makeMixerBackend();
+    if (!cfg_.headless) {
+        std::string why;
+        backend = makeMixerBackend(&why);
+        if (!backend) print("WARNING: no sound device, the game runs silent (" + echoed(why, 120) + ")");
+    }
     if (!backend) backend = makeVirtualBackend(*clock_);
     audio_ = std::make_unique<Audio>(*clock_, std::move(backend));
 
@@ -85,8 +89,7 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     input_.setRoots({stage_.get()});
     input_.setInterceptor([this](const TouchEvent& e) {
         // An advert lies above the documents: where it shows, it takes the touch.
-        for (auto& ad : nativeLayer_->children())
-            if (ad->effectivelyVisible() && ad->contentBounds().contains(e.x, e.y)) return false;
+        if (advertCovers(e.x, e.y)) return false;
         for (auto it = docs_.rbegin(); it != docs_.rend(); ++it) {
             auto keep = *it;
             if (keep->onTouch(e)) return true;
@@ -100,8 +103,17 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     int outW = cfg_.pixelWidth, outH = cfg_.pixelHeight;
     Backend drawing = Backend::Raster;
     if (!cfg_.headless) {
-        Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+        Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
         if (cfg_.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        windowedW_ = cfg_.pixelWidth;
+        windowedH_ = cfg_.pixelHeight;
+        SDL_DisplayMode desktop;
+        // A window that opens full screen has no size of its own to go back to: a window of the
+        // screen's shape, small enough to show its frame, stands in.
+        if (cfg_.fullScreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+            windowedW_ = std::max(1, desktop.w * 2 / 3);
+            windowedH_ = std::max(1, desktop.h * 2 / 3);
+        }
         window_ = SDL_CreateWindow(cfg_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg_.pixelWidth, cfg_.pixelHeight, flags);
         if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (window_ && !sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -181,7 +193,53 @@ void Engine::removeDocument(const std::shared_ptr<DocumentView>& doc) {
 }
 
 void Engine::setFullScreen(bool on) {
-    if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!window_ || on == fullScreen()) return;
+    if (on) {
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(window_, 0);
+        // Not every video driver gives the window its own size back by itself.
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    // Where the window manager answers later, its size change fits the picture again then.
+    fitToWindow();
+}
+
+bool Engine::fullScreen() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN); }
+
+bool Engine::fitToWindow() {
+    if (!sdlRenderer_ || !renderer_) return false;
+    int w = 0, h = 0;
+    // A minimised window may have no pixels at all: it keeps the fit it had.
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    if (w == view_.pixelW && h == view_.pixelH) return false;
+    // The frame's own renderers are made again at the new size, and the documents' textures
+    // belong to them.
+    for (auto& d : docs_) d->releaseTextures();
+    view_ = ScreenView::fit(W(), H(), w, h);
+    scale_ = view_.scale;
+    renderer_->resize(w, h);
+    renderer_->setView(view_);
+    return true;
+}
+
+bool Engine::advertCovers(double x, double y) const {
+    for (auto& ad : nativeLayer_->children())
+        if (ad->effectivelyVisible() && ad->contentBounds().contains(x, y)) return true;
+    return false;
+}
+
+bool Engine::wheelAt(double x, double y, double dx, double dy) {
+    if (advertCovers(x, y)) return false;
+    for (auto it = docs_.rbegin(); it != docs_.rend(); ++it) {
+        DocumentView& d = **it;
+        if (!d.visible() || !d.rect().contains(x, y)) continue;
+        d.dragBy(dy);
+        return true;
+    }
+    return input_.wheelAt(x, y, dx, dy);
 }
 
 void Engine::setBackground(Color c) {
@@ -234,6 +292,7 @@ void Engine::present() {
 
 bool Engine::drawFrame(std::chrono::steady_clock::time_point started) {
     if (!renderer_ || !sdlRenderer_) return false;
+    fitToWindow();
     if (!record(false, started)) return false;
     renderer_->drawWindow();
     renderer_->present();

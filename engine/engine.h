@@ -101,7 +101,18 @@ public:
     }
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }
+    // Full screen, or back to a window of the size it had before (two thirds of the display for
+    // one that opened full screen); the picture is fitted to the new size.
     void setFullScreen(bool on);
+    bool fullScreen() const;
+    // Fits the content area into the window's frame again once the window changed size: the same
+    // area, letterboxed into the new frame, and touches come back through the new view. True when
+    // the frame's size had changed.
+    bool fitToWindow();
+    // The mouse wheel at (x, y) in content units: moves what scrolls there as a drag by (dx, dy)
+    // would (a document view, else the scroll view a touch there would reach). False when
+    // nothing there scrolls.
+    bool wheelAt(double x, double y, double dx, double dy);
     void setStatusBarHidden(bool) {}  // desktop windows have no status bar
     void setBackground(Color c);
 
@@ -129,6 +140,7 @@ public:
     int64_t frameCount() const { return frames_; }
 
 private:
+    bool advertCovers(double x, double y) const;
     bool record(bool waitForPictures, std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
     struct FrameListener {
         ListenerId id;
@@ -156,6 +168,7 @@ private:
     bool quit_ = false;
     int exitCode_ = 0;
     int64_t frames_ = 0;
+    int windowedW_ = 0, windowedH_ = 0;  // the window's size when it is not full screen
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<Renderer> renderer_;

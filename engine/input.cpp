@@ -162,6 +162,19 @@ void Input::touch(const TouchEvent& e) {
     finish();
 }
 
+bool Input::wheelAt(double x, double y, double dx, double dy) {
+    auto hits = hitTest(x, y, false);
+    if (hits.empty()) return false;
+    for (Object* o = hits.front().get(); o; o = o->parent()) {
+        if (o->kind() != Kind::ScrollView) continue;
+        auto& sv = static_cast<ScrollView&>(*o);
+        if (sv.verticalScrollDisabled && !sv.horizontalScrollDisabled && dx == 0) std::swap(dx, dy);
+        sv.dragBy(dx, dy);
+        return true;
+    }
+    return false;
+}
+
 void Input::flushTaps() {
     auto taps = std::move(pendingTaps_);
     pendingTaps_.clear();

@@ -43,6 +43,12 @@ public:
     void touch(const TouchEvent& e);
     void flushTaps();
 
+    // The mouse wheel at a point, as a drag by (dx, dy) content units: the object a touch there
+    // would reach first decides; a scroll view, or anything inside one, moves that scroll view.
+    // On a view that scrolls sideways only, the common up-and-down turn moves it along. False when
+    // nothing there scrolls.
+    bool wheelAt(double x, double y, double dx, double dy);
+
     double tapThreshold = 10;  // content units
 
     // Topmost-first list of visible objects under a point with a touch (or tap) listener.

@@ -130,12 +130,33 @@ Renderer::Renderer(int w, int h, SDL_Renderer* window, Backend backend, int load
 Renderer::~Renderer() {
     frame_.clear();
     shown_.clear();
-    captureTextures_.reset();
-    if (captureRenderer_) SDL_DestroyRenderer(captureRenderer_);
-    if (captureSurface_) SDL_FreeSurface(captureSurface_);
+    dropCapture();
     textures_.reset();
     raster_.reset();
     if (upload_) SDL_DestroyTexture(upload_);
+}
+
+void Renderer::dropCapture() {
+    captureTextures_.reset();
+    if (captureRenderer_) SDL_DestroyRenderer(captureRenderer_);
+    if (captureSurface_) SDL_FreeSurface(captureSurface_);
+    captureRenderer_ = nullptr;
+    captureSurface_ = nullptr;
+}
+
+void Renderer::resize(int w, int h) {
+    if (w == w_ && h == h_) return;
+    w_ = w;
+    h_ = h;
+    // The resampled copies are of the old scale's sizes: the new frame needs none of them.
+    if (raster_) raster_ = std::make_unique<RasterBackend>(w, h, *store_);
+    if (upload_) {
+        SDL_DestroyTexture(upload_);
+        upload_ = SDL_CreateTexture(window_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    }
+    dropCapture();  // made again at the new size when next asked for
+    shownValid_ = false;
+    invalidate();
 }
 
 void Renderer::setView(const ScreenView& view) {

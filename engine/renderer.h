@@ -39,6 +39,10 @@ public:
     // Where the content area lies on the frame: everything drawn is placed by it and clipped to
     // the content area's pixels, so nothing spills into the bars of a screen of another shape.
     void setView(const ScreenView& view);
+    // The frame has a new size (the window's changed): the rasteriser's frame, the window's upload
+    // texture and the offscreen capture are made again at it; set the view for it next. Document
+    // views drawn so far must release their textures first.
+    void resize(int pixelWidth, int pixelHeight);
     double scale() const { return scale_; }
     void setBackground(Color c) {
         if (c.r != background_.r || c.g != background_.g || c.b != background_.b) invalidate();
@@ -80,6 +84,7 @@ public:
     size_t picturesDecoded() const;
 
 private:
+    void dropCapture();
     void prepare(Object& o);
     struct ImageCache;
     struct TextCache;

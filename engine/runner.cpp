@@ -7,32 +7,65 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
-#include <fstream>
-#include <sstream>
 
 #include "engine/driver.h"
+#include "engine/files.h"
 #include "engine/frame_log.h"
 #include "engine/frame_pacer.h"
 #include "engine/script.h"
+#include "engine/window_events.h"
 
 namespace eng {
 
 namespace {
 
+// A side of --window: digits only, 1 to kMaxWindowSide.
+bool parseSide(const std::string& s, int& out) {
+    if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoi(s);
+    return out >= 1 && out <= kMaxWindowSide;
+}
+
 bool parseSize(const std::string& s, int& w, int& h) {
     auto x = s.find('x');
-    if (x == std::string::npos) return false;
-    try {
-        size_t a = 0, b = 0;
-        w = std::stoi(s.substr(0, x), &a);
-        h = std::stoi(s.substr(x + 1), &b);
-        return a == x && b == s.size() - x - 1 && w > 0 && h > 0;
-    } catch (...) {
-        return false;
+    return x != std::string::npos && parseSide(s.substr(0, x), w) && parseSide(s.substr(x + 1), h);
+}
+
+// Why a script could not be read, in one line.
+std::string scriptRefusal(const std::filesystem::path& file, const FileRead& r) {
+    std::string why;
+    switch (r.status) {
+        case FileRead::Status::Missing: why = "there is no such file"; break;
+        case FileRead::Status::NotRegular: why = "it is not a regular file"; break;
+        case FileRead::Status::TooLarge: why = "it is larger than " + std::to_string(kMaxFileBytes) + " bytes"; break;
+        case FileRead::Status::Unreadable: why = r.error; break;
+        case FileRead::Status::Ok: break;
     }
+    return "cannot read script " + echoed(file.string(), 200) + ": " + why;
 }
 
 }  // namespace
+
+std::string usageLine(const std::string& program) {
+    return "usage: " + program +
+           " [--window WxH] [--headless] [--data-dir DIR] [--script FILE] [--seed N] [--scene NAME] [--meter] [--res-dir DIR] [--help]";
+}
+
+std::string helpText(const std::string& program) {
+    return usageLine(program) + "\n" +
+           "  --window WxH     the screen's pixel size, each side 1 to " + std::to_string(kMaxWindowSide) +
+           " (default: full screen on a display, 1920x1080 headless)\n"
+           "  --headless       no window: software rendering, silent audio, a fixed 60 fps clock\n"
+           "  --data-dir DIR   where the save file and the settings file are kept (default: the user's data folder)\n"
+           "  --script FILE    drive the game from a script; the run ends when the script runs out\n"
+           "  --seed N         seed of the random numbers\n"
+           "  --scene NAME     once start-up has shown its first scene, change to NAME with a 100 ms fade\n"
+           "  --meter          show the performance meter\n"
+           "  --res-dir DIR    resource folder (default: res/ beside the executable)\n"
+           "  --help           print this and stop\n"
+           "In a window: F11 or Alt+Enter switches between full screen and a window, Escape leaves full screen,\n"
+           "the mouse wheel scrolls; closing the window quits.\n";
+}
 
 std::optional<RunOptions> parseArgs(int argc, const char* const* argv, std::string* error) {
     RunOptions o;
@@ -50,8 +83,10 @@ std::optional<RunOptions> parseArgs(int argc, const char* const* argv, std::stri
         std::string v;
         if (a == "--headless") o.headless = true;
         else if (a == "--meter") o.meter = true;
+        else if (a == "--help") o.help = true;
         else if (a == "--window") {
-            if (!value(v) || !parseSize(v, o.width, o.height)) return fail("--window needs WIDTHxHEIGHT in pixels");
+            if (!value(v) || !parseSize(v, o.width, o.height))
+                return fail("--window needs WIDTHxHEIGHT in pixels, each side 1 to " + std::to_string(kMaxWindowSide));
         } else if (a == "--data-dir") {
             if (!value(v)) return fail("--data-dir needs a folder");
             o.dataDir = v;
@@ -100,71 +135,28 @@ void changeSceneAfterStart(Engine& e, const std::string& name) {
     });
 }
 
-namespace {
-
-void pollWindowEvents(Engine& e, Driver& d, bool& mouseDown) {
-    SDL_Event ev;
-    int ww = 1, wh = 1;
-    if (e.window()) SDL_GetWindowSize(e.window(), &ww, &wh);
-    auto toContent = [&](double wx, double wy) { return e.screenView().windowToContent(wx, wy, std::max(ww, 1), std::max(wh, 1)); };
-    while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-            case SDL_QUIT: e.requestQuit(); break;
-            case SDL_WINDOWEVENT:
-                if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) e.invalidate();
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
-                    Point p = toContent(ev.button.x, ev.button.y);
-                    mouseDown = true;
-                    d.touch(TouchPhase::Began, p.x, p.y);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown && ev.motion.which != SDL_TOUCH_MOUSEID) {
-                    Point p = toContent(ev.motion.x, ev.motion.y);
-                    d.touch(TouchPhase::Moved, p.x, p.y);
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.button == SDL_BUTTON_LEFT && mouseDown && ev.button.which != SDL_TOUCH_MOUSEID) {
-                    Point p = toContent(ev.button.x, ev.button.y);
-                    mouseDown = false;
-                    d.touch(TouchPhase::Ended, p.x, p.y);
-                }
-                break;
-            case SDL_FINGERDOWN:
-            case SDL_FINGERMOTION:
-            case SDL_FINGERUP: {
-                Point p = toContent(ev.tfinger.x * ww, ev.tfinger.y * wh);
-                TouchPhase ph = ev.type == SDL_FINGERDOWN ? TouchPhase::Began : ev.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
-                d.touch(ph, p.x, p.y);
-                break;
-            }
-            default: break;
-        }
-    }
-}
-
-}  // namespace
-
 int runMain(int argc, char** argv, const GameHooks& hooks) {
     std::string err;
+    const std::string program = argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "tarnvik";
     auto opts = parseArgs(argc, argv, &err);
     if (!opts) {
-        std::fprintf(stderr, "%s\n", err.c_str());
+        std::fprintf(stderr, "%s\n%s\n", err.c_str(), usageLine(program).c_str());
         return 2;
+    }
+    if (opts->help) {
+        std::fputs(helpText(program).c_str(), stdout);
+        return 0;
     }
     std::optional<std::vector<ScriptCommand>> script;
     if (!opts->script.empty()) {
-        std::ifstream in(opts->script);
-        if (!in) {
-            std::fprintf(stderr, "cannot read script %s\n", opts->script.string().c_str());
+        // A script is a few hundred bytes; a device, a pipe or a huge file in its place would
+        // otherwise be read for ever or until memory runs out.
+        const FileRead file = readRegularFile(opts->script);
+        if (file.status != FileRead::Status::Ok) {
+            std::fprintf(stderr, "%s\n", scriptRefusal(opts->script, file).c_str());
             return 2;
         }
-        std::stringstream ss;
-        ss << in.rdbuf();
-        script = parseScript(ss.str(), &err);
+        script = parseScript(file.bytes, &err);
         if (!script) {
             std::fprintf(stderr, "%s\n", err.c_str());
             return 2;
@@ -210,7 +202,7 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
 
         size_t next = 0;
         int waitFrames = 0;
-        bool mouseDown = false;
+        WindowEvents events(e, d);
         // One logic step with the script's commands for it; false once the run is to end.
         auto step = [&] {
             if (script) {
@@ -257,7 +249,7 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
             }
             double t0 = steadyMs();
             const auto started = std::chrono::steady_clock::now();
-            pollWindowEvents(e, d, mouseDown);
+            events.poll();
             for (int i = 0; i < steps && running; ++i) running = step();
             if (!running) break;
             bool drawn = e.drawFrame(started);

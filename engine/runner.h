@@ -17,7 +17,11 @@ struct RunOptions {
     std::optional<uint64_t> seed;
     std::string scene;
     bool meter = false;
+    bool help = false;  // print the options and stop
 };
+
+// The largest side --window takes: a frame beyond it would not fit in memory anyway.
+inline constexpr int kMaxWindowSide = 16384;
 
 struct GameHooks {
     // The content area (W, H: W the long side) for a screen of pw x ph pixels.
@@ -28,6 +32,9 @@ struct GameHooks {
 
 // Null with a message for an unknown or malformed option.
 std::optional<RunOptions> parseArgs(int argc, const char* const* argv, std::string* error);
+// One line naming every option, and the options with what each means (for --help).
+std::string usageLine(const std::string& program);
+std::string helpText(const std::string& program);
 // The resource folder beside the executable ("res"), unless given.
 std::filesystem::path defaultResourceDir();
 

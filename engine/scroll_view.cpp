@@ -44,10 +44,30 @@ void ScrollView::scrollTo(double sx, double sy) {
     content_->y = -std::clamp(sy, 0.0, maxScrollY());
 }
 
-bool ScrollView::onTouch(const TouchEvent& e) {
-    auto report = [&](ScrollEvent ev) {
-        if (listener) listener(ev);
+void ScrollView::report(const ScrollEvent& e) {
+    if (listener) listener(e);
+}
+
+void ScrollView::moveToward(double wantX, double wantY) {
+    // `past`: the way the content was moving when it went beyond the far end.
+    auto axis = [this](double want, double most, double& pos, bool& atLimit, const char* past, const char* before) {
+        double got = std::clamp(want, 0.0, most);
+        pos = -got;
+        bool limit = want != got;
+        if (limit && !atLimit) report({TouchPhase::Moved, true, want > got ? past : before});
+        atLimit = limit;
     };
+    if (!horizontalScrollDisabled) axis(wantX, maxScrollX(), content_->x, atLimitX_, "left", "right");
+    if (!verticalScrollDisabled) axis(wantY, maxScrollY(), content_->y, atLimitY_, "up", "down");
+}
+
+void ScrollView::dragBy(double dx, double dy) {
+    // A drag under way keeps its own account of the limits.
+    if (!tracking_) atLimitX_ = atLimitY_ = false;
+    moveToward(scrollX() - dx, scrollY() - dy);
+}
+
+bool ScrollView::onTouch(const TouchEvent& e) {
     switch (e.phase) {
         case TouchPhase::Began:
             tracking_ = true;
@@ -65,24 +85,7 @@ bool ScrollView::onTouch(const TouchEvent& e) {
                 dragging_ = true;
             report({TouchPhase::Moved, false, ""});
             if (!dragging_) return true;
-            if (!horizontalScrollDisabled) {
-                double want = startScrollX_ - dx;
-                double maxX = maxScrollX();
-                double got = std::clamp(want, 0.0, maxX);
-                content_->x = -got;
-                bool limit = want != got;
-                if (limit && !atLimitX_) report({TouchPhase::Moved, true, want > got ? "left" : "right"});
-                atLimitX_ = limit;
-            }
-            if (!verticalScrollDisabled) {
-                double want = startScrollY_ - dy;
-                double maxY = maxScrollY();
-                double got = std::clamp(want, 0.0, maxY);
-                content_->y = -got;
-                bool limit = want != got;
-                if (limit && !atLimitY_) report({TouchPhase::Moved, true, want > got ? "up" : "down"});
-                atLimitY_ = limit;
-            }
+            moveToward(startScrollX_ - dx, startScrollY_ - dy);
             return true;
         }
         case TouchPhase::Ended:

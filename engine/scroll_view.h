@@ -32,6 +32,9 @@ public:
     double scrollX() const { return -content_->x; }
     double scrollY() const { return -content_->y; }
     void scrollTo(double sx, double sy);
+    // Moves the content as a drag by (dx, dy) would, limits reported the same way (the mouse
+    // wheel: each turn a drag of its own, with no touch phases to report).
+    void dragBy(double dx, double dy);
     double maxScrollX() const;
     double maxScrollY() const;
 
@@ -39,6 +42,10 @@ public:
 
 private:
     bool onTouch(const TouchEvent& e);
+    void report(const ScrollEvent& e);
+    // The scroll position wanted, clamped to what can be scrolled; a limit reached is reported
+    // once, until the content comes away from it.
+    void moveToward(double wantX, double wantY);
     std::shared_ptr<Group> content_;
     bool tracking_ = false, dragging_ = false;
     double startScrollX_ = 0, startScrollY_ = 0;

@@ -64,7 +64,8 @@ Harness::Harness(Options o, GameHooks hooks) : hooks_(std::move(hooks)) {
         dataDir_ = o.dataDir;
     }
     EngineConfig cfg;
-    cfg.headless = true;
+    cfg.headless = !o.window;
+    cfg.backend = o.backend;
     cfg.pixelWidth = o.pixelWidth;
     cfg.pixelHeight = o.pixelHeight;
     cfg.resourceDir = o.resourceDir.empty() ? buildResources() : o.resourceDir;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
         uint64_t seed = 1;
         bool echo = false;
         double contentWidth = 0, contentHeight = 0;  // 0: from the game's content-area rule
+        // A real window (on SDL's dummy or offscreen video driver in tests) instead of none; its
+        // events go through WindowEvents.
+        bool window = false;
+        std::optional<Backend> backend = std::nullopt;  // what draws the window; unset: the engine's choice
     };
 
     // `hooks` may be empty for an engine without a game.

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a fresh Debian 12 machine lacks to build and run Tarnvik: the Debian packages and
 # the Bungee font (from the npm registry). Safe to run again: it only fetches what is missing.
+# clang and its sanitizer runtimes are there for scripts/test.sh, whose sanitizer pass builds with
+# clang (the release pass with gcc) and whose fuzzing needs libFuzzer.
 # With --bench it also installs the virtual X display (and its software OpenGL) that the windowed
 # benchmark (bench/windowed.sh) draws on; nothing else needs them.
 set -euo pipefail
@@ -11,6 +13,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   nlohmann-json3-dev libcairo2-dev libgumbo-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(xvfb libgl1-mesa-dri)

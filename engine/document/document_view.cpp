@@ -170,6 +170,8 @@ bool DocumentView::onTouch(const TouchEvent& e) {
     return true;
 }
 
+void DocumentView::dragBy(double dy) { scrollY_ = std::clamp(scrollY_ - dy, 0.0, maxScroll()); }
+
 TTF_Font* DocumentView::font(FontMap& fonts, int px, const RunStyle& style, bool underline) {
     px = std::max(px, 1);
     const Face& face = faces_[(style.italic ? 2 : 0) + (style.bold ? 1 : 0)];

@@ -78,6 +78,8 @@ public:
     // While visible, a touch that begins inside rect is taken by the view (true for all of that
     // touch's phases); dragging it scrolls vertically, clamped to the content, without bounce.
     bool onTouch(const TouchEvent& e);
+    // Scrolls as a drag of `dy` units would (the mouse wheel), clamped to the content.
+    void dragBy(double dy);
 
     double scrollY() const { return scrollY_; }
     double contentHeight() const;  // laid-out text plus the padding above and below it

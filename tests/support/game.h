@@ -24,6 +24,8 @@ struct GameOptions {
     int askedWidth = 0, askedHeight = 0;
     uint64_t seed = 1;
     bool echo = false;
+    bool window = false;  // a real window on the test's video driver (see eng::Harness::Options)
+    std::optional<eng::Backend> backend = std::nullopt;
 };
 
 class Game {
@@ -42,10 +44,17 @@ public:
         ho.dataDir = data.path();
         ho.seed = o.seed;
         ho.echo = o.echo;
+        ho.window = o.window;
+        ho.backend = o.backend;
         h = std::make_unique<eng::Harness>(ho, hooks());
         eng::RunOptions run;
         run.scene = o.scene;
         run.seed = o.seed;
+        // A window of a size asked for stays a window, as with --window.
+        if (o.window) {
+            run.width = o.pixelWidth;
+            run.height = o.pixelHeight;
+        }
         h->boot(run);
     }
     // Steps until `name` is the current scene and no change is under way.

@@ -70,7 +70,7 @@ std::map<std::string, DrawFn> build() {
         {"UI_wygrana_tlo.png", PanelKind::Complete},
         {"UI_pauza_tlo.png", PanelKind::Paused},
     };
-    for (const auto& [name, kind] : panels) m[name] = [kind](Canvas& c) { drawPanel(c, kind); };
+    for (const auto& [name, kind] : panels) m[name] = [kind = kind](Canvas& c) { drawPanel(c, kind); };
     m["UI_sklep_tlo.png"] = [](Canvas& c) { drawStoreCard(c, true); };
     m["UI_sklep_tlo_nie.png"] = [](Canvas& c) { drawStoreCard(c, false); };
     m["UI_sklep_przycisk.png"] = [](Canvas& c) { drawStoreButton(c, true); };
@@ -86,14 +86,14 @@ std::map<std::string, DrawFn> build() {
         {"UI_ikona_dzwiek_wl.png", Glyph::SoundOn},
         {"UI_ikona_dzwiek_wyl.png", Glyph::SoundOff},
     };
-    for (const auto& [name, g] : roundIcons) m[name] = [g](Canvas& c) { drawRoundIcon(c, g); };
+    for (const auto& [name, g] : roundIcons) m[name] = [g = g](Canvas& c) { drawRoundIcon(c, g); };
     const std::pair<const char*, Glyph> plateIcons[] = {
         {"ikona_menu.png", Glyph::Menu},
         {"ikona_restart.png", Glyph::Retry},
         {"ikona_graj.png", Glyph::Play},
         {"ikona_info.png", Glyph::Info},
     };
-    for (const auto& [name, g] : plateIcons) m[name] = [g](Canvas& c) { drawPlateIcon(c, g); };
+    for (const auto& [name, g] : plateIcons) m[name] = [g = g](Canvas& c) { drawPlateIcon(c, g); };
 
     for (int n = 0; n <= 3; ++n) {
         m["gwiazdki_" + std::to_string(n) + ".png"] = [n](Canvas& c) { drawStars(c, n, false); };
