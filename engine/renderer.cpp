@@ -118,7 +118,8 @@ FramePixels pixelsOf(SDL_Surface* s) {
 
 Renderer::Renderer(int w, int h, SDL_Renderer* window, Backend backend, int loaderThreads)
     : w_(w), h_(h), window_(window), backend_(window ? backend : Backend::Raster), screen_(ScreenView::fit(w, h, w, h)) {
-    store_ = std::make_unique<PictureStore>(scale_, PictureForms{}, loaderThreads);
+    // A window's frames do not wait for pictures: every loader may decode a large one.
+    store_ = std::make_unique<PictureStore>(scale_, PictureForms{}, loaderThreads, window ? loaderThreads : 1);
     if (backend_ == Backend::Textures) {
         textures_ = std::make_unique<TextureBackend>(window_, *store_, true);
     } else {
