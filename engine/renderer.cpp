@@ -41,6 +41,9 @@ namespace {
 // on uploading pictures that have not shown yet.
 constexpr auto kPrepare = std::chrono::milliseconds(5), kPrepareAtLeast = std::chrono::milliseconds(1);
 constexpr std::chrono::nanoseconds kUploadAhead = std::chrono::milliseconds(2);
+// While a scene is held back for its pictures the frames are cheap (the scene going out changes
+// little), so uploads take more of them.
+constexpr std::chrono::nanoseconds kUploadWhileWaiting = std::chrono::milliseconds(8);
 // Below this alpha a picture still loading is left out without waiting: hardly anything of it
 // would show.
 constexpr double kFaint = 0.25;
@@ -167,10 +170,48 @@ Renderer::ImageCache& Renderer::imageCache(Image& img) {
     if (!ic->pic || ic->file != img.file() || ic->store != store_->serial()) {
         ic->file = img.file();
         ic->store = store_->serial();
-        ic->pic = store_->request(resources().variantName(img.file()));
-        if (textures_) warm_.push_back(ic->pic);
+        ic->pic = requestFile(img.file());
     }
     return *ic;
+}
+
+PictureRef Renderer::requestFile(const std::string& file) {
+    PictureRef p = store_->request(resources().variantName(file));
+    if (textures_) warm_.push_back(p);
+    return p;
+}
+
+bool Renderer::picturesReady(Group& view) {
+    bool ready = true;
+    // Each child is looked at, so that everything missing is asked for at once.
+    for (auto& ch : view.children()) ready = shownReady(*ch, view_, 1.0) && ready;
+    if (!ready) waitingFor_ = true;
+    return ready;
+}
+
+bool Renderer::shownReady(Object& o, const Affine& parentM, double parentAlpha) {
+    if (!o.isVisible || o.removed()) return true;
+    const double alpha = parentAlpha * o.alpha;
+    if (alpha <= 0.0005) return true;
+    const Affine m = parentM * Affine::local(o.x, o.y, o.rotation, o.xScale, o.yScale);
+    if (o.kind() == Kind::Group || o.kind() == Kind::ScrollView) {
+        auto& g = static_cast<Group&>(o);
+        Affine shift;
+        shift.tx = g.childOffset().x;
+        shift.ty = g.childOffset().y;
+        bool ready = true;
+        for (auto& ch : g.children()) ready = shownReady(*ch, m * shift, alpha) && ready;
+        return ready;
+    }
+    if (o.kind() != Kind::Image) return true;
+    auto& img = static_cast<Image&>(o);
+    const Rect b = m.boundsOf(img.localBox());
+    const raster::IRect onScreen{raster::pixelFloor(b.x), raster::pixelFloor(b.y), raster::pixelCeil(b.right()), raster::pixelCeil(b.bottom())};
+    if (onScreen.intersect(screen_.content).empty()) return true;
+    StoredPicture& p = *imageCache(img).pic;
+    if (!store_->isReady(p)) return false;
+    // One that cannot be read draws nothing, however long it is waited for.
+    return !p.ok() || !textures_ || textures_->uploaded(p);
 }
 
 void Renderer::prepare(Object& o) {
@@ -192,19 +233,26 @@ void Renderer::prepare(Object& o) {
 
 bool Renderer::pictureReady(StoredPicture& p, double alpha) {
     if (waitForPictures_) return store_->ready(p);
+    ++leftOut_;
     // Still loading, or still going up to the card: left out of this frame. The frame that has it
     // differs, so it is drawn then. A picture barely seen yet (a scene fading in) is not waited for.
     const bool faint = alpha < kFaint;
     const auto now = std::chrono::steady_clock::now();
-    if (!store_->readyBy(p, faint ? now : prepareDeadline_) || !p.ok()) return false;
-    if (!textures_) return true;
+    if (!store_->readyBy(p, faint ? now : prepareDeadline_)) return false;
+    if (!p.ok()) {
+        --leftOut_;
+        return false;
+    }
     auto left = faint ? std::chrono::nanoseconds::zero() : std::chrono::duration_cast<std::chrono::nanoseconds>(prepareDeadline_ - std::chrono::steady_clock::now());
-    return textures_->upload(p, left);
+    if (textures_ && !textures_->upload(p, left)) return false;
+    --leftOut_;
+    return true;
 }
 
 bool Renderer::record(const std::vector<Group*>& below, const std::vector<DocumentView*>& docs, const std::vector<Group*>& above,
                       bool waitForPictures, std::chrono::steady_clock::time_point started) {
     ++frameNo_;
+    leftOut_ = 0;
     waitForPictures_ = waitForPictures;
     // The frame's logic may have used the time already, but something is always done, so that what
     // is loading gets there.
@@ -266,7 +314,12 @@ void Renderer::drawWindow() {
 void Renderer::present() {
     if (!window_) return;
     SDL_RenderPresent(window_);
-    if (textures_) textures_->uploadAhead(warm_, kUploadAhead);
+    uploadAhead();
+}
+
+void Renderer::uploadAhead() {
+    if (textures_) textures_->uploadAhead(warm_, waitingFor_ ? kUploadWhileWaiting : kUploadAhead);
+    waitingFor_ = false;
 }
 
 void Renderer::drawRaster() {

@@ -1,5 +1,7 @@
 #include "engine/testing.h"
 
+#include <SDL.h>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -64,7 +66,10 @@ Harness::Harness(Options o, GameHooks hooks) : hooks_(std::move(hooks)) {
         dataDir_ = o.dataDir;
     }
     EngineConfig cfg;
-    cfg.headless = true;
+    cfg.headless = !o.window;
+    cfg.backend = o.window;
+    // A test's window never shows on the desktop.
+    if (o.window) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     cfg.pixelWidth = o.pixelWidth;
     cfg.pixelHeight = o.pixelHeight;
     cfg.resourceDir = o.resourceDir.empty() ? buildResources() : o.resourceDir;

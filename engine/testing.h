@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
         uint64_t seed = 1;
         bool echo = false;
         double contentWidth = 0, contentHeight = 0;  // 0: from the game's content-area rule
+        // A window drawn by this back end through SDL's dummy video driver (nothing shows; SDL
+        // draws in software), instead of a headless run; its frames go through drawFrame().
+        std::optional<Backend> window = std::nullopt;
     };
 
     // `hooks` may be empty for an engine without a game.

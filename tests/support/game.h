@@ -24,6 +24,7 @@ struct GameOptions {
     int askedWidth = 0, askedHeight = 0;
     uint64_t seed = 1;
     bool echo = false;
+    std::optional<eng::Backend> window = std::nullopt;  // a window drawn by this back end (see eng::Harness::Options)
 };
 
 class Game {
@@ -42,6 +43,7 @@ public:
         ho.dataDir = data.path();
         ho.seed = o.seed;
         ho.echo = o.echo;
+        ho.window = o.window;
         h = std::make_unique<eng::Harness>(ho, hooks());
         eng::RunOptions run;
         run.scene = o.scene;
