@@ -485,6 +485,9 @@ Renderer::TextCache& Renderer::textCache(Text& t) {
             if (argb) {
                 SDL_LockSurface(argb);
                 fresh->pic = store_->fromStraight(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4, false);
+                // Rendered ahead, it goes up to the card ahead too, rather than in the frame that
+                // first shows it.
+                if (textures_) warm_.push_back(fresh->pic);
                 SDL_UnlockSurface(argb);
                 if (argb != s) SDL_FreeSurface(argb);
             }
