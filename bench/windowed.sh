@@ -106,7 +106,7 @@ run_game "$work/tour_headless.csv" "$work/tour.script" --headless
 # One line of figures from a frame log (lines of `scene` only, when given; a turn that ends a
 # transition counts as part of the entry):
 # frames|interval median|p95|p99|max|work median|p95|p99|max|over 25 ms|over 33 ms|longest entry|longest gap|RSS MB
-summary() {  # file [scene]
+summary() {  # file [scene] [headless: it presents nothing, so no gap is given]
   local rows="$work/rows"
   awk -F, -v want="${2:-}" 'NR > 1 && !/^#/ && (want == "" || $7 == want) { print $2, $3, $5, $6 }' "$1" > "$rows"
   if [ ! -s "$rows" ]; then
@@ -119,6 +119,7 @@ summary() {  # file [scene]
   n=$(wc -l < "$rows")
   counts=$(awk '{ if ($1 > 25) a++; if ($1 > 33) b++; if ($3 == 1 && $1 > e) e = $1; if ($4 > g) g = $4 } END { printf "%d (%.1f%%)|%d|%.1f|%.1f", a, 100 * a / NR, b, e, g }' "$rows")
   rss=$(awk '/^# peak_rss_kb/ { printf "%.0f", $3 / 1024 }' "$1")
+  if [ "${3:-}" = headless ]; then counts="${counts%|*}|—"; fi
   echo "$n|$(pct 1 .5)|$(pct 1 .95)|$(pct 1 .99)|$(pct 1 1)|$(pct 2 .5)|$(pct 2 .95)|$(pct 2 .99)|$(pct 2 1)|$counts|$rss"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -140,6 +141,6 @@ for size in 1920x1080 3840x2160; do
   row "level 8, 20 s, $size" "$(summary "$work/gra8_$size.csv" gra_8)" "$plainWork"
   row "tour of every scene, $size" "$(summary "$work/tour_$size.csv")" "$plainWork"
 done
-row "tour of every scene, headless, a frame a second" "$(summary "$work/tour_headless.csv")"
+row "tour of every scene, headless, a frame a second" "$(summary "$work/tour_headless.csv" "" headless)"
 row "level 8, SDL software renderer, rasteriser" "$(summary "$work/soft_raster.csv" gra_8)"
 row "level 8, SDL software renderer, textures" "$(summary "$work/soft_textures.csv" gra_8)"
