@@ -225,7 +225,7 @@ void Renderer::prepare(Object& o) {
         case Kind::Text:
             // Rendered ahead, while there is time left in the frame: a scene's texts are then
             // ready by the time it shows (its first frames are often off screen or faded out).
-            if (!waitForPictures_ && std::chrono::steady_clock::now() < prepareDeadline_) textCache(static_cast<Text&>(o));
+            if (!waitForPictures_ && std::chrono::steady_clock::now() < textsAheadUntil_) textCache(static_cast<Text&>(o));
             break;
         default: break;
     }
@@ -257,6 +257,8 @@ bool Renderer::record(const std::vector<Group*>& below, const std::vector<Docume
     // The frame's logic may have used the time already, but something is always done, so that what
     // is loading gets there.
     prepareDeadline_ = std::max(started + kPrepare, std::chrono::steady_clock::now() + kPrepareAtLeast);
+    // Texts not shown yet wait for a frame with time to spare: one can take milliseconds.
+    textsAheadUntil_ = started + kPrepare;
     store_->collect();
     for (Group* g : below) prepare(*g);
     for (Group* g : above) prepare(*g);

@@ -133,7 +133,7 @@ private:
     raster::IRect clip_;
     DrawList frame_, shown_;
     bool shownValid_ = false, forceNext_ = false, redrawAll_ = false, waitForPictures_ = true;
-    std::chrono::steady_clock::time_point prepareDeadline_;
+    std::chrono::steady_clock::time_point prepareDeadline_, textsAheadUntil_;
     int64_t frameNo_ = 0;
     int leftOut_ = 0;
     bool waitingFor_ = false;  // picturesReady found something missing since the last frame shown
