@@ -103,34 +103,36 @@ for size in 1920x1080 3840x2160; do
 done
 run_game "$work/tour_headless.csv" "$work/tour.script" --headless
 
-# One line of figures from a frame log (frames of `scene` only, when given):
-# frames|interval median|p95|p99|max|work median|p95|p99|max|over 25 ms|over 33 ms|longest entry|RSS MB
-summary() {  # file [scene]
+# One line of figures from a frame log (lines of `scene` only, when given; a turn that ends a
+# transition counts as part of the entry):
+# frames|interval median|p95|p99|max|work median|p95|p99|max|over 25 ms|over 33 ms|longest entry|longest gap|RSS MB
+summary() {  # file [scene] [headless: it presents nothing, so no gap is given]
   local rows="$work/rows"
-  awk -F, -v want="${2:-}" 'NR > 1 && !/^#/ && (want == "" || $6 == want) { print $2, $3, $5 }' "$1" > "$rows"
+  awk -F, -v want="${2:-}" 'NR > 1 && !/^#/ && (want == "" || $7 == want) { print $2, $3, $5, $6 }' "$1" > "$rows"
   if [ ! -s "$rows" ]; then
-    echo "0|-|-|-|-|-|-|-|-|-|-|-|-"
+    echo "0|-|-|-|-|-|-|-|-|-|-|-|-|-"
     return
   fi
   # Percentile p of a column, nearest rank.
   pct() { cut -d' ' -f"$1" "$rows" | sort -g | awk -v p="$2" '{ v[NR] = $1 } END { k = int(p * NR + 0.999999); if (k < 1) k = 1; if (k > NR) k = NR; printf "%.2f", v[k] }'; }
   local n counts rss
   n=$(wc -l < "$rows")
-  counts=$(awk '{ if ($1 > 25) a++; if ($1 > 33) b++; if ($3 == 1 && $1 > e) e = $1 } END { printf "%d (%.1f%%)|%d|%.1f", a, 100 * a / NR, b, e }' "$rows")
+  counts=$(awk '{ if ($1 > 25) a++; if ($1 > 33) b++; if ($3 == 1 && $1 > e) e = $1; if ($4 > g) g = $4 } END { printf "%d (%.1f%%)|%d|%.1f|%.1f", a, 100 * a / NR, b, e, g }' "$rows")
   rss=$(awk '/^# peak_rss_kb/ { printf "%.0f", $3 / 1024 }' "$1")
+  if [ "${3:-}" = headless ]; then counts="${counts%|*}|—"; fi
   echo "$n|$(pct 1 .5)|$(pct 1 .95)|$(pct 1 .99)|$(pct 1 1)|$(pct 2 .5)|$(pct 2 .95)|$(pct 2 .99)|$(pct 2 1)|$counts|$rss"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "Load when the run ended: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) CPUs"
 echo
-echo "| run | frames | interval median / p95 / p99 / max (ms) | work median / p95 / p99 / max (ms) | work / plain (median) | over 25 ms | over 33 ms | longest entry frame (ms) | peak RSS (MB) |"
-echo "|---|---|---|---|---|---|---|---|---|"
+echo "| run | frames | interval median / p95 / p99 / max (ms) | work median / p95 / p99 / max (ms) | work / plain (median) | over 25 ms | over 33 ms | longest entry frame (ms) | longest gap between presents (ms) | peak RSS (MB) |"
+echo "|---|---|---|---|---|---|---|---|---|---|"
 row() {  # label, summary line, plain median work
-  local n i50 i95 i99 imax w50 w95 w99 wmax o25 o33 entry rss r="—"
-  IFS='|' read -r n i50 i95 i99 imax w50 w95 w99 wmax o25 o33 entry rss <<< "$2"
+  local n i50 i95 i99 imax w50 w95 w99 wmax o25 o33 entry gap rss r="—"
+  IFS='|' read -r n i50 i95 i99 imax w50 w95 w99 wmax o25 o33 entry gap rss <<< "$2"
   [ -n "${3:-}" ] && [ "$w50" != "-" ] && r=$(ratio "$w50" "$3")
-  echo "| $1 | $n | $i50 / $i95 / $i99 / $imax | $w50 / $w95 / $w99 / $wmax | $r | $o25 | $o33 | $entry | $rss |"
+  echo "| $1 | $n | $i50 / $i95 / $i99 / $imax | $w50 / $w95 / $w99 / $wmax | $r | $o25 | $o33 | $entry | $gap | $rss |"
 }
 for size in 1920x1080 3840x2160; do
   plain=$(summary "$work/plain_$size.csv")
@@ -139,6 +141,6 @@ for size in 1920x1080 3840x2160; do
   row "level 8, 20 s, $size" "$(summary "$work/gra8_$size.csv" gra_8)" "$plainWork"
   row "tour of every scene, $size" "$(summary "$work/tour_$size.csv")" "$plainWork"
 done
-row "tour of every scene, headless, a frame a second" "$(summary "$work/tour_headless.csv")"
+row "tour of every scene, headless, a frame a second" "$(summary "$work/tour_headless.csv" "" headless)"
 row "level 8, SDL software renderer, rasteriser" "$(summary "$work/soft_raster.csv" gra_8)"
 row "level 8, SDL software renderer, textures" "$(summary "$work/soft_textures.csv" gra_8)"

@@ -15,6 +15,7 @@
 #include "engine/font_lookup.h"
 #include "engine/renderer.h"
 #include "engine/resources.h"
+#include "engine/scene_pictures.h"
 
 namespace eng {
 
@@ -134,6 +135,11 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     resources().setPixelsPerUnit(scale_);
     renderer_ = std::make_unique<Renderer>(outW, outH, sdlRenderer_, drawing);
     renderer_->setView(view_);
+    if (sdlRenderer_) {
+        pictures_ = std::make_unique<ScenePictures>(*renderer_, *clock_);
+        scenes_->setLeaving([this](const std::string& name, Group& view) { pictures_->leaving(name, view); });
+        scenes_->setHold([this](Group& incoming) { return pictures_->hold(incoming, scenes_->changesApplied()); });
+    }
 }
 
 Engine::~Engine() {
@@ -145,6 +151,7 @@ Engine::~Engine() {
     if (stage_) stage_->removeSelf();
     stage_.reset();
     audio_.reset();
+    pictures_.reset();
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -270,6 +277,7 @@ void Engine::step(const std::vector<TouchEvent>& touches) {
         (*l.fn)();
     }
     scenes_->step();
+    if (pictures_) pictures_->expect(scenes_->expected());
 }
 
 bool Engine::record(bool waitForPictures, std::chrono::steady_clock::time_point started) {
@@ -293,11 +301,17 @@ void Engine::present() {
 bool Engine::drawFrame(std::chrono::steady_clock::time_point started) {
     if (!renderer_ || !sdlRenderer_) return false;
     fitToWindow();
-    if (!record(false, started)) return false;
+    if (!record(false, started)) {
+        // Nothing to show, but what is on its way still goes up to the card.
+        renderer_->uploadAhead();
+        return false;
+    }
     renderer_->drawWindow();
     renderer_->present();
     return true;
 }
+
+bool Engine::picturesLeftOut() const { return renderer_ && renderer_->picturesLeftOut() > 0; }
 
 void Engine::invalidate() {
     if (renderer_) renderer_->invalidate();
@@ -331,6 +345,19 @@ bool Engine::saveFrame(const std::filesystem::path& png) {
     std::error_code ec;
     if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
     return IMG_SavePNG(renderer_->surface(), png.string().c_str()) == 0;
+}
+
+FramePixels Engine::windowPixels() const {
+    if (!sdlRenderer_) return {};
+    // The frame's pixels, at its top left where the window has since grown (made full screen).
+    FramePixels f;
+    f.w = view_.pixelW;
+    f.h = view_.pixelH;
+    f.px.resize(static_cast<size_t>(f.w) * f.h);
+    const SDL_Rect r{0, 0, f.w, f.h};
+    if (SDL_RenderReadPixels(sdlRenderer_, &r, SDL_PIXELFORMAT_ARGB8888, f.px.data(), f.w * 4) != 0) return {};
+    for (uint32_t& p : f.px) p |= 0xff000000u;
+    return f;
 }
 
 size_t Engine::textureBytes() const { return renderer_ ? renderer_->pictureBytes() : 0; }

@@ -35,6 +35,7 @@ namespace eng {
 class DocumentView;
 struct DocumentStyle;
 class Renderer;
+class ScenePictures;
 
 struct EngineConfig {
     int pixelWidth = 1920, pixelHeight = 1080;
@@ -125,10 +126,15 @@ public:
     // A window's frame: drawn and presented unless it would show the same as the one before;
     // true when it was. Pictures still loading are left out for a frame rather than waited for.
     bool drawFrame(std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
+    // Whether the frame recorded last left out pictures still on their way (a window's frames).
+    bool picturesLeftOut() const;
     // The window lost its pixels: the next frame is drawn whatever it shows.
     void invalidate();
     // The current display list through the rasteriser, as a PNG file.
     bool saveFrame(const std::filesystem::path& png);
+    // The frame the window presented last, read back from its renderer (for tests, whose windows SDL
+    // draws in software).
+    FramePixels windowPixels() const;
     // The current display list as a back end draws it (Textures: through SDL's software renderer,
     // offscreen); tests set the two side by side.
     FramePixels capture(Backend b);
@@ -172,6 +178,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<ScenePictures> pictures_;  // a window's only
     Engine* previous_ = nullptr;
 };
 

@@ -14,17 +14,19 @@ std::unique_ptr<FrameLog> FrameLog::fromEnvironment() {
     return std::make_unique<FrameLog>(f);
 }
 
-FrameLog::FrameLog(std::FILE* out) : out_(out) { std::fprintf(out_, "end_ms,interval_ms,work_ms,drawn,entry,scene\n"); }
+FrameLog::FrameLog(std::FILE* out) : out_(out) { std::fprintf(out_, "end_ms,interval_ms,work_ms,drawn,entry,gap_ms,scene\n"); }
 
 FrameLog::~FrameLog() {
     std::fprintf(out_, "# peak_rss_kb %ld\n", peakResidentKb());
     std::fclose(out_);
 }
 
-void FrameLog::frame(double endMs, double workMs, bool drawn, bool entry, const std::string& scene) {
+void FrameLog::frame(double endMs, double workMs, bool drawn, bool entry, const std::string& scene, bool upToDate) {
     double interval = lastEnd_ < 0 ? 0 : endMs - lastEnd_;
+    double gap = lastUpToDate_ < 0 ? interval : endMs - lastUpToDate_;
     lastEnd_ = endMs;
-    std::fprintf(out_, "%.3f,%.3f,%.3f,%d,%d,%s\n", endMs, interval, workMs, drawn ? 1 : 0, entry ? 1 : 0, scene.c_str());
+    if (upToDate || lastUpToDate_ < 0) lastUpToDate_ = endMs;
+    std::fprintf(out_, "%.3f,%.3f,%.3f,%d,%d,%.3f,%s\n", endMs, interval, workMs, drawn ? 1 : 0, entry ? 1 : 0, gap, scene.c_str());
 }
 
 long peakResidentKb() {

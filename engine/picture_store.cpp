@@ -116,8 +116,13 @@ namespace {
 std::atomic<uint64_t> nextSerial{1};
 }
 
-PictureStore::PictureStore(double ppu, PictureForms forms, int loaderThreads)
-    : ppu_(ppu), forms_(forms), hub_(std::make_shared<StoredPicture::Hub>()), serial_(nextSerial++), pool_(loaderThreads) {}
+PictureStore::PictureStore(double ppu, PictureForms forms, int loaderThreads, int largeAtOnce)
+    : ppu_(ppu),
+      forms_(forms),
+      largeDecodes_(std::max(1, largeAtOnce)),
+      hub_(std::make_shared<StoredPicture::Hub>()),
+      serial_(nextSerial++),
+      pool_(loaderThreads) {}
 
 PictureStore::~PictureStore() {
     // Pictures that outlive the store tell nobody; those it still holds go without a word.
@@ -133,28 +138,40 @@ PictureRef PictureStore::make(const std::string& name) {
 }
 
 PictureRef PictureStore::request(const std::string& name) {
+    const double reduce = std::min(1.0, ppu_ / fileDensity(name));
     auto it = byName_.find(name);
+    // One kept for another screen density (before the window changed size) serves its holders only.
     if (it != byName_.end())
-        if (auto p = it->second.lock()) return p;
+        if (auto p = it->second.lock(); p && p->reduce_ == reduce) return p;
     PictureRef p = make(name);
     p->path_ = resources().path(name).string();
-    p->reduce_ = std::min(1.0, ppu_ / fileDensity(name));
+    p->reduce_ = reduce;
     p->forms_ = forms_;
+    std::error_code ec;
+    p->fileBytes_ = std::filesystem::file_size(p->path_, ec);
+    if (ec) p->fileBytes_ = 0;
     StoredPicture* raw = p.get();
     PictureForms forms = forms_;
-    p->task_ = pool_.submit([this, raw, forms] { decode(*raw, forms); });
+    // The largest first: the last to finish is then a small one.
+    p->task_ = pool_.submit([this, raw, forms] { decode(*raw, forms); }, static_cast<int64_t>(p->fileBytes_));
     loading_.push_back(p);
     byName_[name] = p;
     return p;
 }
 
 void PictureStore::decode(StoredPicture& p, PictureForms forms) {
-    // A large file decoded holds its full-size pixels beside the copy made of them: one such at a
-    // time keeps the peak memory down, while small ones go on alongside.
-    std::error_code ec;
-    const bool large = std::filesystem::file_size(p.path_, ec) >= kLargeFileBytes && !ec;
-    std::unique_lock<std::mutex> oneLarge(largeDecode_, std::defer_lock);
-    if (large) oneLarge.lock();
+    // A large file decoded holds its full-size pixels beside the copy made of them: only so many
+    // at a time, while small ones go on alongside.
+    struct Slot {
+        std::counting_semaphore<>* s = nullptr;
+        ~Slot() {
+            if (s) s->release();
+        }
+    } slot;
+    if (p.fileBytes_ >= kLargeFileBytes) {
+        largeDecodes_.acquire();
+        slot.s = &largeDecodes_;
+    }
     SDL_Surface* raw = IMG_Load(p.path_.c_str());
     if (!raw) return;
     const int w = raw->w, h = raw->h;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,7 +26,7 @@ struct PictureForms {
     bool straight = false;       // for textures; dropped once uploaded
 };
 
-class StoredPicture {
+class StoredPicture : public std::enable_shared_from_this<StoredPicture> {
 public:
     ~StoredPicture();
     StoredPicture(const StoredPicture&) = delete;
@@ -54,6 +55,7 @@ private:
     uint64_t id_ = 0;
     std::string name_, path_;
     double reduce_ = 1;  // stored pixels per file pixel
+    uintmax_t fileBytes_ = 0;
     PictureForms forms_;
     bool ok_ = false, opaque_ = false;
     int w_ = 0, h_ = 0;
@@ -67,7 +69,10 @@ using PictureRef = std::shared_ptr<StoredPicture>;
 
 class PictureStore {
 public:
-    PictureStore(double pixelsPerUnit, PictureForms forms, int loaderThreads = TaskPool::defaultThreads());
+    // `largeAtOnce`: how many large files may be decoded side by side. Each holds its full-size
+    // pixels beside the copy made of them, so one at a time keeps the peak memory down where
+    // nothing waits on the time (headless frames wait for every picture anyway).
+    PictureStore(double pixelsPerUnit, PictureForms forms, int loaderThreads = TaskPool::defaultThreads(), int largeAtOnce = 1);
     // The screen's density, for pictures requested from now on.
     void setPixelsPerUnit(double ppu) { ppu_ = ppu; }
     ~PictureStore();
@@ -112,11 +117,11 @@ private:
     void decode(StoredPicture& p, PictureForms forms);
     bool finish(StoredPicture& p);
     PictureRef make(const std::string& name);
-    // Files from this size up are decoded one at a time.
+    // Files from this size up count as large.
     static constexpr uintmax_t kLargeFileBytes = 200 * 1024;
     double ppu_;
     PictureForms forms_;
-    std::mutex largeDecode_;
+    std::counting_semaphore<> largeDecodes_;
     std::shared_ptr<StoredPicture::Hub> hub_;
     std::unordered_map<std::string, std::weak_ptr<StoredPicture>> byName_;
     std::vector<PictureRef> loading_;

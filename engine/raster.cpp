@@ -419,6 +419,14 @@ Picture scaleRows(int sw, int sh, const RowSource& row, int w, int h) {
         return rows[k].data();
     };
     const double sx = static_cast<double>(sw) / w, sy = static_cast<double>(sh) / h;
+    // Every row samples the same columns: worked out once.
+    std::vector<int> col(static_cast<size_t>(w));
+    std::vector<uint32_t> colWeight(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        double u = std::clamp((x + 0.5) * sx - 0.5, 0.0, sw - 1.0);
+        col[x] = static_cast<int>(std::floor(u));
+        colWeight[x] = static_cast<uint32_t>((u - col[x]) * 256 + 0.5);
+    }
     for (int y = 0; y < h; ++y) {
         double v = std::clamp((y + 0.5) * sy - 0.5, 0.0, sh - 1.0);
         int y0 = static_cast<int>(std::floor(v));
@@ -427,13 +435,11 @@ Picture scaleRows(int sw, int sh, const RowSource& row, int w, int h) {
         const uint32_t* b = fetch(y0 + 1);  // evicts the older row, never y0's
         uint32_t* out = o.px.data() + static_cast<size_t>(y) * w;
         for (int x = 0; x < w; ++x) {
-            double u = std::clamp((x + 0.5) * sx - 0.5, 0.0, sw - 1.0);
-            int x0 = static_cast<int>(std::floor(u));
-            uint32_t wx = static_cast<uint32_t>((u - x0) * 256 + 0.5);
+            const int x0 = col[x];
             bool right = x0 + 1 < sw;
             uint32_t s00 = a[x0], s10 = right ? a[x0 + 1] : 0;
             uint32_t s01 = b ? b[x0] : 0, s11 = b && right ? b[x0 + 1] : 0;
-            out[x] = bilerp(s00, s10, s01, s11, wx, wy);
+            out[x] = bilerp(s00, s10, s01, s11, colWeight[x], wy);
         }
     }
     o.measure();

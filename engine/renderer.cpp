@@ -41,6 +41,9 @@ namespace {
 // on uploading pictures that have not shown yet.
 constexpr auto kPrepare = std::chrono::milliseconds(5), kPrepareAtLeast = std::chrono::milliseconds(1);
 constexpr std::chrono::nanoseconds kUploadAhead = std::chrono::milliseconds(2);
+// While a scene is held back for its pictures the frames are cheap (the scene going out changes
+// little), so uploads take more of them.
+constexpr std::chrono::nanoseconds kUploadWhileWaiting = std::chrono::milliseconds(8);
 // Below this alpha a picture still loading is left out without waiting: hardly anything of it
 // would show.
 constexpr double kFaint = 0.25;
@@ -118,7 +121,8 @@ FramePixels pixelsOf(SDL_Surface* s) {
 
 Renderer::Renderer(int w, int h, SDL_Renderer* window, Backend backend, int loaderThreads)
     : w_(w), h_(h), window_(window), backend_(window ? backend : Backend::Raster), screen_(ScreenView::fit(w, h, w, h)) {
-    store_ = std::make_unique<PictureStore>(scale_, PictureForms{}, loaderThreads);
+    // A window's frames do not wait for pictures: every loader may decode a large one.
+    store_ = std::make_unique<PictureStore>(scale_, PictureForms{}, loaderThreads, window ? loaderThreads : 1);
     if (backend_ == Backend::Textures) {
         textures_ = std::make_unique<TextureBackend>(window_, *store_, true);
     } else {
@@ -187,10 +191,48 @@ Renderer::ImageCache& Renderer::imageCache(Image& img) {
     if (!ic->pic || ic->file != img.file() || ic->store != store_->serial()) {
         ic->file = img.file();
         ic->store = store_->serial();
-        ic->pic = store_->request(resources().variantName(img.file()));
-        if (textures_) warm_.push_back(ic->pic);
+        ic->pic = requestFile(img.file());
     }
     return *ic;
+}
+
+PictureRef Renderer::requestFile(const std::string& file) {
+    PictureRef p = store_->request(resources().variantName(file));
+    if (textures_) warm_.push_back(p);
+    return p;
+}
+
+bool Renderer::picturesReady(Group& view) {
+    bool ready = true;
+    // Each child is looked at, so that everything missing is asked for at once.
+    for (auto& ch : view.children()) ready = shownReady(*ch, view_, 1.0) && ready;
+    if (!ready) waitingFor_ = true;
+    return ready;
+}
+
+bool Renderer::shownReady(Object& o, const Affine& parentM, double parentAlpha) {
+    if (!o.isVisible || o.removed()) return true;
+    const double alpha = parentAlpha * o.alpha;
+    if (alpha <= 0.0005) return true;
+    const Affine m = parentM * Affine::local(o.x, o.y, o.rotation, o.xScale, o.yScale);
+    if (o.kind() == Kind::Group || o.kind() == Kind::ScrollView) {
+        auto& g = static_cast<Group&>(o);
+        Affine shift;
+        shift.tx = g.childOffset().x;
+        shift.ty = g.childOffset().y;
+        bool ready = true;
+        for (auto& ch : g.children()) ready = shownReady(*ch, m * shift, alpha) && ready;
+        return ready;
+    }
+    if (o.kind() != Kind::Image) return true;
+    auto& img = static_cast<Image&>(o);
+    const Rect b = m.boundsOf(img.localBox());
+    const raster::IRect onScreen{raster::pixelFloor(b.x), raster::pixelFloor(b.y), raster::pixelCeil(b.right()), raster::pixelCeil(b.bottom())};
+    if (onScreen.intersect(screen_.content).empty()) return true;
+    StoredPicture& p = *imageCache(img).pic;
+    if (!store_->isReady(p)) return false;
+    // One that cannot be read draws nothing, however long it is waited for.
+    return !p.ok() || !textures_ || textures_->uploaded(p);
 }
 
 void Renderer::prepare(Object& o) {
@@ -204,7 +246,7 @@ void Renderer::prepare(Object& o) {
         case Kind::Text:
             // Rendered ahead, while there is time left in the frame: a scene's texts are then
             // ready by the time it shows (its first frames are often off screen or faded out).
-            if (!waitForPictures_ && std::chrono::steady_clock::now() < prepareDeadline_) textCache(static_cast<Text&>(o));
+            if (!waitForPictures_ && std::chrono::steady_clock::now() < textsAheadUntil_) textCache(static_cast<Text&>(o));
             break;
         default: break;
     }
@@ -212,23 +254,32 @@ void Renderer::prepare(Object& o) {
 
 bool Renderer::pictureReady(StoredPicture& p, double alpha) {
     if (waitForPictures_) return store_->ready(p);
+    ++leftOut_;
     // Still loading, or still going up to the card: left out of this frame. The frame that has it
     // differs, so it is drawn then. A picture barely seen yet (a scene fading in) is not waited for.
     const bool faint = alpha < kFaint;
     const auto now = std::chrono::steady_clock::now();
-    if (!store_->readyBy(p, faint ? now : prepareDeadline_) || !p.ok()) return false;
-    if (!textures_) return true;
+    if (!store_->readyBy(p, faint ? now : prepareDeadline_)) return false;
+    if (!p.ok()) {
+        --leftOut_;
+        return false;
+    }
     auto left = faint ? std::chrono::nanoseconds::zero() : std::chrono::duration_cast<std::chrono::nanoseconds>(prepareDeadline_ - std::chrono::steady_clock::now());
-    return textures_->upload(p, left);
+    if (textures_ && !textures_->upload(p, left)) return false;
+    --leftOut_;
+    return true;
 }
 
 bool Renderer::record(const std::vector<Group*>& below, const std::vector<DocumentView*>& docs, const std::vector<Group*>& above,
                       bool waitForPictures, std::chrono::steady_clock::time_point started) {
     ++frameNo_;
+    leftOut_ = 0;
     waitForPictures_ = waitForPictures;
     // The frame's logic may have used the time already, but something is always done, so that what
     // is loading gets there.
     prepareDeadline_ = std::max(started + kPrepare, std::chrono::steady_clock::now() + kPrepareAtLeast);
+    // Texts not shown yet wait for a frame with time to spare: one can take milliseconds.
+    textsAheadUntil_ = started + kPrepare;
     store_->collect();
     for (Group* g : below) prepare(*g);
     for (Group* g : above) prepare(*g);
@@ -294,7 +345,12 @@ void Renderer::drawWindow() {
 void Renderer::present() {
     if (!window_) return;
     SDL_RenderPresent(window_);
-    if (textures_) textures_->uploadAhead(warm_, kUploadAhead);
+    uploadAhead();
+}
+
+void Renderer::uploadAhead() {
+    if (textures_) textures_->uploadAhead(warm_, waitingFor_ ? kUploadWhileWaiting : kUploadAhead);
+    waitingFor_ = false;
 }
 
 void Renderer::drawRaster() {
@@ -460,6 +516,9 @@ Renderer::TextCache& Renderer::textCache(Text& t) {
             if (argb) {
                 SDL_LockSurface(argb);
                 fresh->pic = store_->fromStraight(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4, false);
+                // Rendered ahead, it goes up to the card ahead too, rather than in the frame that
+                // first shows it.
+                if (textures_) warm_.push_back(fresh->pic);
                 SDL_UnlockSurface(argb);
                 if (argb != s) SDL_FreeSurface(argb);
             }

@@ -57,12 +57,16 @@ public:
     bool record(const std::vector<Group*>& below, const std::vector<DocumentView*>& docs, const std::vector<Group*>& above,
                 bool waitForPictures = true, std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
     const DrawList& commands() const { return frame_; }
+    // Pictures the frame recorded last left out because they were still on their way.
+    int picturesLeftOut() const { return leftOut_; }
     // The next frame is drawn whole even when nothing changed (the window lost its pixels, say).
     void invalidate() { forceNext_ = redrawAll_ = true; }
 
     // Draws the recorded frame on the window, then shows it.
     void drawWindow();
     void present();
+    // Puts pictures that have not shown yet on the card, for a while; present() does it too.
+    void uploadAhead();
     // Draws the recorded frame with the rasteriser (made on first use in windowed runs).
     void drawRaster();
     // Records the frame and draws it with the rasteriser.
@@ -79,6 +83,14 @@ public:
     void prepareCapture(Backend b);
     FramePixels capture(Backend b);
 
+    // The picture of a resource file (its variant for this screen), asked for ahead of any object
+    // that shows it; for the texture back end it goes up to the card after the frames are shown.
+    PictureRef requestFile(const std::string& file);
+    // True once every picture that the visible objects under `view` show, with the view itself at
+    // rest (in place, unscaled, opaque), is decoded and, for the texture back end, on the card.
+    // What is missing is asked for, and uploads get more time after the next frame.
+    bool picturesReady(Group& view);
+
     // Bytes held by decoded pictures, resampled copies, textures and texts.
     size_t pictureBytes() const;
     size_t picturesDecoded() const;
@@ -91,6 +103,7 @@ private:
     ImageCache& imageCache(Image& img);
     TextCache& textCache(Text& t);
     bool pictureReady(StoredPicture& p, double alpha);
+    bool shownReady(Object& o, const Affine& m, double alpha);
     void record(Object& o, const Affine& m, double alpha);
     void recordPicture(Image& img, const Rect& box, const Affine& m, const raster::Tint& tint);
     void recordRect(RectShape& r, const Affine& m, double alpha);
@@ -125,8 +138,10 @@ private:
     raster::IRect clip_;
     DrawList frame_, shown_;
     bool shownValid_ = false, forceNext_ = false, redrawAll_ = false, waitForPictures_ = true;
-    std::chrono::steady_clock::time_point prepareDeadline_;
+    std::chrono::steady_clock::time_point prepareDeadline_, textsAheadUntil_;
     int64_t frameNo_ = 0;
+    int leftOut_ = 0;
+    bool waitingFor_ = false;  // picturesReady found something missing since the last frame shown
 };
 
 }  // namespace eng

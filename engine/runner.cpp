@@ -232,13 +232,16 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
         bool running = true;
         while (running) {
             uint64_t changes = e.scenes().changesApplied();
+            // The turn that ends a transition belongs to the entry it completes.
+            const bool changing = e.scenes().transitioning();
+            auto entry = [&] { return changing || changes != e.scenes().changesApplied() || e.scenes().transitioning(); };
             if (opts->headless) {
                 running = step();
                 // A headless run being timed draws a frame a second, as a screenshot would.
                 if (log && e.frameCount() % 60 == 0) {
                     double t0 = steadyMs();
                     e.render();
-                    log->frame(steadyMs(), steadyMs() - t0, true, changes != e.scenes().changesApplied() || e.scenes().transitioning(), e.scenes().currentName());
+                    log->frame(steadyMs(), steadyMs() - t0, true, entry(), e.scenes().currentName());
                 }
                 continue;
             }
@@ -255,7 +258,7 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
             bool drawn = e.drawFrame(started);
             if (log) {
                 double t1 = steadyMs();
-                log->frame(t1, t1 - t0, drawn, changes != e.scenes().changesApplied() || e.scenes().transitioning(), e.scenes().currentName());
+                log->frame(t1, t1 - t0, drawn, entry(), e.scenes().currentName(), drawn || !e.picturesLeftOut());
             }
         }
         code = e.exitCode();

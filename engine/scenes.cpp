@@ -59,6 +59,17 @@ void SceneManager::removeScene(const std::string& name) {
     drop(name);
 }
 
+void SceneManager::expect(const std::string& name) {
+    if (std::find(expected_.begin(), expected_.end(), name) == expected_.end()) expected_.push_back(name);
+}
+
+std::vector<std::string> SceneManager::expected() const {
+    std::vector<std::string> all = expected_;
+    for (auto& n : expectedLeaving_)
+        if (std::find(all.begin(), all.end(), n) == all.end()) all.push_back(n);
+    return all;
+}
+
 void SceneManager::drop(const std::string& name) {
     auto it = loaded_.find(name);
     if (it == loaded_.end()) return;
@@ -105,8 +116,13 @@ void SceneManager::apply(Request r) {
     duration_ = r.effect == Effect::None ? 0 : msToTicks(r.ms);
     from_ = showing_;
     to_ = r.name;
+    held_ = false;
+    // What the leaving scene expected stays wanted until the new one is in: it may be this one.
+    expectedLeaving_ = std::move(expected_);
+    expected_.clear();
     Scene* old = loaded(from_);
     fromView_ = old ? old->view_ : nullptr;
+    if (old && old->view_ && leaving_) leaving_(from_, *old->view_);
     if (old) old->hide(Phase::Will);
 
     auto& slot = loaded_[to_];
@@ -129,10 +145,26 @@ void SceneManager::apply(Request r) {
     updateTransition();
 }
 
+Ticks SceneManager::revealAt() const {
+    // A fade shows the new scene only in its second half.
+    return effect_ == Effect::Fade || effect_ == Effect::ZoomOutInFade ? duration_ / 2 : 0;
+}
+
 void SceneManager::updateTransition() {
-    double p = duration_ <= 0 ? 1.0 : std::clamp(static_cast<double>(clock_.now() - start_) / static_cast<double>(duration_), 0.0, 1.0);
     Group* a = fromView_ && !fromView_->removed() ? fromView_.get() : nullptr;
     Group* b = toView_ && !toView_->removed() ? toView_.get() : nullptr;
+    Ticks elapsed = clock_.now() - start_;
+    bool holding = false;
+    if (hold_ && b && !held_ && elapsed >= revealAt()) {
+        holding = hold_(*b);
+        held_ = !holding;
+        // The transition's clock stands at the moment the new scene would first show.
+        if (holding) {
+            start_ = clock_.now() - revealAt();
+            elapsed = revealAt();
+        }
+    }
+    double p = duration_ <= 0 ? (holding ? 0.0 : 1.0) : std::clamp(static_cast<double>(elapsed) / static_cast<double>(duration_), 0.0, 1.0);
     auto place = [](Group* g, double x, double y, double alpha, double scale) {
         if (!g) return;
         g->x = x;
@@ -176,6 +208,8 @@ void SceneManager::updateTransition() {
             break;
         }
     }
+    // A change without a transition shows the new scene whole: it is hidden meanwhile.
+    if (holding && effect_ == Effect::None && b) b->alpha = 0;
     if (p >= 1) finish();
 }
 
@@ -201,6 +235,7 @@ void SceneManager::finish() {
     }
     auto removals = std::move(removals_);
     removals_.clear();
+    expectedLeaving_.clear();
     for (auto& n : removals) drop(n);
     // The scene that left took its pictures along; most of what they held lies in the heap's
     // free lists by now, which the system gets back only when asked.

@@ -7,6 +7,9 @@
 // show "will", the transition, the old scene's hide "did", the old view discarded (its destroy
 // runs; the scene object and its state stay), pending removals, and the new scene's show "did".
 // A change asked for meanwhile waits and is applied in the step in which the transition ends.
+//
+// A window's run may hold a transition back at the moment it would begin to show the scene coming
+// in, while that scene's pictures are still on their way (see setHold).
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,6 +66,17 @@ public:
     bool gotoScene(const std::string& name, Effect effect = Effect::None, double ms = 0, Params params = Params::object());
     // Drops a scene's state; a scene that is leaving is dropped once its transition has ended.
     void removeScene(const std::string& name);
+    // The scene on screen (or coming in) names one that may well come next, so that a window's
+    // run can get its pictures ready ahead; forgotten once the scene that named it has been left.
+    void expect(const std::string& name);
+    // Named by the scene on screen or coming in, and by the one leaving until its transition ends.
+    std::vector<std::string> expected() const;
+    // Asked, from the moment a transition would begin to show the scene coming in, whether to
+    // wait: while it says so the transition stands still there (the scene going out stays as it
+    // is and goes on animating). Once it says no, the transition runs on to its end.
+    void setHold(std::function<bool(Group& incoming)> hold) { hold_ = std::move(hold); }
+    // Called with a scene and its view as the scene begins to leave.
+    void setLeaving(std::function<void(const std::string& name, Group& view)> fn) { leaving_ = std::move(fn); }
 
     // The scene on screen or coming in, or the one whose change starts at the next step; a change
     // held behind a running transition becomes current when it starts.
@@ -85,6 +99,8 @@ private:
     };
     void apply(Request r);
     void updateTransition();
+    // How far into the transition the scene coming in first shows.
+    Ticks revealAt() const;
     void finish();
     void drop(const std::string& name);
     // Runs destroy and removes the view, once, even when destroy asks for it again.
@@ -108,6 +124,10 @@ private:
     Params toParams_;
     std::vector<std::string> removals_;
     uint64_t applied_ = 0;
+    std::function<bool(Group&)> hold_;
+    bool held_ = false;  // asked, and told to go on, in this transition
+    std::function<void(const std::string&, Group&)> leaving_;
+    std::vector<std::string> expected_, expectedLeaving_;
     // Scenes let go of while one of their own events may still be running; freed at the next step.
     std::vector<std::unique_ptr<Scene>> retired_;
 };

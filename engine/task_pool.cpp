@@ -4,6 +4,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace eng {
 
@@ -14,10 +15,8 @@ unsigned usableCpus() {
 }
 
 int TaskPool::defaultThreads() {
-    // Two at most: every decode in flight holds a full-size copy of its picture, and memory is
-    // the tighter budget; on one CPU the frame loop does the work itself when it needs it.
-    unsigned n = usableCpus();
-    return n <= 1 ? 0 : n <= 3 ? 1 : 2;
+    // On one CPU the frame loop does the work itself when it needs it.
+    return static_cast<int>(usableCpus()) - 1;
 }
 
 bool TaskPool::Task::done() const { return state_ == State::Done; }
@@ -37,12 +36,14 @@ TaskPool::~TaskPool() {
     for (auto& t : threads_) t.join();
 }
 
-TaskPool::TaskPtr TaskPool::submit(std::function<void()> fn) {
+TaskPool::TaskPtr TaskPool::submit(std::function<void()> fn, int64_t size) {
     auto t = std::make_shared<Task>();
     t->fn_ = std::move(fn);
+    t->size_ = size;
     {
         std::lock_guard<std::mutex> l(m_);
-        queue_.push_back(t);
+        auto at = std::find_if(queue_.begin(), queue_.end(), [&](const TaskPtr& q) { return q->size_ < size; });
+        queue_.insert(at, t);
     }
     wake_.notify_one();
     return t;
@@ -73,6 +74,8 @@ bool TaskPool::waitUntil(const TaskPtr& t, std::chrono::steady_clock::time_point
             wait(t);
             return true;
         }
+        // Ahead of everything, also of larger tasks that come later.
+        t->size_ = INT64_MAX;
         auto it = std::find(queue_.begin(), queue_.end(), t);
         if (it != queue_.begin()) {
             queue_.erase(it);

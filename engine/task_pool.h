@@ -1,9 +1,11 @@
 #pragma once
-// A few worker threads for work that must not hold up a frame: decoding pictures and making their
-// resampled copies. Whoever needs a result before it is done waits for it, or runs it at once on
-// its own thread when no worker has picked it up yet, so nothing waits behind the queue.
+// Worker threads for work that must not hold up a frame: decoding pictures and making their
+// resampled copies. The largest jobs are taken first, so that the longest one does not start last
+// and hold up the end. Whoever needs a result before it is done waits for it, or runs it at once
+// on its own thread when no worker has picked it up yet, so nothing waits behind the queue.
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -24,6 +26,7 @@ public:
         friend class TaskPool;
         enum class State { Queued, Running, Done, Dropped };
         std::function<void()> fn_;
+        int64_t size_ = 0;
         std::atomic<State> state_{State::Queued};
     };
     using TaskPtr = std::shared_ptr<Task>;
@@ -36,13 +39,15 @@ public:
 
     // The function must own nothing whose destruction matters to other threads: it is destroyed
     // with the last handle, wherever that is.
-    TaskPtr submit(std::function<void()> fn);
+    // `size`: how much work the task is (bytes to decode, say); larger ones are taken first, equal
+    // ones in the order they came.
+    TaskPtr submit(std::function<void()> fn, int64_t size = 0);
     // Returns once the task has run (here, if no worker had started it).
     void wait(const TaskPtr& t);
     // Moves a task that no worker has started to the head of the queue, then waits for it until
     // `deadline` at most; true when it has run. Without workers it runs here at once.
     bool waitUntil(const TaskPtr& t, std::chrono::steady_clock::time_point deadline);
-    // The workers this machine affords for background work.
+    // The workers this machine affords for background work: one for each CPU but the frame loop's.
     static int defaultThreads();
 
 private:

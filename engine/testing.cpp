@@ -1,5 +1,7 @@
 #include "engine/testing.h"
 
+#include <SDL.h>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -66,6 +68,8 @@ Harness::Harness(Options o, GameHooks hooks) : hooks_(std::move(hooks)) {
     EngineConfig cfg;
     cfg.headless = !o.window;
     cfg.backend = o.backend;
+    // A test's window never shows on the desktop (a video driver named in the environment wins).
+    if (o.window) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     cfg.pixelWidth = o.pixelWidth;
     cfg.pixelHeight = o.pixelHeight;
     cfg.resourceDir = o.resourceDir.empty() ? buildResources() : o.resourceDir;

@@ -44,8 +44,8 @@ SDL_Color blendAt(const float top[4], const float bottom[4], double gy0, double 
 
 }  // namespace
 
-TextureBackend::TextureBackend(SDL_Renderer* renderer, PictureStore& store, bool keepFrame)
-    : r_(renderer), store_(store), keepFrame_(keepFrame) {
+TextureBackend::TextureBackend(SDL_Renderer* renderer, PictureStore& store, bool window)
+    : r_(renderer), store_(store), keepFrame_(window) {
     store_.addForms({.straight = true});
     releaseToken_ = store_.addReleaseListener([this](uint64_t id) { release(id); });
     SDL_GetRendererOutputSize(r_, &width_, &height_);
@@ -53,17 +53,60 @@ TextureBackend::TextureBackend(SDL_Renderer* renderer, PictureStore& store, bool
 
 TextureBackend::~TextureBackend() {
     store_.removeReleaseListener(releaseToken_);
-    for (auto& [id, t] : textures_)
+    for (auto& [id, t] : textures_) {
         if (t.tex) SDL_DestroyTexture(t.tex);
+        if (t.bordered) SDL_DestroyTexture(t.bordered);
+    }
+    for (Scratch* k : {&opaque_, &lit_})
+        if (k->tex) SDL_DestroyTexture(k->tex);
     if (frame_) SDL_DestroyTexture(frame_);
+    // The pictures held for their resting textures go last: they may call no listener of ours.
+    std::vector<PictureRef> kept;
+    for (auto& [id, t] : textures_) kept.push_back(std::move(t.kept));
+    textures_.clear();
 }
 
 void TextureBackend::release(uint64_t pictureId) {
     auto it = textures_.find(pictureId);
     if (it == textures_.end()) return;
     if (it->second.tex) SDL_DestroyTexture(it->second.tex);
+    if (it->second.bordered) SDL_DestroyTexture(it->second.bordered);
     bytes_ -= it->second.bytes;
     textures_.erase(it);
+}
+
+bool TextureBackend::uploaded(const StoredPicture& p) const {
+    auto it = textures_.find(p.id());
+    return it != textures_.end() && (!it->second.tex || it->second.rows == p.height());
+}
+
+size_t TextureBackend::restingBytes() const {
+    size_t n = 0;
+    for (auto& [id, t] : textures_)
+        if (t.kept && t.kept.use_count() == 1) n += t.bytes;
+    return n;
+}
+
+void TextureBackend::restTextures() {
+    // A texture rests once its picture is held by nothing but this back end.
+    std::vector<std::pair<int64_t, uint64_t>> resting;
+    size_t bytes = 0;
+    for (auto& [id, t] : textures_)
+        if (t.kept && t.kept.use_count() == 1) {
+            resting.emplace_back(t.drawn, id);
+            bytes += t.bytes;
+        }
+    const size_t cap = static_cast<size_t>(kRestingFrames) * width_ * height_ * 4;
+    if (bytes <= cap) return;
+    std::sort(resting.begin(), resting.end());
+    // Letting go of a picture releases it, which erases its texture: done once the walk is over.
+    std::vector<PictureRef> going;
+    for (auto& [drawn, id] : resting) {
+        if (bytes <= cap) break;
+        Texture& t = textures_.at(id);
+        bytes -= t.bytes;
+        going.push_back(std::move(t.kept));
+    }
 }
 
 bool TextureBackend::upload(StoredPicture& p, std::chrono::nanoseconds& budget) {
@@ -106,8 +149,10 @@ bool TextureBackend::upload(StoredPicture& p, std::chrono::nanoseconds& budget) 
     }
     budget -= std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start);
     if (t.rows < p.height()) return false;
-    // All on the card: the pixels are not needed again.
+    // All on the card: the pixels are not needed again. A window keeps a file's picture while its
+    // texture rests, so that asking for the file again finds both.
     p.dropStraight();
+    if (keepFrame_ && !p.name().empty()) t.kept = p.shared_from_this();
     return true;
 }
 
@@ -152,6 +197,8 @@ void TextureBackend::draw(const DrawList& list, Color background, const ScreenVi
     }
     width_ = w;
     height_ = h;
+    ++draws_;
+    if (keepFrame_) restTextures();
     const raster::IRect whole{0, 0, w, h};
     int64_t changed = 0;
     if (areas)
@@ -217,28 +264,122 @@ void TextureBackend::drawArea(const DrawList& list, Color background, const Scre
     }
 }
 
+SDL_Texture* TextureBackend::scratch(Scratch& k, int w, int h) {
+    if (k.tex && k.w >= w && k.h >= h) return k.tex;
+    if (!SDL_RenderTargetSupported(r_)) return nullptr;
+    if (k.tex) SDL_DestroyTexture(k.tex);
+    k.w = std::max(k.w, w);
+    k.h = std::max(k.h, h);
+    k.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, k.w, k.h);
+    if (!k.tex) k.w = k.h = 0;
+    return k.tex;
+}
+
+namespace {
+
+// Draws into the target texture `dst`, then comes back to the target drawn before with the
+// blending that shapes are drawn with there; textures copied are left with plain modulation.
+class Detour {
+public:
+    Detour(SDL_Renderer* r, SDL_Texture* dst) : r_(r), prev_(SDL_GetRenderTarget(r)) { SDL_SetRenderTarget(r_, dst); }
+    ~Detour() {
+        SDL_SetRenderTarget(r_, prev_);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    }
+    void copy(SDL_Texture* src, SDL_BlendMode mode, const SDL_Rect& from, const SDL_Rect& to, Uint8 k = 255) {
+        SDL_SetTextureBlendMode(src, mode);
+        SDL_SetTextureColorMod(src, k, k, k);
+        SDL_SetTextureAlphaMod(src, 255);
+        SDL_RenderCopy(r_, src, &from, &to);
+    }
+
+private:
+    SDL_Renderer* r_;
+    SDL_Texture* prev_;
+};
+
+}  // namespace
+
+SDL_Texture* TextureBackend::bordered(Texture& t, int w, int h) {
+    if (t.bordered || !t.tex || !SDL_RenderTargetSupported(r_)) return t.bordered;
+    t.bordered = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w + 2, h + 2);
+    if (!t.bordered) return nullptr;
+    const raster::IRect clip = clip_;
+    {
+        Detour d(r_, t.bordered);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+        SDL_RenderClear(r_);
+        d.copy(t.tex, SDL_BLENDMODE_NONE, {0, 0, w, h}, {1, 1, w, h});
+        // The border takes the colour of the pixels beside it, its alpha staying 0 (an added copy
+        // leaves the target's alpha), so that filtering blends the edge towards the picture's own
+        // colour and not towards black.
+        const SDL_Rect edges[][2] = {{{0, 0, 1, h}, {0, 1, 1, h}},         {{w - 1, 0, 1, h}, {w + 1, 1, 1, h}},
+                                     {{0, 0, w, 1}, {1, 0, w, 1}},         {{0, h - 1, w, 1}, {1, h + 1, w, 1}},
+                                     {{0, 0, 1, 1}, {0, 0, 1, 1}},         {{w - 1, 0, 1, 1}, {w + 1, 0, 1, 1}},
+                                     {{0, h - 1, 1, 1}, {0, h + 1, 1, 1}}, {{w - 1, h - 1, 1, 1}, {w + 1, h + 1, 1, 1}}};
+        for (auto& e : edges) d.copy(t.tex, SDL_BLENDMODE_ADD, e[0], e[1]);
+    }
+    SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(t.bordered, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.bordered, SDL_ScaleModeLinear);
+    const size_t bytes = static_cast<size_t>(w + 2) * (h + 2) * 4;
+    t.bytes += bytes;
+    bytes_ += bytes;
+    clipKnown_ = false;
+    setClip(clip);
+    return t.bordered;
+}
+
+SDL_Texture* TextureBackend::brightened(SDL_Texture* src, int w, int h, float bright) {
+    const SDL_Rect area{0, 0, w, h};
+    SDL_Texture* opaque = scratch(opaque_, w, h);
+    SDL_Texture* lit = scratch(lit_, w, h);
+    if (!opaque || !lit) return nullptr;
+    const raster::IRect clip = clip_;
+    const SDL_Rect at{0, 0, w, h};
+    {
+        // The picture's straight colours over opaque white: added to another picture, they add
+        // whatever the alpha of the pixel they come from.
+        Detour d(r_, opaque);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, 255, 255, 255, 255);
+        SDL_RenderFillRect(r_, &at);
+        d.copy(src, SDL_BLENDMODE_MOD, area, at);
+    }
+    {
+        // The picture as it is, then its colours added until they are `bright` times as strong. The
+        // target's channels saturate at full strength and its alpha stays the picture's, so a
+        // channel ends at min(a, c * bright) premultiplied, as the rasteriser has it.
+        Detour d(r_, lit);
+        d.copy(src, SDL_BLENDMODE_NONE, area, at);
+        double left = bright - 1.0;
+        for (int pass = 0; pass < kMaxBrightPasses && left > 0.5 / 255; ++pass, left -= 1) d.copy(opaque, SDL_BLENDMODE_ADD, at, at, channel(static_cast<float>(std::min(1.0, left))));
+    }
+    SDL_SetTextureBlendMode(src, SDL_BLENDMODE_BLEND);
+    clipKnown_ = false;
+    setClip(clip);
+    return lit;
+}
+
 void TextureBackend::picture(const DrawCommand& c) {
-    const raster::Xform& xf = c.xform;
+    const raster::Xform& m = c.xform;
     const int W = c.pic->width(), H = c.pic->height();
     const double reach = std::max(W, H);
-    if (!near(xf.tx) || !near(xf.ty) || !near(xf.a * reach) || !near(xf.b * reach) || !near(xf.c * reach) || !near(xf.d * reach)) return;
+    if (!near(m.tx) || !near(m.ty) || !near(m.a * reach) || !near(m.b * reach) || !near(m.c * reach) || !near(m.d * reach)) return;
     Texture* kept = texture(*c.pic);
     if (!kept) return;
+    kept->drawn = draws_;
+    const raster::Tint& t = c.tint;
     SDL_Texture* tex = kept->tex;
-    // Drawn pixel for pixel, a picture needs no filtering, and sampling it plainly is much cheaper
-    // for a renderer that works in software. The mode is part of the texture, so the commands
-    // queued with the old one go first.
-    const bool oneToOne = c.aligned && (c.turns % 2 == 0 ? c.w == W && c.h == H : c.w == H && c.h == W);
-    if (kept->nearest != oneToOne) {
-        SDL_RenderFlush(r_);
-        SDL_SetTextureScaleMode(tex, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        kept->nearest = oneToOne;
-    }
+    // The rectangle of the texture drawn, and the picture's own border beyond its edges (one pixel
+    // where the picture is turned, from the bordered texture).
+    int border = 0;
+    bool* nearest = &kept->nearest;
     SDL_FRect dst;
     double angle = 0;
     int flip = SDL_FLIP_NONE;
     bool plain = false;
-    const raster::Xform& m = c.xform;
     if (c.aligned) {
         // The same whole pixels as the rasteriser covers.
         bool odd = c.turns % 2 == 1;
@@ -248,6 +389,11 @@ void TextureBackend::picture(const DrawCommand& c) {
         flip = (c.mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (c.mirrorY ? SDL_FLIP_VERTICAL : 0);
         plain = c.turns == 0 && flip == SDL_FLIP_NONE;
     } else {
+        if (SDL_Texture* b = bordered(*kept, W, H)) {
+            tex = b;
+            border = 1;
+            nearest = &kept->borderedNearest;
+        }
         // [a c; b d] as a turn times a scale along the picture's own axes, when its columns are
         // square to each other; a sheared picture goes through as two triangles.
         double sx = std::hypot(m.a, m.b), colY = std::hypot(m.c, m.d);
@@ -255,6 +401,11 @@ void TextureBackend::picture(const DrawCommand& c) {
         double sy = -std::sin(theta) * m.c + std::cos(theta) * m.d;
         double cx = m.a * W / 2 + m.c * H / 2 + m.tx, cy = m.b * W / 2 + m.d * H / 2 + m.ty;
         if (std::abs(m.a * m.c + m.b * m.d) > 1e-6 * sx * colY + 1e-12) {
+            if (*nearest) {
+                SDL_RenderFlush(r_);
+                SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+                *nearest = false;
+            }
             const float tint[4] = {c.tint.r, c.tint.g, c.tint.b, c.tint.a};
             SDL_Color col = colorOf(tint);
             auto at = [&](double u, double v, float tu, float tv) {
@@ -262,43 +413,45 @@ void TextureBackend::picture(const DrawCommand& c) {
                 q.tex_coord = {tu, tv};
                 return q;
             };
-            SDL_Vertex q[4] = {at(0, 0, 0, 0), at(W, 0, 1, 0), at(W, H, 1, 1), at(0, H, 0, 1)};
+            const double b = border;
+            SDL_Vertex q[4] = {at(-b, -b, 0, 0), at(W + b, -b, 1, 0), at(W + b, H + b, 1, 1), at(-b, H + b, 0, 1)};
             const int idx[6] = {0, 1, 2, 0, 2, 3};
             SDL_RenderGeometry(r_, tex, q, 4, idx, 6);
             return;
         }
-        double w = sx * W, h = std::abs(sy) * H;
+        double w = sx * (W + 2 * border), h = std::abs(sy) * (H + 2 * border);
         dst = {static_cast<float>(cx - w / 2), static_cast<float>(cy - h / 2), static_cast<float>(w), static_cast<float>(h)};
         angle = theta * 180.0 / kPi;
         flip = sy < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
     }
-    auto copy = [&] {
-        if (plain) {
-            SDL_Rect d{c.x, c.y, c.w, c.h};
-            SDL_RenderCopy(r_, tex, nullptr, &d);
-        } else {
-            SDL_RenderCopyExF(r_, tex, nullptr, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    const SDL_Rect area{0, 0, W + 2 * border, H + 2 * border};
+    // Brightened, the picture is drawn from a copy that carries the whole brightening.
+    if (t.bright > 1)
+        if (SDL_Texture* lit = brightened(tex, area.w, area.h, t.bright)) {
+            tex = lit;
+            nearest = nullptr;
         }
-    };
-    const raster::Tint& t = c.tint;
+    // Drawn pixel for pixel, a picture needs no filtering, and sampling it plainly is much cheaper
+    // for a renderer that works in software. The mode is part of the texture, so the commands
+    // queued with the old one go first.
+    const bool oneToOne = c.aligned && (c.turns % 2 == 0 ? c.w == W && c.h == H : c.w == H && c.h == W);
+    if (!nearest || *nearest != oneToOne) {
+        SDL_RenderFlush(r_);
+        SDL_SetTextureScaleMode(tex, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        if (nearest) *nearest = oneToOne;
+    }
     SDL_SetTextureColorMod(tex, channel(t.r), channel(t.g), channel(t.b));
     SDL_SetTextureAlphaMod(tex, channel(t.a));
     // An opaque picture needs no blending, which spares reading what lies beneath it.
-    const bool solid = c.pic->opaque() && t.a >= 1;
-    if (solid) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
-    copy();
-    if (solid) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    if (t.bright > 1) {
-        // The rest of the brightening, one picture's worth of colour per pass; channels saturate.
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_ADD);
-        double left = t.bright - 1;
-        for (int pass = 0; pass < kMaxBrightPasses && left > 0.5 / 255; ++pass, left -= 1) {
-            float k = static_cast<float>(std::min(1.0, left));
-            SDL_SetTextureColorMod(tex, channel(t.r * k), channel(t.g * k), channel(t.b * k));
-            copy();
-        }
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    const bool solid = c.pic->opaque() && t.a >= 1 && border == 0;
+    SDL_SetTextureBlendMode(tex, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (plain) {
+        SDL_Rect d{c.x, c.y, c.w, c.h};
+        SDL_RenderCopy(r_, tex, &area, &d);
+    } else {
+        SDL_RenderCopyExF(r_, tex, &area, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
+    if (solid) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
 }
 
 void TextureBackend::rect(const DrawCommand& c) {

@@ -1,8 +1,9 @@
 #pragma once
 // Plays a frame's command list through an SDL renderer, on the graphics card where there is one:
-// one texture per picture, uploaded once and kept while anything shows the picture; rotation,
-// scale and alpha through SDL's own copy calls, a clip window as the renderer's clip rectangle,
-// and brightening above the picture's own colours as added passes of the same picture.
+// one texture per picture, uploaded once and kept while anything shows the picture (a window keeps
+// those of scenes left recently too, within a budget); rotation, scale and alpha through SDL's own
+// copy calls, a clip window as the renderer's clip rectangle, and brightening above the picture's
+// own colours as added passes of the same picture, saturating at its alpha as the rasteriser's.
 #include <chrono>
 #include <cstdint>
 #include <unordered_map>
@@ -19,9 +20,11 @@ namespace eng {
 
 class TextureBackend {
 public:
-    // `keepFrame`: frames are drawn into a texture that is kept, so that a frame need redraw only
-    // what changed and is then copied to the renderer's own target (a window's frames).
-    TextureBackend(SDL_Renderer* renderer, PictureStore& store, bool keepFrame = false);
+    // `window`: frames are drawn into a texture that is kept, so that a frame need redraw only what
+    // changed and is then copied to the renderer's own target; and the textures of pictures that no
+    // object shows any more stay on the card, the least recently drawn going first beyond
+    // kRestingFrames frames' worth of bytes, so that a scene entered again finds its pictures there.
+    TextureBackend(SDL_Renderer* renderer, PictureStore& store, bool window = false);
     ~TextureBackend();
     TextureBackend(const TextureBackend&) = delete;
     TextureBackend& operator=(const TextureBackend&) = delete;
@@ -36,21 +39,42 @@ public:
     // Uploads decoded pictures that no frame has drawn yet, within `budget`, so that they cost
     // nothing when they first show; drops from `waiting` what is uploaded or gone.
     void uploadAhead(std::vector<std::weak_ptr<StoredPicture>>& waiting, std::chrono::nanoseconds budget);
+    // True once the whole picture is on the card (or cannot be put there: it draws nothing).
+    bool uploaded(const StoredPicture& p) const;
     size_t textureBytes() const { return bytes_; }
     size_t textureCount() const { return textures_.size(); }
+    // Bytes of the textures kept for pictures that no object shows.
+    size_t restingBytes() const;
 
     // The most added passes a brightened picture takes (2^5 = 32 times its own colour).
     static constexpr int kMaxBrightPasses = 31;
+    static constexpr int kRestingFrames = 8;
 
 private:
     struct Texture {
         SDL_Texture* tex = nullptr;  // null: it could not be made
+        // The picture inside a transparent border of one pixel, made on the card the first time
+        // the picture is drawn turned: linear sampling then smooths its edges.
+        SDL_Texture* bordered = nullptr;
         size_t bytes = 0;
         int rows = 0;  // rows uploaded so far
-        bool nearest = false;  // sampled without filtering
+        bool nearest = false, borderedNearest = false;  // sampled without filtering
+        PictureRef kept;  // a file's picture, held while its texture rests
+        int64_t drawn = 0;  // the draw that used it last
+    };
+    // A target texture used in passing, as large as the largest asked for so far.
+    struct Scratch {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
     };
     // The picture's texture, uploaded whole; null when it cannot be drawn.
     Texture* texture(StoredPicture& p);
+    SDL_Texture* bordered(Texture& t, int w, int h);
+    SDL_Texture* scratch(Scratch& s, int w, int h);
+    // The w x h texture `src` brightened by `bright` into the top left of a scratch texture, each
+    // channel saturating at the pixel's alpha; null when it cannot be made.
+    SDL_Texture* brightened(SDL_Texture* src, int w, int h, float bright);
+    void restTextures();
     void setClip(const raster::IRect& clip);
     void drawArea(const DrawList& list, Color background, const ScreenView& view, const raster::IRect& area);
     void picture(const DrawCommand& c);
@@ -70,6 +94,8 @@ private:
     bool keepFrame_;
     SDL_Texture* frame_ = nullptr;  // the kept frame
     bool frameValid_ = false;
+    int64_t draws_ = 0;
+    Scratch opaque_, lit_;
 };
 
 }  // namespace eng

@@ -1,8 +1,10 @@
 #include "level/level_scene.h"
 
+#include "app/chapters.h"
 #include "app/level_table.h"
 #include "app/records.h"
 #include "engine/engine.h"
+#include "level/panels.h"
 #include "level/printouts.h"
 
 namespace tarnvik {
@@ -115,6 +117,9 @@ void LevelScene::create(eng::Group& view, const eng::Params&) {
     s.turning.attachValveTap(s);
     LevelState* st = &s;
     s.time.start(timeLimit(s), [st] { st->loss.start(*st); });
+    // Where its panels lead on.
+    eng::scenes().expect(nextLevelTarget(s));
+    eng::scenes().expect(chapterSceneName(ownChapter(s.number)));
     if (s.isTutorial()) s.tutorial.finishCreate(s);
     else s.lock.clear();
 }

@@ -41,6 +41,7 @@ void LevelSelect::create(eng::Group& view, const eng::Params&) {
         onJunctionTap(1);
         return true;
     });
+    eng::scenes().expect(chapter_.junctionScene(1));
     neutralisePieces(picture_);
 
     auto sv = eng::newScrollView(view, 0, 50, W(), H());
@@ -89,6 +90,7 @@ void LevelSelect::unlockWalk() {
                 onJunctionTap(next);
                 return true;
             });
+            eng::scenes().expect(chapter_.junctionScene(next));
         }
     }
 }

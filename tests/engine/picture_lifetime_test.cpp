@@ -57,3 +57,76 @@ TEST_F(PictureLifetime, HiddenAndOffScreenPicturesAreReadyAndGoneScenesTakeTheir
 }
 
 }  // namespace
+
+namespace {
+
+// A window's run, drawn by the rasteriser (no textures are kept for scenes that are left).
+class ExpectedScenes : public ::testing::Test {
+protected:
+    static eng::Harness::Options opts() {
+        eng::Harness::Options o;
+        o.pixelWidth = 640;
+        o.pixelHeight = 360;
+        o.contentWidth = 640;
+        o.contentHeight = 360;
+        o.window = true;
+        o.backend = eng::Backend::Raster;
+        return o;
+    }
+    void SetUp() override {
+        // Each picture at its file's size, so that no resampled copy is made of it.
+        auto scene = [this](const std::string& tag, const std::string& file, double w) {
+            e().scenes().registerScene(tag, [this, tag, file, w] {
+                auto s = std::make_unique<ProbeScene>(&log, tag);
+                s->onCreate = [file, w](eng::Group& v) { eng::newImage(v, file, w, 50, 320, 100); };
+                return s;
+            });
+        };
+        scene("a", "zasoby/pauza.png", 50);
+        scene("b", "zasoby/licznik.png", 200);
+        scene("c", "zasoby/bar.png", 640);
+    }
+    eng::Engine& e() { return h.engine(); }
+    // A window's transition may wait for its pictures, in wall-clock time: the steps take some.
+    void enter(const std::string& name) {
+        ASSERT_TRUE(e().scenes().gotoScene(name, eng::Effect::Fade, 100));
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < until;) {
+            h.step();
+            if (!e().scenes().transitioning()) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        FAIL() << "no end to the change to " << name;
+    }
+    // Bytes held once the loaders are done (every frame here waits for its pictures).
+    size_t settled() {
+        size_t last = SIZE_MAX;
+        for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < until;) {
+            h.step();
+            e().render();
+            if (e().textureBytes() == last) break;
+            last = e().textureBytes();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return e().textureBytes();
+    }
+    eng::Harness h{opts()};
+    std::vector<std::string> log;
+};
+
+TEST_F(ExpectedScenes, AnExpectedSceneHasThePicturesItShowedAskedForAheadUntilTheSceneThatNamedItIsLeft) {
+    enter("a");
+    const size_t a = settled();
+    enter("b");
+    const size_t b = settled();
+    EXPECT_EQ(50u * 50 * 4, a);
+    EXPECT_EQ(200u * 50 * 4, b);
+    e().scenes().expect("c");
+    EXPECT_EQ(b, settled()) << "never shown: nothing known of its pictures";
+    e().scenes().expect("a");
+    EXPECT_EQ(a + b, settled()) << "a's picture, as a showed it, is decoded while b is on screen";
+    enter("c");
+    EXPECT_EQ(640u * 50 * 4, settled()) << "b was left: what it expected is let go with its pictures";
+    EXPECT_TRUE(e().scenes().expected().empty());
+}
+
+}  // namespace

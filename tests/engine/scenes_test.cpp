@@ -284,4 +284,62 @@ TEST_F(SceneFlow, SceneMayRemoveItselfFromItsOwnEvents) {
     }
 }
 
+TEST_F(SceneFlow, AHeldTransitionStandsWhereTheNewSceneWouldFirstShow) {
+    // Per change: whether the scene coming in is still hidden when first asked, how often the hold
+    // is asked, and the alphas while it holds.
+    bool holding = true;
+    int asked = 0;
+    double incomingAlpha = -1;
+    e().scenes().setHold([&](Group& incoming) {
+        ++asked;
+        incomingAlpha = incoming.alpha;
+        return holding;
+    });
+    enter("a");
+    h.step(3);
+    EXPECT_EQ("a", h.scene());
+    EXPECT_TRUE(e().scenes().transitioning()) << "a change without a transition waits too";
+    EXPECT_EQ(0, e().scenes().loaded("a")->view()->alpha) << "its scene hidden meanwhile";
+    holding = false;
+    h.step();
+    EXPECT_FALSE(e().scenes().transitioning());
+    EXPECT_EQ(1, e().scenes().loaded("a")->view()->alpha);
+
+    struct Case {
+        Effect effect;
+        double firstShownMs;  // where a 400 ms transition begins to show the new scene
+    } cases[] = {{Effect::Fade, 200}, {Effect::CrossFade, 0}, {Effect::SlideLeft, 0}, {Effect::ZoomOutInFade, 200}};
+    const char* names[] = {"b", "a"};
+    int k = 0;
+    for (const Case& c : cases) {
+        const std::string next = names[k++ % 2];
+        holding = true;
+        asked = 0;
+        enter(next, c.effect, 400);
+        h.step();
+        if (c.firstShownMs > 0) h.stepMs(c.firstShownMs - 40);
+        EXPECT_EQ(c.firstShownMs == 0, asked > 0) << "asked from the moment the new scene would show, not before";
+        h.stepMs(1000);
+        Group& in = *e().scenes().loaded(next)->view();
+        EXPECT_TRUE(e().scenes().transitioning()) << "held";
+        if (c.effect == Effect::SlideLeft) {
+            EXPECT_NEAR(e().W(), in.x, 1e-9) << "the new scene still beside the screen";
+        } else {
+            EXPECT_NEAR(0, in.alpha, 1e-9) << "the new scene still hidden";
+        }
+        const int whileHeld = asked;
+        EXPECT_GT(whileHeld, 50) << "asked each frame";
+        holding = false;
+        h.step();
+        EXPECT_TRUE(e().scenes().transitioning()) << "then the transition runs on from where it stood";
+        holding = true;
+        h.stepMs(400 - c.firstShownMs - 40);
+        EXPECT_TRUE(e().scenes().transitioning());
+        EXPECT_EQ(whileHeld + 1, asked) << "once let go, never held again";
+        h.stepMs(60);
+        EXPECT_FALSE(e().scenes().transitioning());
+        EXPECT_EQ(1, in.alpha);
+    }
+}
+
 }  // namespace

@@ -215,3 +215,55 @@ TEST(TextureUpload, ALargePictureGoesUpABandAtATimeWithinTheFramesBudget) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextureResting, PicturesNoObjectShowsKeepTheirTexturesWithinTheCapTheLeastRecentlyDrawnGoingFirst) {
+    eng::TempDir res;
+    eng::resources().setRoot(res.path());
+    // 200 x 200 pictures of 160,000 bytes; the cap of a 320 x 200 window is 8 frames, 2,048,000
+    // bytes: twelve rest there, the thirteenth pushes out the first.
+    constexpr int kSide = 200, kPictures = 13;
+    constexpr size_t kBytes = kSide * kSide * 4;
+    static_assert(kBytes * (kPictures - 1) <= eng::TextureBackend::kRestingFrames * kW * kH * 4);
+    static_assert(kBytes * kPictures > eng::TextureBackend::kRestingFrames * kW * kH * 4);
+    auto file = [](int i) {
+        std::string name = "p";
+        name += std::to_string(i);
+        return name + ".png";
+    };
+    for (int i = 0; i < kPictures; ++i) writePicture(res, file(i), kSide, kSide, false);
+    Window w;
+    eng::PictureStore store(1, {}, 0);
+    eng::TextureBackend textures(w.renderer, store, true);
+    const auto view = eng::ScreenView::fit(kW, kH, kW, kH);
+    auto show = [&](const eng::PictureRef& p) {
+        eng::DrawCommand c;
+        c.type = eng::DrawCommand::Type::Picture;
+        c.pic = p;
+        c.aligned = c.steady = true;
+        c.w = c.h = kSide;
+        c.bounds = c.clip = {0, 0, kW, kH};
+        textures.draw({c}, {0, 0, 0, 1}, view);
+    };
+    std::vector<uint64_t> ids;
+    for (int i = 0; i < kPictures; ++i) {
+        auto p = store.request(file(i));
+        ASSERT_TRUE(store.ready(*p));
+        store.collect();  // as each frame does: the store lets go of what has loaded
+        show(p);
+        ids.push_back(p->id());
+        // The object that showed it goes.
+    }
+    textures.draw({}, {0, 0, 0, 1}, view);
+    EXPECT_EQ(kBytes * (kPictures - 1), textures.restingBytes());
+    EXPECT_EQ(kBytes * (kPictures - 1), textures.textureBytes());
+    auto again = store.request(file(1));
+    EXPECT_EQ(ids[1], again->id()) << "found on the card, not decoded again";
+    EXPECT_TRUE(store.isReady(*again));
+    EXPECT_TRUE(textures.uploaded(*again));
+    EXPECT_EQ(kBytes * (kPictures - 2), textures.restingBytes()) << "held again, it no longer rests";
+    EXPECT_NE(ids[0], store.request(file(0))->id()) << "the least recently drawn went first";
+}
+
+}  // namespace

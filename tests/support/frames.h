@@ -26,10 +26,10 @@ inline Region regionOf(eng::Engine& e, const eng::Object& o, int margin = 0) {
 
 struct Difference {
     double mean = 0;      // mean over the region of the largest channel difference, 0..255
-    double farShare = 0;  // share of the region's pixels whose largest channel differs by more than 48
+    double farShare = 0;  // share of the region's pixels whose largest channel differs by more than `far`
 };
 
-inline Difference difference(const eng::FramePixels& a, const eng::FramePixels& b, Region r) {
+inline Difference difference(const eng::FramePixels& a, const eng::FramePixels& b, Region r, int farLevels = 48) {
     r.x0 = std::max(0, r.x0);
     r.y0 = std::max(0, r.y0);
     r.x1 = std::min({r.x1, a.w, b.w});
@@ -43,7 +43,7 @@ inline Difference difference(const eng::FramePixels& a, const eng::FramePixels& 
             int m = 0;
             for (int sh : {0, 8, 16}) m = std::max(m, std::abs(static_cast<int>((p >> sh) & 0xff) - static_cast<int>((q >> sh) & 0xff)));
             sum += m;
-            far += m > 48;
+            far += m > farLevels;
             ++n;
         }
     if (n) {
@@ -54,6 +54,15 @@ inline Difference difference(const eng::FramePixels& a, const eng::FramePixels& 
 }
 
 inline Region whole(const eng::FramePixels& f) { return {0, 0, f.w, f.h}; }
+
+// At most 1 % of the region's pixels differ by more than 32 levels in any channel: what a player
+// would see as the same picture.
+inline void expectClose(const eng::FramePixels& a, const eng::FramePixels& b, Region r, const std::string& what) {
+    ASSERT_GT(a.w, 0) << what;
+    ASSERT_EQ(a.w, b.w) << what;
+    ASSERT_EQ(a.h, b.h) << what;
+    EXPECT_LE(difference(a, b, r, 32).farShare, 0.01) << what;
+}
 
 // Both back ends' pictures of the current frame, written to <build>/shots/ for a person to look at.
 struct Pair {
