@@ -242,7 +242,8 @@ bool Engine::wheelAt(double x, double y, double dx, double dy) {
     if (advertCovers(x, y)) return false;
     for (auto it = docs_.rbegin(); it != docs_.rend(); ++it) {
         DocumentView& d = **it;
-        if (!d.visible() || !d.rect().contains(x, y)) continue;
+        // Where it is drawn this frame, as a touch finds it (a view that follows its scene moves).
+        if (!d.visible() || !d.placement() || !d.placedRect().contains(x, y)) continue;
         d.dragBy(dy);
         return true;
     }
