@@ -2,6 +2,7 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <string_view>
 
 namespace eng {
@@ -328,16 +329,42 @@ bool opensTag(std::string_view s, size_t i) {
     return i + 2 < s.size() && s[i + 1] == '/' && isAsciiLetter(s[i + 2]);
 }
 
+// Just past the '>' that ends a tag opened at `lt`, looking at `most` bytes at most; npos when
+// there is none among them. A quote mark right after an '=' opens a value, which may hold a '>',
+// as the parser has it; a run of tags that never close costs no more than their number times
+// `most`.
+size_t tagEnd(std::string_view s, size_t lt, size_t most = std::string_view::npos) {
+    const size_t end = lt + std::min(s.size() - lt, most);
+    char quote = 0, last = 0;
+    for (size_t i = lt + 1; i < end; ++i) {
+        const char c = s[i];
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if ((c == '"' || c == '\'') && last == '=') {
+            quote = c;
+        } else if (c == '>') {
+            return i + 1;
+        }
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f') last = c;
+    }
+    return std::string_view::npos;
+}
+
 // The HTML parser's tree building costs time in proportion to the open elements and the
 // formatting elements for every tag, so a document of some thousands of nested or misnested
-// tags takes it minutes. Our documents have a few dozen tags: past kMaxTags the markup is left
-// out and only the text goes on, flattened into the element open at that point.
+// tags takes it minutes; and each attribute of a tag is checked against all those before it, so
+// one tag of some ten thousand attributes takes it seconds. Our documents have a few dozen tags,
+// none of more than a hundred bytes: past kMaxTags, or from a tag longer than kMaxTagBytes on,
+// the markup is left out and only the text goes on, flattened into the element open at that point.
 constexpr size_t kMaxTags = 2048;
+constexpr size_t kMaxTagBytes = 1024;
 
 std::string withinTagBudget(std::string_view html) {
     size_t tags = 0, cut = 0;
     for (cut = html.find('<'); cut != std::string_view::npos; cut = html.find('<', cut + 1))
-        if (opensTag(html, cut) && ++tags > kMaxTags) break;
+        if (opensTag(html, cut) && (++tags > kMaxTags || (tagEnd(html, cut, kMaxTagBytes + 1) == std::string_view::npos &&
+                                                           html.size() - cut > kMaxTagBytes)))
+            break;
     if (cut == std::string_view::npos) return std::string(html);
     std::string out(html.substr(0, cut));
     // From here on no '<' reaches the parser, so it can open nothing more.
@@ -347,8 +374,8 @@ std::string withinTagBudget(std::string_view html) {
         if (lt == std::string_view::npos) break;
         const char next = lt + 1 < html.size() ? html[lt + 1] : '\0';
         if (opensTag(html, lt) || next == '!' || next == '?' || next == '/') {
-            const size_t gt = html.find('>', lt);
-            i = gt == std::string_view::npos ? html.size() : gt + 1;
+            const size_t end = tagEnd(html, lt);
+            i = end == std::string_view::npos ? html.size() : end;
         } else {
             out += "&lt;";
             i = lt + 1;

@@ -34,7 +34,8 @@ struct HtmlBlock {
 
 // Parses with a full HTML5 parser, so malformed markup is repaired the way browsers do.
 // Whitespace is collapsed as HTML does outside <pre>; entities are decoded. Markup past the
-// first 2048 tags is dropped and its text kept, so that no document costs the parser minutes.
+// first 2048 tags, or from a tag longer than 1 KB on, is dropped and its text kept, so that no
+// document costs the parser minutes.
 std::vector<HtmlBlock> parseHtmlBlocks(const std::string& html);
 
 }  // namespace eng

@@ -60,8 +60,9 @@ std::string repeat(const std::string& s, int n) {
 // Documents no one writes but anyone can put in a document's place. Each once ran the call stack
 // out in the walk or kept the parser busy for minutes; now each parses at once and keeps its text.
 TEST(HtmlBlocks, DeeplyNestedDocumentsParseQuicklyAndKeepTheirText) {
-    std::string misnested;
+    std::string misnested, attributes = "<p";
     for (int i = 0; i < 20000; ++i) misnested += "<p><b id=" + std::to_string(i) + "></p>";
+    for (int i = 0; i < 100000; ++i) attributes += " a" + std::to_string(i) + "='>'";
     struct Case {
         const char* name;
         std::string html;
@@ -71,6 +72,8 @@ TEST(HtmlBlocks, DeeplyNestedDocumentsParseQuicklyAndKeepTheirText) {
         {"inline", repeat("<b>", 200000) + "deep text"},
         {"lists", repeat("<ul><li>", 40000) + "deep text"},
         {"misnested formatting", misnested + "deep text"},
+        // Seconds for the parser, each attribute checked against those before it.
+        {"one tag of many attributes", attributes + "><b>deep text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
