@@ -312,6 +312,10 @@ bool Engine::drawFrame(std::chrono::steady_clock::time_point started) {
     return true;
 }
 
+void Engine::setLongestPictureWait(double ms) {
+    if (pictures_) pictures_->setLongestHold(msToTicks(ms));
+}
+
 bool Engine::picturesLeftOut() const { return renderer_ && renderer_->picturesLeftOut() > 0; }
 
 void Engine::invalidate() {

@@ -126,6 +126,9 @@ public:
     // A window's frame: drawn and presented unless it would show the same as the one before;
     // true when it was. Pictures still loading are left out for a frame rather than waited for.
     bool drawFrame(std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
+    // How long a window's scene change waits at most for the pictures of the scene coming in (a
+    // quarter of a second; see ScenePictures).
+    void setLongestPictureWait(double ms);
     // Whether the frame recorded last left out pictures still on their way (a window's frames).
     bool picturesLeftOut() const;
     // The window lost its pixels: the next frame is drawn whatever it shows.

@@ -43,7 +43,7 @@ bool ScenePictures::hold(Group& incoming, uint64_t change) {
         change_ = change;
         holdSince_ = now;
     }
-    if (now - holdSince_ >= kLongestHold) return false;
+    if (now - holdSince_ >= longestHold_) return false;
     return !r_.picturesReady(incoming);
 }
 

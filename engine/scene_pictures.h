@@ -30,6 +30,9 @@ public:
     bool hold(Group& incoming, uint64_t change);
 
     static constexpr Ticks kLongestHold = 250 * kTicksPerMs;
+    // Tests that compare a frame with the rasteriser's wait as long as it takes (a sanitizer
+    // build under load decodes far slower than a player's machine).
+    void setLongestHold(Ticks t) { longestHold_ = t; }
 
 private:
     Renderer& r_;
@@ -39,6 +42,7 @@ private:
     std::vector<std::string> expected_;
     uint64_t change_ = 0;
     Ticks holdSince_ = 0;
+    Ticks longestHold_ = kLongestHold;
 };
 
 }  // namespace eng
