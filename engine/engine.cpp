@@ -278,7 +278,11 @@ void Engine::step(const std::vector<TouchEvent>& touches) {
         (*l.fn)();
     }
     scenes_->step();
-    if (pictures_) pictures_->expect(scenes_->expected());
+    // Asked only when it changed: it copies the names.
+    if (pictures_ && scenes_->expectedRevision() != expectedSeen_) {
+        expectedSeen_ = scenes_->expectedRevision();
+        pictures_->expect(scenes_->expected());
+    }
 }
 
 bool Engine::record(bool waitForPictures, std::chrono::steady_clock::time_point started) {

@@ -182,6 +182,7 @@ private:
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<ScenePictures> pictures_;  // a window's only
+    uint64_t expectedSeen_ = UINT64_MAX;       // the scenes' expectations last passed to pictures_
     Engine* previous_ = nullptr;
 };
 

@@ -60,7 +60,9 @@ void SceneManager::removeScene(const std::string& name) {
 }
 
 void SceneManager::expect(const std::string& name) {
-    if (std::find(expected_.begin(), expected_.end(), name) == expected_.end()) expected_.push_back(name);
+    if (std::find(expected_.begin(), expected_.end(), name) != expected_.end()) return;
+    expected_.push_back(name);
+    ++expectedRevision_;
 }
 
 std::vector<std::string> SceneManager::expected() const {
@@ -120,6 +122,7 @@ void SceneManager::apply(Request r) {
     // What the leaving scene expected stays wanted until the new one is in: it may be this one.
     expectedLeaving_ = std::move(expected_);
     expected_.clear();
+    ++expectedRevision_;
     Scene* old = loaded(from_);
     fromView_ = old ? old->view_ : nullptr;
     if (old && old->view_ && leaving_) leaving_(from_, *old->view_);
@@ -236,6 +239,7 @@ void SceneManager::finish() {
     auto removals = std::move(removals_);
     removals_.clear();
     expectedLeaving_.clear();
+    ++expectedRevision_;
     for (auto& n : removals) drop(n);
     // The scene that left took its pictures along; most of what they held lies in the heap's
     // free lists by now, which the system gets back only when asked.

@@ -71,6 +71,8 @@ public:
     void expect(const std::string& name);
     // Named by the scene on screen or coming in, and by the one leaving until its transition ends.
     std::vector<std::string> expected() const;
+    // Changes whenever what expected() gives may have changed.
+    uint64_t expectedRevision() const { return expectedRevision_; }
     // Asked, from the moment a transition would begin to show the scene coming in, whether to
     // wait: while it says so the transition stands still there (the scene going out stays as it
     // is and goes on animating). Once it says no, the transition runs on to its end.
@@ -128,6 +130,7 @@ private:
     bool held_ = false;  // asked, and told to go on, in this transition
     std::function<void(const std::string&, Group&)> leaving_;
     std::vector<std::string> expected_, expectedLeaving_;
+    uint64_t expectedRevision_ = 0;
     // Scenes let go of while one of their own events may still be running; freed at the next step.
     std::vector<std::unique_ptr<Scene>> retired_;
 };
