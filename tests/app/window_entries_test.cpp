@@ -22,13 +22,18 @@ void turn(tarnvik::test::Game& g, bool paced = true) {
     if (paced) std::this_thread::sleep_until(started + std::chrono::microseconds(16667));
 }
 
-TEST(WindowEntries, TheFrameThatEndsASceneChangeShowsAllItsPictures) {
+// A window drawn through SDL's software renderer by the texture back end.
+tarnvik::test::GameOptions windowGame() {
     tarnvik::test::GameOptions o;
     o.pixelWidth = 960;
     o.pixelHeight = 540;
     o.window = true;
     o.backend = eng::Backend::Textures;
-    tarnvik::test::Game g(o);
+    return o;
+}
+
+TEST(WindowEntries, TheFrameThatEndsASceneChangeShowsAllItsPictures) {
+    tarnvik::test::Game g(windowGame());
     eng::Engine& e = g.engine();
     ASSERT_EQ(eng::Backend::Textures, e.backend());
     // Start-up's long fade is not looked at: stepped through without frames (held back for its
@@ -66,12 +71,7 @@ TEST(WindowEntries, TheFrameThatEndsASceneChangeShowsAllItsPictures) {
 // Pictures that never reach the card (no frame is drawn to take them there) hold a change back
 // for a quarter of a second of the game's clock, then it goes on with what is there.
 TEST(WindowEntries, AChangeWaitsAQuarterOfASecondAtMostForItsPictures) {
-    tarnvik::test::GameOptions o;
-    o.pixelWidth = 960;
-    o.pixelHeight = 540;
-    o.window = true;
-    o.backend = eng::Backend::Textures;
-    tarnvik::test::Game g(o);
+    tarnvik::test::Game g(windowGame());
     eng::Engine& e = g.engine();
     ASSERT_TRUE(g.settle("menu_ekran_start", 10000));
     const struct {
