@@ -17,8 +17,20 @@ std::string describeError(int err) {
     }
 }
 
+std::string refusalReason(const FileRead& r) {
+    switch (r.status) {
+        case FileRead::Status::Missing: return "does not exist";
+        case FileRead::Status::NotRegular: return "is not a regular file";
+        case FileRead::Status::TooLarge: return "is larger than " + std::to_string(r.limit) + " bytes";
+        case FileRead::Status::Unreadable: return "cannot be read: " + r.error;
+        case FileRead::Status::Ok: break;
+    }
+    return "was read";
+}
+
 FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
     FileRead r;
+    r.limit = maxBytes;
     // Without O_NONBLOCK, opening a named pipe waits for a writer, for ever if none comes.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {

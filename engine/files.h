@@ -21,6 +21,7 @@ struct FileRead {
     Status status = Status::Missing;
     std::string bytes;  // the whole file when Ok
     std::string error;  // the system's reason when Unreadable
+    std::size_t limit = kMaxFileBytes;  // the cap the read was held to
 };
 
 FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes = kMaxFileBytes);
@@ -28,5 +29,9 @@ FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes
 // The system's reason for an errno, in words a player's log can carry. ENAMETOOLONG and ELOOP
 // get words of their own, since "cannot be opened" hides that the path itself is at fault.
 std::string describeError(int err);
+
+// Why a read returned no bytes, as words that follow the file's name in a log line ("is not a
+// regular file", "cannot be read: Permission denied"), so that every reader words a refusal alike.
+std::string refusalReason(const FileRead& r);
 
 }  // namespace eng

@@ -33,15 +33,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 // Why a script could not be read, in one line.
 std::string scriptRefusal(const std::filesystem::path& file, const FileRead& r) {
-    std::string why;
-    switch (r.status) {
-        case FileRead::Status::Missing: why = "there is no such file"; break;
-        case FileRead::Status::NotRegular: why = "it is not a regular file"; break;
-        case FileRead::Status::TooLarge: why = "it is larger than " + std::to_string(kMaxFileBytes) + " bytes"; break;
-        case FileRead::Status::Unreadable: why = r.error; break;
-        case FileRead::Status::Ok: break;
-    }
-    return "cannot read script " + echoed(file.string(), 200) + ": " + why;
+    return "cannot read script " + echoed(file.string(), 200) + ": it " + refusalReason(r);
 }
 
 }  // namespace

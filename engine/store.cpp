@@ -112,14 +112,14 @@ std::optional<nlohmann::json> TableStore::load(const std::string& name, std::vec
         case FileRead::Status::Missing: return std::nullopt;
         case FileRead::Status::NotRegular:
             blocked_.insert(name);
-            print("TABLE STORE: " + name + " is not a regular file; it will not be read or written over");
+            print("TABLE STORE: " + name + " " + refusalReason(file) + "; it will not be read or written over");
             return std::nullopt;
         case FileRead::Status::Unreadable:
             blocked_.insert(name);
-            print("TABLE STORE: " + name + " exists but cannot be opened (" + file.error + "); it will not be written over");
+            print("TABLE STORE: " + name + " " + refusalReason(file) + "; it will not be written over");
             return std::nullopt;
         case FileRead::Status::TooLarge:
-            setAside(name, "is larger than " + std::to_string(kMaxFileBytes) + " bytes");
+            setAside(name, refusalReason(file));
             return std::nullopt;
         case FileRead::Status::Ok: break;
     }

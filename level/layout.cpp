@@ -309,10 +309,7 @@ LayoutResult parseLayout(const nlohmann::json& j, const std::string& file) {
 
 LayoutResult loadLayoutFile(const std::filesystem::path& path, const std::string& shownName) {
     const eng::FileRead file = eng::readRegularFile(path);
-    if (file.status == eng::FileRead::Status::NotRegular) return {std::nullopt, shownName + ": (file): is not a regular file"};
-    if (file.status == eng::FileRead::Status::TooLarge)
-        return {std::nullopt, shownName + ": (file): is larger than " + std::to_string(eng::kMaxFileBytes) + " bytes"};
-    if (file.status != eng::FileRead::Status::Ok) return {std::nullopt, shownName + ": (file): cannot be read"};
+    if (file.status != eng::FileRead::Status::Ok) return {std::nullopt, shownName + ": (file): " + eng::refusalReason(file)};
     const json j = eng::parseJsonText(file.bytes).value;
     if (j.is_discarded()) return {std::nullopt, shownName + ": (file): is not valid JSON"};
     return parseLayout(j, shownName);

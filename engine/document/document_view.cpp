@@ -77,18 +77,15 @@ std::unique_ptr<DocumentView> DocumentView::open(const std::string& path, Rect r
 
 bool DocumentView::load(const std::string& path, std::string* error) {
     const FileRead file = readRegularFile(path);
-    std::string why;
-    switch (file.status) {
-        case FileRead::Status::Ok:
-            show(parseHtmlBlocks(file.bytes), path, false);
-            return true;
-        case FileRead::Status::Missing:
-            if (error) *error = "cannot open " + path + ": " + file.error;
-            return false;
-        case FileRead::Status::NotRegular: why = "is not a regular file"; break;
-        case FileRead::Status::TooLarge: why = "is larger than " + std::to_string(kMaxFileBytes) + " bytes"; break;
-        case FileRead::Status::Unreadable: why = "cannot be read: " + file.error; break;
+    if (file.status == FileRead::Status::Ok) {
+        show(parseHtmlBlocks(file.bytes), path, false);
+        return true;
     }
+    if (file.status == FileRead::Status::Missing) {
+        if (error) *error = "cannot open " + path + ": " + file.error;
+        return false;
+    }
+    const std::string why = refusalReason(file);
     // A pipe, a device or a huge file in a document's place: said so in the view and once on the
     // console, and the game goes on.
     HtmlBlock notice;

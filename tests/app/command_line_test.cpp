@@ -72,7 +72,7 @@ TEST(CommandLine, AScriptThatIsNoScriptIsRefusedInOneLine) {
         {"pipe", "it is not a regular file"},
         {"folder", "it is not a regular file"},
         {"over_cap.txt", "it is larger than " + std::to_string(eng::kMaxFileBytes) + " bytes"},
-        {"missing.txt", "there is no such file"},
+        {"missing.txt", "it does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -195,6 +195,22 @@ TEST_F(StoreTest, NonRegularFilesAreNeitherReadNorWrittenOver) {
     EXPECT_EQ((std::vector<std::string>{"folder.json", "pipe.json"}), dir.files()) << "nothing moved aside, nothing written";
 }
 
+// A save the system will not open (here a link to itself) is neither read nor replaced, and the
+// line says why in the system's words rather than a bare "cannot be opened".
+TEST_F(StoreTest, AnUnopenableFileIsKeptWithTheSystemsReason) {
+    std::filesystem::create_symlink("loop.json", dir.path() / "loop.json");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(store.load("loop.json"));
+    const bool wrote = store.save({{"x", 1}}, "loop.json");
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(wrote);
+    EXPECT_NE(std::string::npos,
+              out.find("TABLE STORE: loop.json cannot be read: its path loops through symbolic links; it will not be written over"))
+        << out;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "loop.json"));
+    EXPECT_EQ((std::vector<std::string>{"loop.json"}), dir.files());
+}
+
 TEST_F(StoreTest, NamesThatLeaveTheFolderAreRefused) {
     for (std::string bad : {"", "..", "../x.json", "a/b.json", "/etc/passwd"}) {
         EXPECT_FALSE(TableStore::validName(bad)) << bad;

@@ -47,3 +47,21 @@ TEST(RegularFileReader, PathFaultsAreNamed) {
     EXPECT_EQ(FileRead::Status::Unreadable, longName.status);
     EXPECT_EQ("its path is too long for the system", longName.error);
 }
+
+// Every reader words a refusal with the same phrase after the file's name; the cap named is the
+// one the read was held to.
+TEST(RegularFileReader, RefusalsAreWordedAlike) {
+    TempDir d;
+    d.write("big.txt", std::string(11, 'x'));
+    std::filesystem::create_symlink("loop", d.path() / "loop");
+    const struct {
+        FileRead read;
+        const char* reason;
+    } cases[] = {
+        {readRegularFile(d.path() / "none.txt"), "does not exist"},
+        {readRegularFile("/dev/zero"), "is not a regular file"},
+        {readRegularFile(d.path() / "big.txt", 10), "is larger than 10 bytes"},
+        {readRegularFile(d.path() / "loop"), "cannot be read: its path loops through symbolic links"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.reason, refusalReason(c.read));
+}

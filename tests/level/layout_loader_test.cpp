@@ -165,6 +165,9 @@ TEST_F(Registration, HostileFilesStopStartUpWithTheirOneLineAndCodeOne) {
         {"a folder with a layout's name",
          [](eng::TempDir& r) { std::filesystem::create_directories(r.path() / "levels/gra_9.json/inside"); },
          "levels/gra_9.json: (file): is not a regular file"},
+        {"a layout whose name links to itself",
+         [](eng::TempDir& r) { std::filesystem::create_symlink("gra_4.json", r.path() / "levels/gra_4.json"); },
+         "levels/gra_4.json: (file): cannot be read: its path loops through symbolic links"},
         {"a next-level scene of 60,000 letters",
          [](eng::TempDir& r) {
              json j = plainLayout(2, 3, 3);
