@@ -167,11 +167,13 @@ void loadAndMergeSave() {
     const bool tlaOk = tlaValue && *tlaValue == 1;
     d.sklep_typ_tla = 1;  // the one background there is
     taken("sklep_typ_tla", tla == loaded.end() || tlaOk);
-    // The write below replaces what was dropped with defaults: the file as it was is kept first.
+    // The write below replaces what was dropped with defaults: a copy of the file as it was is kept
+    // first, and the file itself stays at its name until the merged record replaces it whole. With
+    // no copy (a full disk, say) nothing is written over it: play goes on with the record in memory.
     if (!dropped.empty()) {
         std::string fields;
         for (const auto& f : dropped) fields += (fields.empty() ? "" : ", ") + f;
-        eng::store().setAside(kSaveFile, "holds values the game cannot use, dropped from the record: " + fields);
+        if (!eng::store().keepCopyAside(kSaveFile, "holds values the game cannot use, dropped from the record: " + fields)) return;
     }
     saveDane();
 }

@@ -50,8 +50,9 @@ std::optional<nlohmann::json> loadRecordFile(const std::string& name, std::vecto
 // Load and merge (run once by the start sequence): reads baza_danych.json, merges what is sound
 // into the save record and writes it back whole. Every field is checked: a missing or mistyped
 // field or list entry keeps its default. When the file held a value that the record does not take
-// (a mistyped field or entry, a field given twice), the file is first moved aside as it is, with
-// one console line naming the fields dropped.
+// (a mistyped field or entry, a field given twice), a copy of the file as it is is first kept aside,
+// with one console line naming the fields dropped; when no copy can be made, the file is left as it
+// is and the merged record stays in memory only.
 void loadAndMergeSave();
 
 // Writes the whole save record to baza_danych.json; false (and a console line) when it failed.

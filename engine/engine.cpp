@@ -21,6 +21,7 @@ namespace eng {
 
 namespace {
 Engine* currentEngine = nullptr;
+}  // namespace
 
 std::filesystem::path defaultDataDir() {
     char* p = SDL_GetPrefPath("", "Tarnvik");
@@ -28,7 +29,6 @@ std::filesystem::path defaultDataDir() {
     SDL_free(p);
     return out;
 }
-}  // namespace
 
 Engine& engine() {
     SDL_assert_release(currentEngine != nullptr);

@@ -191,6 +191,8 @@ Engine& engine();
 bool hasEngine();
 // Hands the heap's free pages back to the system (after a scene change, when much was freed).
 void returnFreedMemory();
+// The platform's user data folder for the game, where an engine keeps its tables unless told.
+std::filesystem::path defaultDataDir();
 
 // Shortcuts to the current engine's services.
 inline Animator& anims() { return engine().anims(); }

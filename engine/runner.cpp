@@ -10,6 +10,7 @@
 
 #include "engine/driver.h"
 #include "engine/files.h"
+#include "engine/folder_lock.h"
 #include "engine/frame_log.h"
 #include "engine/frame_pacer.h"
 #include "engine/script.h"
@@ -158,7 +159,25 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
     EngineConfig cfg;
     cfg.headless = opts->headless;
     cfg.resourceDir = opts->resourceDir.empty() ? defaultResourceDir() : opts->resourceDir;
-    cfg.dataDir = opts->dataDir;
+    cfg.dataDir = opts->dataDir.empty() ? defaultDataDir() : opts->dataDir;
+    // Held to the end of the run, the engine's last save included.
+    FolderLock folderLock;
+    std::string lockError;
+    switch (folderLock.acquire(cfg.dataDir, &lockError)) {
+        case FolderLock::Result::Held: break;
+        case FolderLock::Result::InUse: {
+            const std::string line = "Another Tarnvik game is running on the data folder " + echoed(cfg.dataDir.string(), 200) +
+                                     "; this one does not start, so that neither loses the other's progress.";
+            std::fprintf(stderr, "%s\n", line.c_str());
+            if (!opts->headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tarnvik", line.c_str(), nullptr);
+            return kFolderInUseExit;
+        }
+        case FolderLock::Result::Unavailable:
+            // Saving there will fail on its own and say so; refusing to play would not help.
+            std::fprintf(stderr, "WARNING: the data folder %s cannot be locked (%s): do not start a second game on it\n",
+                         echoed(cfg.dataDir.string(), 200).c_str(), lockError.c_str());
+            break;
+    }
     if (opts->width > 0) {
         cfg.pixelWidth = opts->width;
         cfg.pixelHeight = opts->height;
@@ -187,6 +206,8 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
     {
         Engine e(cfg);
         e.random().fixedSeed = opts->seed;
+        // Only the game holding the folder may clear it: another's save could be under way.
+        if (folderLock.held()) e.store().removeLeftovers();
         Driver d(e);
         hooks.boot(e, *opts);
         if (!opts->scene.empty()) changeSceneAfterStart(e, opts->scene);

@@ -20,6 +20,9 @@ struct RunOptions {
     bool help = false;  // print the options and stop
 };
 
+// The exit code of a game started on a data folder that another running game holds.
+inline constexpr int kFolderInUseExit = 3;
+
 // The largest side --window takes: a frame beyond it would not fit in memory anyway.
 inline constexpr int kMaxWindowSide = 16384;
 

@@ -2,9 +2,10 @@
 // Tables kept as JSON files in the user's data folder.
 //
 // Writes are atomic (a temporary file in the same folder, flushed, synced and renamed over the old
-// one), so a crash mid-write leaves either the old file or the new one. The temporary file is
-// always made anew under its name: whatever lay there, a link to a file elsewhere included, is
-// unlinked first and never written through.
+// one, then the folder synced), so a crash mid-write leaves either the old file or the new one. Each
+// write makes its temporary file anew under a name no other write uses (the process and a count),
+// never through a link and never into a file another name shares; what an earlier run left at such
+// a name is removed at start-up. A file that is replaced keeps its permission bits.
 //
 // A file that exists but is no single JSON value (anything but white space after it, a NUL byte
 // included), nests deeper than kMaxDepth or is larger than kMaxFileBytes is moved aside under a
@@ -15,8 +16,8 @@
 // file (a named pipe, a folder) is never read from and never written over. No call of the store
 // throws: every failure is a console line and a result.
 #include <filesystem>
+#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -33,17 +34,27 @@ public:
     bool save(const nlohmann::json& table, const std::string& name);
     // The table, or nothing when the file is missing or unusable. `repeatedKeys`, when given,
     // receives the keys that the file's top-level object holds more than once: the table keeps
-    // the last value of each, so a caller that cannot lose the earlier ones keeps the file aside.
+    // the last value of each, so a caller that cannot lose the earlier ones keeps a copy aside.
     std::optional<nlohmann::json> load(const std::string& name, std::vector<std::string>* repeatedKeys = nullptr);
     // Moves an existing file aside under a ".bad-<time>" name, its bytes untouched, saying `why` on
-    // the console; when it cannot be moved, the name is never written over in this run.
+    // the console; when it cannot be moved, the name is never written over in this run. For a file
+    // nothing could be read from: the name is left free for a new file at once.
     void setAside(const std::string& name, const std::string& why);
+    // Keeps a copy of an existing file's bytes under a ".bad-<time>" name, written and synced, and
+    // leaves the file itself at its name, saying `why` on the console. For a file whose values were
+    // read but not all taken: until a later save replaces it whole, the player's file is never
+    // missing. False when no copy could be made; the name is then never written over in this run.
+    bool keepCopyAside(const std::string& name, const std::string& why);
+
+    // Removes what earlier runs left at the temporary names of their saves (a run that died
+    // mid-write). Only for the one game holding the folder: another's save may be under way.
+    void removeLeftovers();
 
     // A plain file name: no folders, no "..", nothing that could point outside the data folder.
     static bool validName(const std::string& name);
 
-    // True when the name's file exists but can be neither read nor moved aside; the store then
-    // leaves it alone for the rest of the run.
+    // True when the name's file exists but can be neither read nor moved aside (or copied); the
+    // store then leaves it alone for the rest of the run.
     bool blocked(const std::string& name) const { return blocked_.count(name) != 0; }
 
     // Nesting of lists and objects that a table may have. Our tables have two levels; much deeper
@@ -51,9 +62,13 @@ public:
     static constexpr int kMaxDepth = 8;
 
 private:
+    void block(const std::string& name, const std::string& why) { blocked_.emplace(name, why); }
+    // A ".bad-<time>" name beside `name` at which nothing lies; `ec` set when none can be found.
+    std::filesystem::path freeAsideName(const std::string& name, std::error_code& ec) const;
+
     std::filesystem::path dir_;
-    // Names whose file could not be moved aside, or is no regular file: never written over.
-    std::set<std::string> blocked_;
+    // Names that are never written over in this run, with why.
+    std::map<std::string, std::string> blocked_;
 };
 
 }  // namespace eng

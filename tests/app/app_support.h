@@ -58,13 +58,13 @@ inline nlohmann::json soundSaveRecord() {
 // needs a vast address space) the game gets at most 4 GB of it, so that a file making it read
 // without end fails the test instead of filling the machine.
 inline int runGame(const std::filesystem::path& data, const std::filesystem::path& script,
-                   const std::filesystem::path& log = "/dev/null", const std::string& options = "") {
+                   const std::filesystem::path& log = "/dev/null", const std::string& options = "", const std::string& environment = "") {
 #if defined(__SANITIZE_ADDRESS__) || TARNVIK_HAS_ASAN
     const std::string limit;
 #else
     const std::string limit = "ulimit -v 4000000; ";
 #endif
-    std::string cmd = limit + "timeout -s KILL 60 \"" + std::string(TARNVIK_GAME_BIN) + "\" --headless --data-dir \"" + data.string() +
+    std::string cmd = limit + environment + " timeout -s KILL 60 \"" + std::string(TARNVIK_GAME_BIN) + "\" --headless --data-dir \"" + data.string() +
                       "\" --script \"" + script.string() + "\" " + options + " > \"" + log.string() + "\" 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -78,15 +78,26 @@ struct BinaryRun {
 };
 
 // The binary on a data folder with `script`, `options` added to its command line.
-inline BinaryRun runBinary(const std::filesystem::path& data, const std::string& script = "quit\n", const std::string& options = "") {
+// `environment` (assignments, quoted where needed) goes before the command.
+inline BinaryRun runBinary(const std::filesystem::path& data, const std::string& script = "quit\n", const std::string& options = "",
+                           const std::string& environment = "") {
     eng::TempDir work;
     work.write("run.txt", script);
     BinaryRun r;
     const auto start = std::chrono::steady_clock::now();
-    r.rc = runGame(data, work.path() / "run.txt", work.path() / "out.txt", options);
+    r.rc = runGame(data, work.path() / "run.txt", work.path() / "out.txt", options, environment);
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.out = work.read("out.txt");
     return r;
+}
+
+// The environment that makes the game binary's file calls on paths holding `path` meet `fault`
+// (tests/support/fault_shim.c): "write:ERRNO", "fsync:ERRNO", "kill-open" or "kill-rename".
+inline std::string faultEnvironment(const std::string& fault, const std::string& path) {
+    // A sanitizer runtime that is a library of its own wants to come first; the shim passes its
+    // calls on, so the order does not matter.
+    return "LD_PRELOAD='" TARNVIK_FAULT_SHIM "' TARNVIK_FAULT='" + fault + "' TARNVIK_FAULT_PATH='" + path +
+           "' ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\"";
 }
 
 // The lines of `out` that hold `text`.

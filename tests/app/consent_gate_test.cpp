@@ -314,17 +314,19 @@ TEST(ConsentGate, CancelEndsTheGameProcessWithCodeZero) {
 namespace {
 
 TEST(ConsentGate, AgreeWhoseWriteFailsStartsTheGameAndAsksAgainNextLaunch) {
-    eng::TempDir data;
-    std::filesystem::create_directory(data.path() / ".ustawienia.json.tmp");
-    {
-        auto h = apptest::launch(data.path());
-        h->tap(agreeX, buttonY);
-        EXPECT_TRUE(std::any_of(h->console().begin(), h->console().end(),
-                                [](const std::string& l) { return l.rfind("TABLE STORE: could not write ustawienia.json", 0) == 0; }));
-        EXPECT_FALSE(data.exists("ustawienia.json"));
-        EXPECT_EQ("menu_ekran_start", h->scene());
-        EXPECT_TRUE(data.exists("baza_danych.json"));
-    }
+    eng::TempDir data, work;
+    // The settings' write meets a full disk; the save's does not.
+    const std::string marker = (work.path() / "started.png").string();
+    const apptest::BinaryRun run =
+        apptest::runBinary(data.path(), "wait 500\ntap " + std::to_string(agreeX) + " " + std::to_string(buttonY) + "\nwait 3500\nshot " + marker + "\n", "",
+                           apptest::faultEnvironment("write:28", ".ustawienia.json.tmp"));
+    ASSERT_EQ(0, run.rc) << run.out;
+    EXPECT_EQ(1u, apptest::linesWith(run.out, "TABLE STORE: could not write ustawienia.json: No space left on device").size()) << run.out;
+    EXPECT_FALSE(data.exists("ustawienia.json"));
+    EXPECT_NE(std::string::npos, run.out.find("BRAK DANYCH TWORZE NOWE")) << "the game started: " << run.out;
+    EXPECT_TRUE(std::filesystem::exists(marker)) << "and went on";
+    EXPECT_TRUE(data.exists("baza_danych.json"));
+    EXPECT_EQ((std::vector<std::string>{"baza_danych.json"}), data.files()) << "no temporary file is left";
     auto h = apptest::launch(data.path());
     h->step();
     EXPECT_TRUE(gateShown(*h));

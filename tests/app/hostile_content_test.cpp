@@ -120,7 +120,7 @@ TEST(HostileContent, ASaveWhoseValuesTheMergeDropsIsKeptAsItWasBeforeTheRecordIs
             EXPECT_EQ(c.bytes, data.read(aside)) << "every byte kept";
             ASSERT_EQ(1u, lines.size()) << run.out;
             EXPECT_EQ("TABLE STORE: baza_danych.json holds values the game cannot use, dropped from the record: " + c.dropped +
-                          "; moved aside as " + aside,
+                          "; a copy kept aside as " + aside,
                       lines[0]);
         }
         EXPECT_EQ(std::string::npos, run.out.find("BRAK DANYCH TWORZE NOWE")) << "the file was read, not taken as missing";

@@ -217,19 +217,18 @@ TEST(LanguageTable, TheOneTableHasItsTwelveTexts) {
 namespace {
 
 TEST(SaveMerge, DefaultsThatCannotBeWrittenStayInMemoryAndTheGameGoesOn) {
-    // A folder where the store's temporary file would go makes every save fail.
-    eng::TempDir data;
+    // Every write of the save fails as on a disk giving I/O errors.
+    eng::TempDir data, work;
     data.write("ustawienia.json", tarnvik::test::kAcceptedSettings);
-    std::filesystem::create_directory(data.path() / ".baza_danych.json.tmp");
-    auto h = apptest::launch(data.path());
-    EXPECT_TRUE(h->consoleHas("BRAK DANYCH TWORZE NOWE"));
-    EXPECT_TRUE(std::any_of(h->console().begin(), h->console().end(),
-                            [](const std::string& l) { return l.rfind("TABLE STORE: could not write baza_danych.json", 0) == 0; }));
-    EXPECT_FALSE(h->consoleHas("DANE SA WCZYTUJE...")) << "nothing came back: no merge";
-    EXPECT_FALSE(data.exists("baza_danych.json"));
-    EXPECT_EQ(1, dane().poziom_dzwieku);
-    EXPECT_EQ(1, dane().sklep_typ_rur);
-    EXPECT_TRUE(apptest::settle(*h, "menu_ekran_start"));
+    const std::string marker = (work.path() / "started.png").string();
+    const apptest::BinaryRun run =
+        apptest::runBinary(data.path(), "wait 4000\nshot " + marker + "\n", "", apptest::faultEnvironment("write:5", ".baza_danych.json.tmp"));
+    ASSERT_EQ(0, run.rc) << run.out;
+    EXPECT_NE(std::string::npos, run.out.find("BRAK DANYCH TWORZE NOWE")) << run.out;
+    EXPECT_EQ(1u, apptest::linesWith(run.out, "TABLE STORE: could not write baza_danych.json: Input/output error").size()) << run.out;
+    EXPECT_EQ(std::string::npos, run.out.find("DANE SA WCZYTUJE...")) << "nothing came back: no merge";
+    EXPECT_EQ((std::vector<std::string>{"ustawienia.json"}), data.files()) << "no save, no temporary file";
+    EXPECT_TRUE(std::filesystem::exists(marker)) << "the game went on to the start screen";
 }
 
 }  // namespace

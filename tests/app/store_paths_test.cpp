@@ -3,6 +3,7 @@
 // folder, never renames over anything, and never stops the game from starting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/records.h"
+#include "engine/folder_lock.h"
 #include "app_support.h"
 #include "support/game.h"
 #include "support/save_record.h"
@@ -113,7 +115,11 @@ TEST(StorePaths, ASaveThatCannotBeMovedForItsPathsLengthStaysAsItIsAndTheGameSta
     EXPECT_TRUE(fs::exists(marker)) << "the run went on past start-up";
     std::ifstream in(dir / tarnvik::kSaveFile, std::ios::binary);
     EXPECT_EQ(broken, std::string(std::istreambuf_iterator<char>(in), {})) << "the save as it was";
-    EXPECT_EQ(2u, std::distance(fs::directory_iterator(dir), fs::directory_iterator{})) << "nothing added beside it";
+    std::vector<std::string> entries;
+    for (const auto& e : fs::directory_iterator(dir)) entries.push_back(e.path().filename().string());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ((std::vector<std::string>{eng::FolderLock::kFileName, tarnvik::kSaveFile, tarnvik::kSettingsFile}), entries)
+        << "nothing added beside it but the game's lock";
     EXPECT_EQ(1u, apptest::linesWith(run.out, "TABLE STORE: baza_danych.json cannot be read and could not be moved aside: "
                                               "its path is too long for the system").size())
         << run.out;

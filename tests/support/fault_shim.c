@@ -1,0 +1,113 @@
+/* Makes the game's file calls meet a failing disk or a sudden death, for tests that run the game
+ * binary: loaded with LD_PRELOAD, it passes every call on to the C library but those on paths
+ * that hold TARNVIK_FAULT_PATH, which TARNVIK_FAULT decides:
+ *   write:ERRNO   every write to such a file fails with ERRNO (28 a full disk, 5 an I/O error)
+ *   fsync:ERRNO   every sync of such a file fails with ERRNO
+ *   kill-open     the process is killed as it opens such a path
+ *   kill-rename   the process is killed as it renames something to such a path
+ * Only files opened after the library loaded are known; that is every file the game writes. */
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+enum { kTracked = 65536 };
+static unsigned char faulty[kTracked];
+
+enum Kind { kNone, kWrite, kSync, kKillOpen, kKillRename };
+
+static enum Kind kind(int* err) {
+    const char* f = getenv("TARNVIK_FAULT");
+    *err = 0;
+    if (!f || !getenv("TARNVIK_FAULT_PATH")) return kNone;
+    if (strncmp(f, "write:", 6) == 0) return *err = atoi(f + 6), kWrite;
+    if (strncmp(f, "fsync:", 6) == 0) return *err = atoi(f + 6), kSync;
+    if (strcmp(f, "kill-open") == 0) return kKillOpen;
+    if (strcmp(f, "kill-rename") == 0) return kKillRename;
+    return kNone;
+}
+
+static int touched(const char* path) {
+    const char* want = getenv("TARNVIK_FAULT_PATH");
+    return path && want && *want && strstr(path, want) != NULL;
+}
+
+static void die(void) { kill(getpid(), SIGKILL); }
+
+static int opened(int fd, const char* path) {
+    if (fd >= 0 && fd < kTracked) faulty[fd] = (unsigned char)touched(path);
+    return fd;
+}
+
+static void beforeOpen(const char* path) {
+    int err;
+    if (kind(&err) == kKillOpen && touched(path)) die();
+}
+
+#define NEXT(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
+
+static mode_t modeArg(int flags, va_list ap) { return (flags & (O_CREAT | O_TMPFILE)) ? (mode_t)va_arg(ap, int) : 0; }
+
+int open(const char* path, int flags, ...) {
+    va_list ap;
+    va_start(ap, flags);
+    mode_t mode = modeArg(flags, ap);
+    va_end(ap);
+    beforeOpen(path);
+    return opened(NEXT(open)(path, flags, mode), path);
+}
+
+/* On 64-bit systems the C library's two names are one call. */
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+
+int openat(int dir, const char* path, int flags, ...) {
+    va_list ap;
+    va_start(ap, flags);
+    mode_t mode = modeArg(flags, ap);
+    va_end(ap);
+    beforeOpen(path);
+    return opened(NEXT(openat)(dir, path, flags, mode), path);
+}
+
+int close(int fd) {
+    if (fd >= 0 && fd < kTracked) faulty[fd] = 0;
+    return NEXT(close)(fd);
+}
+
+static int fails(int fd, enum Kind k, int* err) { return fd >= 0 && fd < kTracked && faulty[fd] && kind(err) == k; }
+
+ssize_t write(int fd, const void* buf, size_t n) {
+    int err;
+    if (fails(fd, kWrite, &err)) return errno = err, -1;
+    return NEXT(write)(fd, buf, n);
+}
+
+int fsync(int fd) {
+    int err;
+    if (fails(fd, kSync, &err)) return errno = err, -1;
+    return NEXT(fsync)(fd);
+}
+
+int fdatasync(int fd) {
+    int err;
+    if (fails(fd, kSync, &err)) return errno = err, -1;
+    return NEXT(fdatasync)(fd);
+}
+
+int rename(const char* from, const char* to) {
+    int err;
+    if (kind(&err) == kKillRename && touched(to)) die();
+    return NEXT(rename)(from, to);
+}
+
+int renameat(int fromDir, const char* from, int toDir, const char* to) {
+    int err;
+    if (kind(&err) == kKillRename && touched(to)) die();
+    return NEXT(renameat)(fromDir, from, toDir, to);
+}
