@@ -92,9 +92,13 @@ bool freed(const fs::path& data, double seconds = 30) {
 TEST(TwoGames, TheSecondOnAFolderInUseSaysSoAndTouchesNothingAndACrashFreesTheFolder) {
     eng::TempDir data, work;
     data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
-    data.write(tarnvik::kSaveFile, apptest::soundSaveRecord().dump());
+    const std::string save = apptest::soundSaveRecord().dump();
+    data.write(tarnvik::kSaveFile, save);
     RunningGame first(data.path(), work.path());
     ASSERT_TRUE(first.started()) << "the first game never merged its save";
+    // The merge writes the record back as it ends; from then on the start screen writes nothing.
+    for (int i = 0; i < 1200 && data.read(tarnvik::kSaveFile) == save; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_FALSE(data.read(tarnvik::kSaveFile) == save) << "the first game never wrote its merged record";
 
     const auto before = snapshot(data.path());
     const apptest::BinaryRun second = apptest::runBinary(data.path());
