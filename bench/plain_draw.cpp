@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         SDL_RenderPresent(r);
         if (log) {
             double t1 = eng::steadyMs();
-            log->frame(t1, t1 - t0, true, false, "plain");
+            log->frame({.endMs = t1, .workMs = t1 - t0, .drawn = true}, "plain");
         }
     }
     log.reset();

@@ -3,8 +3,9 @@
 # renderer) against a plain SDL_Renderer drawing of a level's background and 64 rotated tiles on
 # the same display, in one run, and prints the table the README keeps:
 #   - level 8 played for 20 s, at 1920x1080 and at 3840x2160;
-#   - a tour of every scene in turn (1.5 s each), windowed at both sizes and headless with a frame
-#     drawn each second;
+#   - a tour of every scene in turn (1.5 s each; the menus, then the levels), windowed at both sizes
+#     and headless with a frame drawn each second; it fails unless every scene presented frames in
+#     each window and no advert was shown;
 #   - level 8 on SDL's software renderer, drawn by each back end, to choose between them where SDL
 #     offers no accelerated renderer.
 # Usage: bash bench/windowed.sh [build folder, default build]
@@ -49,15 +50,24 @@ fresh_data() {
   done
   echo "quit"
 } > "$work/gra8.script"
-# Every scene, 1.5 s each.
+# Every scene, 1.5 s each: the menus first, then the level family. Leaving the level family, or
+# coming into the menus from outside them, puts up the house interstitial once one has loaded
+# (app/adverts.h), and nothing here would close it: every scene after it would be timed under it.
+tour="menu_ekran_start menu_sklep menu_info"
+for c in 1 2 3 4 5 6 7 8; do tour+=" menu_wybierz_poziom_$c"; done
+tour+=" menu_glowne menu_info_test menu_test menu_wybierz_rozdzial"
+for f in "$res"/levels/gra_*.json; do tour+=" $(basename "$f" .json)"; done
+tour+=" gra_menu_przejsciowe gra_menu_reklama gra_510 gra_999 gra_przesuwane_tlo"
+levels=
+for s in $tour; do
+  case $s in
+    gra*) levels=1 ;;
+    *) if [ -n "$levels" ]; then echo "windowed benchmark: the tour leaves the level family for $s" >&2; exit 1; fi ;;
+  esac
+done
 {
-  scenes="menu_ekran_start menu_sklep menu_info"
-  for c in 1 2 3 4 5 6 7 8; do scenes+=" menu_wybierz_poziom_$c"; done
-  for f in "$res"/levels/gra_*.json; do scenes+=" $(basename "$f" .json)"; done
-  scenes+=" gra_menu_przejsciowe gra_menu_reklama menu_glowne menu_info_test menu_test menu_wybierz_rozdzial"
-  scenes+=" gra_510 gra_999 gra_przesuwane_tlo"
   echo "wait 3500"
-  for s in $scenes; do
+  for s in $tour; do
     echo "scene $s"
     echo "wait 1500"
   done
@@ -82,11 +92,11 @@ stop_display() {
 # showing the frame, not a wait for the display; the frame pacer sleeps to keep 60 steps a second.
 export SDL_AUDIODRIVER=dummy SDL_RENDER_VSYNC=0
 
-run_game() {  # log, script, extra arguments...
+run_game() {  # log, script, extra arguments... (the console goes to the log's name with .out)
   local log=$1 script=$2
   shift 2
   fresh_data
-  TARNVIK_FRAME_LOG="$log" "${game[@]}" --data-dir "$work/data" --script "$script" "$@" > /dev/null 2>&1
+  TARNVIK_FRAME_LOG="$log" "${game[@]}" --data-dir "$work/data" --script "$script" "$@" > "${log%.csv}.out" 2>&1
 }
 
 for size in 1920x1080 3840x2160; do
@@ -103,36 +113,58 @@ for size in 1920x1080 3840x2160; do
 done
 run_game "$work/tour_headless.csv" "$work/tour.script" --headless
 
+# A tour is timed only if it showed every scene: each presented frames in the window, and no
+# advert stood over any (the advert pacing says on the console when it shows one).
+failed=
+for size in 1920x1080 3840x2160; do
+  log="$work/tour_$size.csv"
+  for s in $tour; do
+    n=$(awk -F, -v s="$s" 'NR > 1 && !/^#/ && $9 == s && $4 == 1 { n++ } END { print n + 0 }' "$log")
+    if [ "$n" -eq 0 ]; then
+      echo "windowed benchmark: the tour at $size presented no frame of $s" >&2
+      failed=1
+    fi
+  done
+  if grep -qx -e "menu_reklama" -e "pokaz reklame" "${log%.csv}.out"; then
+    echo "windowed benchmark: an advert was shown during the tour at $size" >&2
+    failed=1
+  fi
+done
+if [ -n "$failed" ]; then exit 1; fi
+
 # One line of figures from a frame log (lines of `scene` only, when given; a turn that ends a
-# transition counts as part of the entry):
-# frames|interval median|p95|p99|max|work median|p95|p99|max|over 25 ms|over 33 ms|longest entry|longest gap|RSS MB
-summary() {  # file [scene] [headless: it presents nothing, so no gap is given]
+# transition counts as part of the entry; a hold is the time a scene change stood waiting for the
+# pictures of the scene coming in, `engine/frame_log.h`):
+# frames|interval median|p95|p99|max|work median|p95|p99|max|over 25 ms|over 33 ms|longest entry|longest hold|longest gap|RSS MB
+summary() {  # file [scene] [headless: it waits for every picture and presents nothing, so no hold or gap is given]
   local rows="$work/rows"
-  awk -F, -v want="${2:-}" 'NR > 1 && !/^#/ && (want == "" || $7 == want) { print $2, $3, $5, $6 }' "$1" > "$rows"
+  awk -F, -v want="${2:-}" 'NR > 1 && !/^#/ && (want == "" || $9 == want) { print $2, $3, $5, $6, $8 }' "$1" > "$rows"
   if [ ! -s "$rows" ]; then
-    echo "0|-|-|-|-|-|-|-|-|-|-|-|-|-"
+    echo "0|-|-|-|-|-|-|-|-|-|-|-|-|-|-"
     return
   fi
   # Percentile p of a column, nearest rank.
   pct() { cut -d' ' -f"$1" "$rows" | sort -g | awk -v p="$2" '{ v[NR] = $1 } END { k = int(p * NR + 0.999999); if (k < 1) k = 1; if (k > NR) k = NR; printf "%.2f", v[k] }'; }
   local n counts rss
   n=$(wc -l < "$rows")
-  counts=$(awk '{ if ($1 > 25) a++; if ($1 > 33) b++; if ($3 == 1 && $1 > e) e = $1; if ($4 > g) g = $4 } END { printf "%d (%.1f%%)|%d|%.1f|%.1f", a, 100 * a / NR, b, e, g }' "$rows")
+  # A run without a scene change has no entry, and so no hold, to give.
+  counts=$(awk '{ if ($1 > 25) a++; if ($1 > 33) b++; if ($3 == 1) { n++; if ($1 > e) e = $1; if ($5 > h) h = $5 } if ($4 > g) g = $4 }
+    END { printf "%d (%.1f%%)|%d|", a, 100 * a / NR, b; if (n) printf "%.1f|%.1f|", e, h; else printf "—|—|"; printf "%.1f", g }' "$rows")
   rss=$(awk '/^# peak_rss_kb/ { printf "%.0f", $3 / 1024 }' "$1")
-  if [ "${3:-}" = headless ]; then counts="${counts%|*}|—"; fi
+  if [ "${3:-}" = headless ]; then counts="${counts%|*|*}|—|—"; fi
   echo "$n|$(pct 1 .5)|$(pct 1 .95)|$(pct 1 .99)|$(pct 1 1)|$(pct 2 .5)|$(pct 2 .95)|$(pct 2 .99)|$(pct 2 1)|$counts|$rss"
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "Load when the run ended: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) CPUs"
 echo
-echo "| run | frames | interval median / p95 / p99 / max (ms) | work median / p95 / p99 / max (ms) | work / plain (median) | over 25 ms | over 33 ms | longest entry frame (ms) | longest gap between presents (ms) | peak RSS (MB) |"
-echo "|---|---|---|---|---|---|---|---|---|---|"
+echo "| run | frames | interval median / p95 / p99 / max (ms) | work median / p95 / p99 / max (ms) | work / plain (median) | over 25 ms | over 33 ms | longest entry frame (ms) | longest hold for pictures (ms) | longest gap between presents (ms) | peak RSS (MB) |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 row() {  # label, summary line, plain median work
-  local n i50 i95 i99 imax w50 w95 w99 wmax o25 o33 entry gap rss r="—"
-  IFS='|' read -r n i50 i95 i99 imax w50 w95 w99 wmax o25 o33 entry gap rss <<< "$2"
+  local n i50 i95 i99 imax w50 w95 w99 wmax o25 o33 entry hold gap rss r="—"
+  IFS='|' read -r n i50 i95 i99 imax w50 w95 w99 wmax o25 o33 entry hold gap rss <<< "$2"
   [ -n "${3:-}" ] && [ "$w50" != "-" ] && r=$(ratio "$w50" "$3")
-  echo "| $1 | $n | $i50 / $i95 / $i99 / $imax | $w50 / $w95 / $w99 / $wmax | $r | $o25 | $o33 | $entry | $gap | $rss |"
+  echo "| $1 | $n | $i50 / $i95 / $i99 / $imax | $w50 / $w95 / $w99 / $wmax | $r | $o25 | $o33 | $entry | $hold | $gap | $rss |"
 }
 for size in 1920x1080 3840x2160; do
   plain=$(summary "$work/plain_$size.csv")

@@ -322,6 +322,8 @@ void Engine::setLongestPictureWait(double ms) {
 
 bool Engine::picturesLeftOut() const { return renderer_ && renderer_->picturesLeftOut() > 0; }
 
+bool Engine::heldForPictures() const { return pictures_ && pictures_->holding(); }
+
 void Engine::invalidate() {
     if (renderer_) renderer_->invalidate();
 }

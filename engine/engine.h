@@ -131,6 +131,8 @@ public:
     void setLongestPictureWait(double ms);
     // Whether the frame recorded last left out pictures still on their way (a window's frames).
     bool picturesLeftOut() const;
+    // Whether the last step's scene change stood waiting for the pictures of the scene coming in.
+    bool heldForPictures() const;
     // The window lost its pixels: the next frame is drawn whatever it shows.
     void invalidate();
     // The current display list through the rasteriser, as a PNG file.

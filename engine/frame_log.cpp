@@ -14,19 +14,24 @@ std::unique_ptr<FrameLog> FrameLog::fromEnvironment() {
     return std::make_unique<FrameLog>(f);
 }
 
-FrameLog::FrameLog(std::FILE* out) : out_(out) { std::fprintf(out_, "end_ms,interval_ms,work_ms,drawn,entry,gap_ms,scene\n"); }
+FrameLog::FrameLog(std::FILE* out) : out_(out) { std::fprintf(out_, "end_ms,interval_ms,work_ms,drawn,entry,gap_ms,held,hold_ms,scene\n"); }
 
 FrameLog::~FrameLog() {
     std::fprintf(out_, "# peak_rss_kb %ld\n", peakResidentKb());
     std::fclose(out_);
 }
 
-void FrameLog::frame(double endMs, double workMs, bool drawn, bool entry, const std::string& scene, bool upToDate) {
-    double interval = lastEnd_ < 0 ? 0 : endMs - lastEnd_;
-    double gap = lastUpToDate_ < 0 ? interval : endMs - lastUpToDate_;
-    lastEnd_ = endMs;
-    if (upToDate || lastUpToDate_ < 0) lastUpToDate_ = endMs;
-    std::fprintf(out_, "%.3f,%.3f,%.3f,%d,%d,%.3f,%s\n", endMs, interval, workMs, drawn ? 1 : 0, entry ? 1 : 0, gap, scene.c_str());
+void FrameLog::frame(const LoggedTurn& t, const std::string& scene) {
+    // Everything is counted from the first turn's end: nothing was on the window before it.
+    if (lastEnd_ < 0) lastEnd_ = lastUpToDate_ = t.endMs;
+    const double interval = t.endMs - lastEnd_, gap = t.endMs - lastUpToDate_;
+    if (!t.held) holdFrom_ = -1;
+    else if (holdFrom_ < 0) holdFrom_ = lastEnd_;
+    const double hold = t.held ? t.endMs - holdFrom_ : 0;
+    lastEnd_ = t.endMs;
+    if (t.drawn || (!t.leftOut && !t.held)) lastUpToDate_ = t.endMs;
+    std::fprintf(out_, "%.3f,%.3f,%.3f,%d,%d,%.3f,%d,%.3f,%s\n", t.endMs, interval, t.workMs, t.drawn ? 1 : 0, t.entry ? 1 : 0, gap, t.held ? 1 : 0, hold,
+                 scene.c_str());
 }
 
 long peakResidentKb() {

@@ -3,17 +3,31 @@
 // TARNVIK_FRAME_LOG set to a file, a run writes one line for each turn of its loop that steps the
 // game (when it ended, the time since the turn before, the time spent on it, whether it presented
 // a frame, whether a scene change was under way in it, its ending included, the gap between
-// presents, the current scene) and, at the end, the process's peak resident memory.
+// presents, whether a scene change stood waiting for its pictures at its end and for how long,
+// the current scene) and, at the end, the process's peak resident memory.
 //
 // The gap is the time from the last moment the window showed the game as it stood, up to this
-// turn's end: a turn that presents a frame, or that has nothing new to show and left no picture
-// out, brings the window up to date; a turn that presents nothing while pictures are still on
-// their way does not, so the gap runs on through it.
+// turn's end. A turn that presents a frame brings the window up to date, and so does one with
+// nothing new to show; a turn that presents nothing while pictures are still on their way does
+// not, nor does one in which a scene change stands waiting for the pictures of the scene coming
+// in: the window shows a still frame meanwhile, so the gap runs on through it.
+//
+// The hold is counted from the end of the last turn that was not held to the end of this one: the
+// wait began somewhere in the first held turn's steps, and that turn is what the player waited on.
 #include <cstdio>
 #include <memory>
 #include <string>
 
 namespace eng {
+
+// What one turn of the loop did; times in milliseconds on a steady clock.
+struct LoggedTurn {
+    double endMs = 0, workMs = 0;
+    bool drawn = false;    // it presented a frame
+    bool entry = false;    // a scene change was under way in it, its ending included
+    bool leftOut = false;  // what it drew, or would have drawn, left out pictures still on their way
+    bool held = false;     // at its end a scene change stood waiting for the pictures of the scene coming in
+};
 
 class FrameLog {
 public:
@@ -24,12 +38,12 @@ public:
     FrameLog(const FrameLog&) = delete;
     FrameLog& operator=(const FrameLog&) = delete;
 
-    // Times in milliseconds on a steady clock; `upToDate`: the window shows the game as it stands.
-    void frame(double endMs, double workMs, bool drawn, bool entry, const std::string& scene, bool upToDate = true);
+    void frame(const LoggedTurn& turn, const std::string& scene);
 
 private:
     std::FILE* out_;
     double lastEnd_ = -1, lastUpToDate_ = -1;
+    double holdFrom_ = -1;  // the end of the last turn before the hold under way
 };
 
 // The most resident memory the process has held, in kilobytes (0 where it cannot be read).

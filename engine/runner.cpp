@@ -254,7 +254,8 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
                 if (log && e.frameCount() % 60 == 0) {
                     double t0 = steadyMs();
                     e.render();
-                    log->frame(steadyMs(), steadyMs() - t0, true, entry(), e.scenes().currentName());
+                    const double t1 = steadyMs();
+                    log->frame({.endMs = t1, .workMs = t1 - t0, .drawn = true, .entry = entry()}, e.scenes().currentName());
                 }
                 continue;
             }
@@ -271,7 +272,8 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
             bool drawn = e.drawFrame(started);
             if (log) {
                 double t1 = steadyMs();
-                log->frame(t1, t1 - t0, drawn, entry(), e.scenes().currentName(), drawn || !e.picturesLeftOut());
+                log->frame({.endMs = t1, .workMs = t1 - t0, .drawn = drawn, .entry = entry(), .leftOut = e.picturesLeftOut(), .held = e.heldForPictures()},
+                           e.scenes().currentName());
             }
         }
         code = e.exitCode();

@@ -43,8 +43,9 @@ bool ScenePictures::hold(Group& incoming, uint64_t change) {
         change_ = change;
         holdSince_ = now;
     }
-    if (now - holdSince_ >= longestHold_) return false;
-    return !r_.picturesReady(incoming);
+    const bool wait = now - holdSince_ < longestHold_ && !r_.picturesReady(incoming);
+    heldAt_ = wait ? now : -1;
+    return wait;
 }
 
 }  // namespace eng

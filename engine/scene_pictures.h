@@ -28,6 +28,9 @@ public:
     void expect(const std::vector<std::string>& scenes);
     // Whether the transition of change number `change` should wait for the pictures of `incoming`.
     bool hold(Group& incoming, uint64_t change);
+    // Whether the step the clock stands at ended with a transition waiting (for the frame log: a
+    // still frame that a player waits on, though nothing in it is left out).
+    bool holding() const { return heldAt_ == clock_.now(); }
 
     static constexpr Ticks kLongestHold = 250 * kTicksPerMs;
     // Tests that compare a frame with the rasteriser's wait as long as it takes (a sanitizer
@@ -42,6 +45,7 @@ private:
     std::vector<std::string> expected_;
     uint64_t change_ = 0;
     Ticks holdSince_ = 0;
+    Ticks heldAt_ = -1;  // the time of the last step told to wait
     Ticks longestHold_ = kLongestHold;
 };
 

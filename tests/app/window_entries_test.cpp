@@ -69,7 +69,8 @@ TEST(WindowEntries, TheFrameThatEndsASceneChangeShowsAllItsPictures) {
 }
 
 // Pictures that never reach the card (no frame is drawn to take them there) hold a change back
-// for a quarter of a second of the game's clock, then it goes on with what is there.
+// for a quarter of a second of the game's clock, then it goes on with what is there. The engine
+// says which steps ended held (the frame log counts them as the window left behind).
 TEST(WindowEntries, AChangeWaitsAQuarterOfASecondAtMostForItsPictures) {
     tarnvik::test::Game g(windowGame());
     eng::Engine& e = g.engine();
@@ -89,12 +90,15 @@ TEST(WindowEntries, AChangeWaitsAQuarterOfASecondAtMostForItsPictures) {
     for (const auto& c : changes) {
         SCOPED_TRACE(c.scene);
         ASSERT_TRUE(e.scenes().gotoScene(c.scene, c.effect, c.ms));
-        int steps = 0;
+        int steps = 0, held = 0;
         while (steps < 600 && (steps == 0 || e.scenes().transitioning())) {
             g.h->step();
             ++steps;
+            held += e.heldForPictures();
         }
         EXPECT_EQ(c.steps, steps);
+        EXPECT_EQ(15, held);
+        EXPECT_FALSE(e.heldForPictures());
     }
 }
 
