@@ -1,7 +1,6 @@
 #include "engine/resources.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cmath>
@@ -13,6 +12,7 @@
 
 #include "engine/console.h"
 #include "engine/font_lookup.h"
+#include "engine/picture_file.h"
 
 namespace eng {
 
@@ -89,11 +89,15 @@ std::optional<Mask> Resources::maskInfo(const std::string& name) {
     if (known != impl_->masks.end()) return known->second;
     std::optional<Mask>& out = impl_->masks[full];
     // Always the base file: its pixels are the mask's content units.
-    SDL_Surface* raw = IMG_Load(full.c_str());
+    std::string why;
+    SDL_Surface* raw = loadPicture(full, &why);
     SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (raw) SDL_FreeSurface(raw);
+    if (raw) {
+        if (!s) why = std::string("cannot be converted: ") + SDL_GetError();
+        SDL_FreeSurface(raw);
+    }
     if (!s) {
-        if (impl_->warned.insert(full).second) print("WARNING: cannot load image " + name);
+        if (impl_->warned.insert(full).second) print("WARNING: cannot load " + name + ": " + why);
         return out;
     }
     Mask m;
