@@ -10,20 +10,28 @@
 #include <cstdio>
 
 #include "engine/console.h"
+#include "engine/files.h"
 #include "engine/resources.h"
 
 namespace eng {
 
 namespace {
 
+// The bytes of a file read whole, for a decoder that reads a stream. Within the file cap, so their
+// size fits the int SDL takes.
+SDL_RWops* fromBytes(const std::string& bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
+
 class VirtualBackend : public AudioBackend {
 public:
     explicit VirtualBackend(const Clock& c) : clock_(c) {}
-    void* load(const std::string& path, double* lengthMs) override {
+    void* load(const std::string& bytes, double* lengthMs, std::string* why) override {
         SDL_AudioSpec spec;
         Uint8* buf = nullptr;
         Uint32 len = 0;
-        if (!SDL_LoadWAV(path.c_str(), &spec, &buf, &len)) return nullptr;
+        if (!SDL_LoadWAV_RW(fromBytes(bytes), 1, &spec, &buf, &len)) {
+            *why = std::string("cannot be decoded: ") + SDL_GetError();
+            return nullptr;
+        }
         int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
         double ms = frameBytes > 0 && spec.freq > 0 ? 1000.0 * len / frameBytes / spec.freq : 0;
         SDL_FreeWAV(buf);
@@ -38,6 +46,8 @@ public:
     void stop(int ch) override { ends_[ch] = 0; }
     bool playing(int ch) const override { return ends_[ch] < 0 || ends_[ch] > clock_.now(); }
     void setVolume(int, double) override {}
+    // What the mixer would be asked for, so that a sound refused in a window is refused here too.
+    MixFormat format() const override { return {}; }
 
 private:
     const Clock& clock_;
@@ -51,15 +61,22 @@ public:
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
     }
-    void* load(const std::string& path, double* lengthMs) override {
-        Mix_Chunk* c = Mix_LoadWAV(path.c_str());
-        if (!c) return nullptr;
+    void* load(const std::string& bytes, double* lengthMs, std::string* why) override {
+        Mix_Chunk* c = Mix_LoadWAV_RW(fromBytes(bytes), 1);
+        if (!c) {
+            *why = std::string("cannot be decoded: ") + Mix_GetError();
+            return nullptr;
+        }
+        const MixFormat f = format();
+        int frameBytes = f.bytesPerSample * f.channels;
+        *lengthMs = frameBytes > 0 && f.rate > 0 ? 1000.0 * c->alen / frameBytes / f.rate : 0;
+        return c;
+    }
+    MixFormat format() const override {
         int freq = 0, channels = 0;
         Uint16 fmt = 0;
         Mix_QuerySpec(&freq, &fmt, &channels);
-        int frameBytes = SDL_AUDIO_BITSIZE(fmt) / 8 * channels;
-        *lengthMs = frameBytes > 0 && freq > 0 ? 1000.0 * c->alen / frameBytes / freq : 0;
-        return c;
+        return {freq, channels, static_cast<int>(SDL_AUDIO_BITSIZE(fmt) / 8)};
     }
     void unload(void* chunk) override { Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk)); }
     void play(int ch, void* chunk, int loops) override { Mix_PlayChannel(ch, static_cast<Mix_Chunk*>(chunk), loops); }
@@ -102,7 +119,8 @@ private:
 
 std::unique_ptr<AudioBackend> makeMixerBackend(std::string* why) {
     DriverChatterHidden quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0)
+    const MixFormat wanted;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(wanted.rate, MIX_DEFAULT_FORMAT, wanted.channels, 1024) == 0)
         return std::make_unique<MixerBackend>();
     if (why) *why = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -124,8 +142,12 @@ SoundHandle Audio::load(const std::string& file) {
         if (s->file == file && !s->released) return s;
     auto s = std::make_shared<Sound>();
     s->file = file;
-    s->chunk = backend_->load(resources().path(file).string(), &s->lengthMs);
-    if (!s->chunk) print("WARNING: cannot load sound " + file);
+    std::string why;
+    const FileRead read = readRegularFile(resources().path(file), kMaxSoundFileBytes);
+    if (read.status != FileRead::Status::Ok) why = refusalReason(read);
+    else why = soundRefusal(readWaveHeader(read.bytes), backend_->format());
+    if (why.empty()) s->chunk = backend_->load(read.bytes, &s->lengthMs, &why);
+    if (!s->chunk) print("WARNING: cannot load " + file + ": " + why);
     cache_.push_back(s);
     return s;
 }

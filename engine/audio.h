@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "engine/sound_file.h"
 
 namespace eng {
 
@@ -17,8 +18,11 @@ constexpr int kChannels = 32;
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    // Returns an opaque chunk (null on failure) and the sound's length.
-    virtual void* load(const std::string& path, double* lengthMs) = 0;
+    // Decodes the bytes of a WAV file: an opaque chunk and the sound's length, or null with the
+    // decoder's reason in `why`.
+    virtual void* load(const std::string& bytes, double* lengthMs, std::string* why) = 0;
+    // The format sounds are converted to for playing.
+    virtual MixFormat format() const = 0;
     virtual void unload(void* chunk) = 0;
     virtual void play(int channel, void* chunk, int loops) = 0;  // loops: -1 without end
     virtual void stop(int channel) = 0;
@@ -48,7 +52,10 @@ public:
     Audio(const Clock& clock, std::unique_ptr<AudioBackend> backend);
     ~Audio();
 
-    // Loads a WAV file (named relative to the resource root); sounds are cached by file.
+    // Loads a WAV file (named relative to the resource root); sounds are cached by file. A file
+    // the reader refuses, that is no WAV or whose samples would pass kMaxSoundDecodedBytes once
+    // mixed is not decoded: one console line names it, and the sound plays as silence, as a
+    // missing one does.
     SoundHandle load(const std::string& file);
     // Plays on the given channel (stopping what plays there) or on a free one; returns the
     // channel, or 0 when nothing could play.

@@ -1,7 +1,6 @@
 #include "engine/picture_store.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,6 +9,7 @@
 #include <set>
 
 #include "engine/console.h"
+#include "engine/picture_file.h"
 #include "engine/resources.h"
 
 namespace eng {
@@ -172,7 +172,7 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
         largeDecodes_.acquire();
         slot.s = &largeDecodes_;
     }
-    SDL_Surface* raw = IMG_Load(p.path_.c_str());
+    SDL_Surface* raw = loadPicture(p.path_, &p.failure_);
     if (!raw) return;
     const int w = raw->w, h = raw->h;
     // Reduced to the screen's density when the file is finer than the screen; within a few per
@@ -184,6 +184,7 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
     {
         RowReader reader(raw);
         if (!reader.ok()) {
+            p.failure_ = std::string("cannot be converted: ") + SDL_GetError();
             SDL_FreeSurface(raw);
             return;
         }
@@ -251,7 +252,7 @@ bool PictureStore::readyBy(StoredPicture& p, std::chrono::steady_clock::time_poi
 bool PictureStore::finish(StoredPicture& p) {
     if (p.task_) {
         p.task_.reset();
-        if (!p.ok_ && hub_->warned.insert(p.path_).second) print("WARNING: cannot load image " + p.name_);
+        if (!p.ok_ && hub_->warned.insert(p.path_).second) print("WARNING: cannot load " + p.name_ + ": " + p.failure_);
     }
     if (!p.ok_) return false;
     bool missing = (forms_.premultiplied && !p.forms_.premultiplied) || (forms_.straight && !p.forms_.straight);

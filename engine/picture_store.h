@@ -54,6 +54,7 @@ private:
     StoredPicture() = default;
     uint64_t id_ = 0;
     std::string name_, path_;
+    std::string failure_;  // why it could not be read, once decoding failed
     double reduce_ = 1;  // stored pixels per file pixel
     uintmax_t fileBytes_ = 0;
     PictureForms forms_;

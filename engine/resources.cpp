@@ -1,18 +1,16 @@
 #include "engine/resources.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
-#include <vector>
 
 #include "engine/console.h"
+#include "engine/font_file.h"
 #include "engine/font_lookup.h"
+#include "engine/picture_file.h"
 
 namespace eng {
 
@@ -20,12 +18,23 @@ struct Resources::Impl {
     std::map<std::string, std::optional<Mask>> masks;  // by full path
     std::map<std::string, std::string> variants;      // base name to the variant drawn
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
-    // Each font file read whole once, every size opened from these bytes: opened from the file,
-    // each size would read its glyphs with a seek and a read apiece, in the frame that first
-    // measures a text at that size.
-    std::map<std::string, std::vector<char>> fontFiles;
+    // Each font file read once, by path; every size is opened from its bytes, which stay while
+    // the fonts do. A file that is refused keeps its reason.
+    struct FontEntry {
+        std::shared_ptr<const FontFile> file;
+        std::string why;
+    };
+    std::map<std::string, FontEntry> fontFiles;
     std::map<std::string, std::string> fontPaths;
     std::set<std::string> warned;
+
+    const FontEntry& fontFile(const std::string& path) {
+        auto it = fontFiles.find(path);
+        if (it != fontFiles.end()) return it->second;
+        FontEntry e;
+        e.file = FontFile::read(path, &e.why);
+        return fontFiles.emplace(path, std::move(e)).first->second;
+    }
 };
 
 Resources::Resources() : impl_(new Impl) {}
@@ -89,11 +98,15 @@ std::optional<Mask> Resources::maskInfo(const std::string& name) {
     if (known != impl_->masks.end()) return known->second;
     std::optional<Mask>& out = impl_->masks[full];
     // Always the base file: its pixels are the mask's content units.
-    SDL_Surface* raw = IMG_Load(full.c_str());
+    std::string why;
+    SDL_Surface* raw = loadPicture(full, &why);
     SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (raw) SDL_FreeSurface(raw);
+    if (raw) {
+        if (!s) why = std::string("cannot be converted: ") + SDL_GetError();
+        SDL_FreeSurface(raw);
+    }
     if (!s) {
-        if (impl_->warned.insert(full).second) print("WARNING: cannot load image " + name);
+        if (impl_->warned.insert(full).second) print("WARNING: cannot load " + name + ": " + why);
         return out;
     }
     Mask m;
@@ -131,11 +144,13 @@ std::string Resources::fontPath(const std::string& font) {
     auto it = impl_->fontPaths.find(font);
     if (it != impl_->fontPaths.end()) return it->second;
     std::string p;
-    std::error_code ec;
-    if (font != kSystemFont) {
-        auto candidate = path(font);
-        if (std::filesystem::exists(candidate, ec)) p = candidate.string();
-        else print("WARNING: font " + font + " not found, using the system font");
+    if (font != kSystemFont && (TTF_WasInit() || TTF_Init() == 0)) {
+        // One that is there but cannot be opened falls back as a missing one does: its texts
+        // would otherwise vanish without a word.
+        std::string candidate = path(font).string();
+        const Impl::FontEntry& file = impl_->fontFile(candidate);
+        if (file.file) p = std::move(candidate);
+        else print("WARNING: cannot load " + font + ": " + file.why + "; using the system font");
     }
     if (p.empty()) p = systemFontPath(false);
     impl_->fontPaths[font] = p;
@@ -151,18 +166,10 @@ TTF_Font* Resources::font(const std::string& fontName, int pixelSize) {
     if (it != impl_->fonts.end()) return it->second;
     TTF_Font* f = nullptr;
     if (!p.empty()) {
-        auto file = impl_->fontFiles.find(p);
-        if (file == impl_->fontFiles.end()) {
-            std::vector<char> bytes;
-            std::ifstream in(p, std::ios::binary);
-            if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-            if (!in.good() && !in.eof()) bytes.clear();
-            file = impl_->fontFiles.emplace(p, std::move(bytes)).first;
-        }
-        const std::vector<char>& bytes = file->second;
-        if (!bytes.empty()) f = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize);
-        // What cannot be read whole is left to SDL_ttf, which says why it cannot open it.
-        else f = TTF_OpenFont(p.c_str(), pixelSize);
+        const Impl::FontEntry& file = impl_->fontFile(p);
+        if (file.file) f = file.file->open(pixelSize);
+        // The system's font, which nothing falls back from.
+        else if (impl_->warned.insert(p).second) print("WARNING: cannot load " + p + ": " + file.why);
     }
     impl_->fonts[key] = f;
     return f;

@@ -35,7 +35,8 @@ public:
     // The clip window of a mask image, read once per file; nothing when it cannot be read.
     std::optional<Mask> maskInfo(const std::string& name);
 
-    // Fonts: a file under the root, or kSystemFont. A missing file falls back to the system font.
+    // Fonts: a file under the root, or kSystemFont. A file that is missing, refused by the file
+    // reader or opens as no font falls back to the system font, said once on the console.
     std::string fontPath(const std::string& font);
     TTF_Font* font(const std::string& font, int pixelSize);
     // Size of a one-line text in content units.

@@ -9,6 +9,7 @@
 
 #include "engine/console.h"
 #include "engine/files.h"
+#include "engine/font_file.h"
 #include "engine/font_lookup.h"
 
 namespace eng {
@@ -169,19 +170,36 @@ bool DocumentView::onTouch(const TouchEvent& e) {
 
 void DocumentView::dragBy(double dy) { scrollY_ = std::clamp(scrollY_ - dy, 0.0, maxScroll()); }
 
+std::shared_ptr<const FontFile> DocumentView::fontFile(const std::string& path) {
+    auto it = fontFiles_.find(path);
+    if (it != fontFiles_.end()) return it->second;
+    std::string why;
+    auto file = FontFile::read(path, &why);
+    if (!file) print("WARNING: cannot load " + path + ": " + why);
+    return fontFiles_[path] = std::move(file);
+}
+
 TTF_Font* DocumentView::font(FontMap& fonts, int px, const RunStyle& style, bool underline) {
     px = std::max(px, 1);
-    const Face& face = faces_[(style.italic ? 2 : 0) + (style.bold ? 1 : 0)];
+    const int index = (style.italic ? 2 : 0) + (style.bold ? 1 : 0);
     const FontKey key{px, style.bold, style.italic, underline};
     auto it = fonts.find(key);
     if (it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(face.path.c_str(), px);
+    Face& face = faces_[index];
+    auto file = fontFile(face.path);
+    if (!file && face.path != faces_[0].path) {
+        // A bold or slanted face that cannot be read is made from the regular one, as one the
+        // system lacks is.
+        face = {faces_[0].path, (style.bold ? TTF_STYLE_BOLD : 0) | (style.italic ? TTF_STYLE_ITALIC : 0)};
+        file = fontFile(face.path);
+    }
+    TTF_Font* f = file ? file->open(px) : nullptr;
     if (f) {
         int flags = face.synthStyle;
         if (underline) flags |= TTF_STYLE_UNDERLINE;
         TTF_SetFontStyle(f, flags);
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    } else {
+    } else if (file) {
         SDL_Log("document view: cannot open font: %s", TTF_GetError());
     }
     fonts[key] = f;

@@ -20,6 +20,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
 
+class FontFile;
+
 struct DocumentStyle {
     Color text{1, 1, 1, 1};
     Color link{1, 0.75f, 0.3f, 1};
@@ -119,6 +121,8 @@ private:
     using FontMap = std::map<FontKey, TTF_Font*>;
 
     TTF_Font* font(FontMap& fonts, int px, const RunStyle& style, bool underline);
+    // A face's file, read once through the file reader; null (said once) when it is refused.
+    std::shared_ptr<const FontFile> fontFile(const std::string& path);
     static void closeFonts(FontMap& fonts);
     double measureWidth(const std::string& text, const RunStyle& style);
     double measureLineHeight(const RunStyle& style);
@@ -145,6 +149,8 @@ private:
     double dragStartY_ = 0, dragStartScroll_ = 0;
     std::vector<int64_t> takenTouches_;
 
+    // The face files, by path; the fonts opened from them read their bytes, so they go after them.
+    std::map<std::string, std::shared_ptr<const FontFile>> fontFiles_;
     FontMap fonts_;  // at the scale laid out for, which is the scale drawn at
     double layoutScale_ = 1;
     std::vector<LineTextures> textures_;

@@ -100,6 +100,16 @@ inline std::string faultEnvironment(const std::string& fault, const std::string&
            "' ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\"";
 }
 
+// A resource folder at `to` of links to the files of `from` (the built one), its folders made
+// anew, so that any file in it can be replaced without copying the rest.
+inline void linkResources(const std::filesystem::path& to, const std::filesystem::path& from = TARNVIK_RES_DIR) {
+    std::filesystem::create_directories(to);
+    for (const auto& e : std::filesystem::directory_iterator(from)) {
+        if (e.is_directory()) linkResources(to / e.path().filename(), e.path());
+        else std::filesystem::create_symlink(e.path(), to / e.path().filename());
+    }
+}
+
 // The lines of `out` that hold `text`.
 inline std::vector<std::string> linesWith(const std::string& out, const std::string& text) {
     std::vector<std::string> found;

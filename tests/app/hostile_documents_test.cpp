@@ -17,12 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A resource folder whose entries link to the built one's, so that one document can be replaced
-// without copying the pictures and sounds.
-void linkResources(const fs::path& to) {
-    for (const auto& e : fs::directory_iterator(TARNVIK_RES_DIR)) fs::create_symlink(e.path(), to / e.path().filename());
-}
-
 std::string deepDocument() {
     std::string html;
     for (int i = 0; i < 40000; ++i) html += "<div>";
@@ -56,7 +50,7 @@ TEST(HostileDocuments, NeitherStopStartUpNorTheSaveMerge) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(document) + ": " + c.what);
             eng::TempDir work, data, res;
-            linkResources(res.path());
+            apptest::linkResources(res.path());
             fs::remove(res.path() / document);
             c.place(res.path() / document);
             data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);

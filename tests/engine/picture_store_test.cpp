@@ -124,7 +124,7 @@ TEST_F(PictureStoreEngineTest, AMissingFileIsSaidOnceAndDrawsNothing) {
     EXPECT_FALSE(a->ok());
     auto b = store.request("zasoby/none.png");
     EXPECT_FALSE(store.ready(*b));
-    EXPECT_EQ(1, std::count(h.console().begin(), h.console().end(), "WARNING: cannot load image zasoby/none.png"));
+    EXPECT_EQ(1, std::count(h.console().begin(), h.console().end(), "WARNING: cannot load zasoby/none.png: does not exist"));
 }
 
 }  // namespace

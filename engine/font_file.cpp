@@ -1,0 +1,89 @@
+#include "engine/font_file.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+
+#include "engine/files.h"
+
+namespace eng {
+
+namespace {
+
+std::uint64_t be(std::string_view b, std::size_t at, int bytes) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<std::uint8_t>(b[at + static_cast<std::size_t>(i)]);
+    return v;
+}
+
+bool isFontVersion(std::string_view tag) {
+    return tag == std::string_view("\0\1\0\0", 4) || tag == "OTTO" || tag == "true" || tag == "typ1";
+}
+
+constexpr const char* kCutShort = "is cut short: a part of the font lies past the end of the file";
+
+// One font's offset table at `at`: its version, its number of tables, then a record of 16 bytes
+// per table giving where the table lies.
+std::string directoryRefusal(std::string_view b, std::uint64_t at) {
+    if (at + 12 > b.size()) return kCutShort;
+    const std::uint64_t tables = be(b, at + 4, 2);
+    if (at + 12 + tables * 16 > b.size()) return kCutShort;
+    for (std::uint64_t t = 0; t < tables; ++t) {
+        const std::size_t record = static_cast<std::size_t>(at + 12 + t * 16);
+        if (be(b, record + 8, 4) + be(b, record + 12, 4) > b.size()) return kCutShort;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string fontDirectoryRefusal(std::string_view b) {
+    if (b.size() < 4) return {};
+    const std::string_view tag = b.substr(0, 4);
+    if (isFontVersion(tag)) return directoryRefusal(b, 0);
+    if (tag != "ttcf") return {};
+    // A collection: its version, its number of fonts, and where each font's offset table lies.
+    if (b.size() < 12) return kCutShort;
+    const std::uint64_t fonts = be(b, 8, 4);
+    if (12 + fonts * 4 > b.size()) return kCutShort;
+    for (std::uint64_t f = 0; f < fonts; ++f) {
+        std::string refusal = directoryRefusal(b, be(b, static_cast<std::size_t>(12 + f * 4), 4));
+        if (!refusal.empty()) return refusal;
+    }
+    return {};
+}
+
+std::shared_ptr<const FontFile> FontFile::read(const std::string& path, std::string* why) {
+    FileRead file = readRegularFile(path, kMaxFontFileBytes);
+    if (file.status != FileRead::Status::Ok) {
+        *why = refusalReason(file);
+        return nullptr;
+    }
+    if (file.bytes.empty()) {
+        *why = "is empty";
+        return nullptr;
+    }
+    if (std::string refusal = fontDirectoryRefusal(file.bytes); !refusal.empty()) {
+        *why = std::move(refusal);
+        return nullptr;
+    }
+    std::shared_ptr<FontFile> font(new FontFile());
+    font->path_ = path;
+    font->bytes_ = std::move(file.bytes);
+    // Whether any face opens at all: a picture or a text under a font's name opens at no size.
+    TTF_Font* probe = font->open(16);
+    if (!probe) {
+        *why = std::string("cannot be opened as a font: ") + TTF_GetError();
+        return nullptr;
+    }
+    TTF_CloseFont(probe);
+    return font;
+}
+
+TTF_Font* FontFile::open(int pixelSize) const {
+    // Within the cap, so its size fits the int SDL takes.
+    return TTF_OpenFontRW(SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size())), 1, pixelSize);
+}
+
+}  // namespace eng

@@ -1,0 +1,42 @@
+#pragma once
+// A font file read whole, as any file from outside is read, and opened at any size from its bytes.
+//
+// Each size opened from the file itself would read its glyphs with a seek and a read apiece, in
+// the frame that first measures a text at that size; and a pipe or a device at the font's name
+// would block or fill memory. So the file is read once through the regular-file reader and every
+// size is opened from memory. A font that opens but is cut short draws every glyph blank, so the
+// table directory of a TrueType or OpenType file is checked against the bytes that are there.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace eng {
+
+// The install's font is some 100 KB; the system's, which texts fall back to, may be far larger.
+inline constexpr std::size_t kMaxFontFileBytes = 32u << 20;
+
+// Why the bytes of a TrueType or OpenType file (or a collection of them) cannot be a whole font:
+// they are too short for their table directory, or a table lies past their end. Empty when the
+// directory is sound, and for other formats, which are left to the font engine to judge.
+std::string fontDirectoryRefusal(std::string_view bytes);
+
+class FontFile {
+public:
+    // The file at `path`, once a face opens from it; null, with the reason in `why`, when it is
+    // refused, cut short or no font at all.
+    static std::shared_ptr<const FontFile> read(const std::string& path, std::string* why);
+
+    // The face at `pixelSize` (null when it cannot be opened). Every font opened from the file
+    // reads its bytes: close them before the last holder of the file lets go of it.
+    TTF_Font* open(int pixelSize) const;
+    const std::string& path() const { return path_; }
+
+private:
+    FontFile() = default;
+    std::string path_, bytes_;
+};
+
+}  // namespace eng

@@ -1,0 +1,101 @@
+#include "engine/picture_file.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/files.h"
+
+namespace eng {
+
+namespace {
+
+std::uint8_t byteAt(std::string_view b, std::size_t i) { return static_cast<std::uint8_t>(b[i]); }
+std::uint32_t be16(std::string_view b, std::size_t i) { return (std::uint32_t(byteAt(b, i)) << 8) | byteAt(b, i + 1); }
+std::uint32_t be32(std::string_view b, std::size_t i) { return (be16(b, i) << 16) | be16(b, i + 2); }
+
+// The header chunk comes first in every PNG: its length (13), its type, then width and height.
+PictureHeader pngHeader(std::string_view b) {
+    PictureHeader h;
+    if (b.size() < 24 || be32(b, 8) != 13 || b.substr(12, 4) != "IHDR") return h;
+    h.format = PictureHeader::Format::Png;
+    h.width = be32(b, 16);
+    h.height = be32(b, 20);
+    return h;
+}
+
+// Start-of-frame markers of every coding process; C4, C8 and CC share the range but are others.
+bool startsFrame(std::uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
+
+// The segments before the first scan, walked to the frame header, which holds the size.
+PictureHeader jpegHeader(std::string_view b) {
+    PictureHeader h;
+    std::size_t i = 2;
+    while (i + 4 <= b.size()) {
+        if (byteAt(b, i) != 0xFF) return h;
+        const std::uint8_t m = byteAt(b, i + 1);
+        if (m == 0xFF) {  // fill byte before a marker
+            ++i;
+            continue;
+        }
+        if (m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {  // markers without a segment
+            i += 2;
+            continue;
+        }
+        if (m == 0xD9 || m == 0xDA) return h;  // the image ends or a scan begins before any frame
+        const std::uint32_t length = be16(b, i + 2);
+        if (length < 2) return h;
+        if (startsFrame(m)) {
+            // Length, sample precision, then the number of lines and of samples per line.
+            if (length < 7 || i + 9 > b.size()) return h;
+            h.format = PictureHeader::Format::Jpeg;
+            h.height = be16(b, i + 5);
+            h.width = be16(b, i + 7);
+            return h;
+        }
+        i += 2 + length;
+    }
+    return h;
+}
+
+}  // namespace
+
+PictureHeader readPictureHeader(std::string_view b) {
+    if (b.size() >= 8 && b.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) return pngHeader(b);
+    if (b.size() >= 2 && byteAt(b, 0) == 0xFF && byteAt(b, 1) == 0xD8) return jpegHeader(b);
+    return {};
+}
+
+std::string pictureRefusal(const PictureHeader& h) {
+    if (h.format == PictureHeader::Format::Unknown) return "is not a PNG or JPEG picture";
+    const std::string size = std::to_string(h.width) + "x" + std::to_string(h.height) + " pixels";
+    if (h.width == 0 || h.height == 0) return "declares an empty picture (" + size + ")";
+    if (h.width > kMaxPictureSide || h.height > kMaxPictureSide || std::uint64_t(h.width) * h.height * 4 > kMaxPictureDecodedBytes)
+        return "declares " + size + ", more than a picture may decode to (" + std::to_string(kMaxPictureSide) + " a side, " +
+               std::to_string(kMaxPictureDecodedBytes >> 20) + " MB)";
+    return {};
+}
+
+SDL_Surface* loadPicture(const std::filesystem::path& path, std::string* why) {
+    const FileRead file = readRegularFile(path, kMaxPictureFileBytes);
+    if (file.status != FileRead::Status::Ok) {
+        *why = refusalReason(file);
+        return nullptr;
+    }
+    const PictureHeader header = readPictureHeader(file.bytes);
+    if (std::string refusal = pictureRefusal(header); !refusal.empty()) {
+        *why = std::move(refusal);
+        return nullptr;
+    }
+    // The format is the header's, so that no other decoder is ever tried on the bytes.
+    SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+    if (!rw) {
+        *why = std::string("cannot be decoded: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_Surface* s = header.format == PictureHeader::Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    if (!s) *why = std::string("cannot be decoded: ") + IMG_GetError();
+    return s;
+}
+
+}  // namespace eng

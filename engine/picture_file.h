@@ -1,0 +1,43 @@
+#pragma once
+// Reading a picture of the install as any file from outside is read.
+//
+// The bytes go through the regular-file reader, so a named pipe, a device or a folder at a
+// picture's name is refused at once instead of blocking a loader thread. The size the file
+// declares is read from its header before anything is decoded: a few kilobytes of PNG can declare
+// 30000 pixels a side, which the decoder would try to hold in gigabytes. Only the formats the
+// game ships (PNG and JPEG) are decoded, since those are the ones whose header is checked.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+
+namespace eng {
+
+// Well above the largest picture shipped (under 1 MB).
+inline constexpr std::size_t kMaxPictureFileBytes = 16u << 20;
+// A picture is decoded only within these: its longer side, and its pixels at four bytes each.
+inline constexpr std::uint32_t kMaxPictureSide = 16384;
+inline constexpr std::uint64_t kMaxPictureDecodedBytes = 256ull << 20;
+
+struct PictureHeader {
+    enum class Format { Unknown, Png, Jpeg };
+    Format format = Format::Unknown;
+    std::uint32_t width = 0, height = 0;
+};
+
+// The format and size a picture file declares, from its first bytes. Unknown when the bytes
+// are neither a PNG with its header chunk nor a JPEG with a frame header.
+PictureHeader readPictureHeader(std::string_view bytes);
+
+// Why a picture with this header is not decoded, in words that follow the file's name; empty
+// when it may be.
+std::string pictureRefusal(const PictureHeader& header);
+
+// The decoded picture at `path`, or null with the reason in `why` (the file is not read, is
+// refused by its header, or cannot be decoded). The caller frees the surface.
+SDL_Surface* loadPicture(const std::filesystem::path& path, std::string* why);
+
+}  // namespace eng

@@ -1,0 +1,41 @@
+// In a window the mixer converts every sound to its own rate as it loads it. A sound that would
+// grow past the budget is refused before that, weighed at the format the mixer really opened;
+// one within it loads from its bytes with its length, as from its file before.
+#include <gtest/gtest.h>
+
+#include "engine/audio.h"
+#include "engine/engine.h"
+#include "engine/testing.h"
+#include "support/media_fixtures.h"
+
+using namespace eng;
+
+namespace {
+
+TEST(AudioMixer, ASoundThatWouldGrowPastTheBudgetIsRefusedBeforeTheMixerConvertsIt) {
+    TempDir res;
+    res.write("short.wav", mediatest::waveDeclaring(44100, 8820));  // 200 ms
+    res.write("slow.wav", mediatest::waveDeclaring(1, 3000, 2));
+    Harness::Options o;
+    o.contentWidth = 640;
+    o.contentHeight = 360;
+    o.resourceDir = res.path();
+    o.window = true;
+    Harness h(o);
+    for (const std::string& line : h.console())
+        ASSERT_EQ(std::string::npos, line.find("no sound device")) << "the mixer must be open for this test: " << line;
+
+    Audio& a = h.engine().audio();
+    SoundHandle good = a.load("short.wav");
+    ASSERT_NE(nullptr, good->chunk);
+    EXPECT_NEAR(200, good->lengthMs, 1);
+    EXPECT_EQ(2, a.play(good));
+
+    SoundHandle slow = a.load("slow.wav");
+    EXPECT_EQ(nullptr, slow->chunk);
+    EXPECT_EQ(0, a.play(slow)) << "silent, as a missing sound";
+    EXPECT_TRUE(h.consoleHas(
+        "WARNING: cannot load slow.wav: declares 1 Hz, 16-bit, 2 channels: 505 MB once mixed, more than a sound may take (64 MB)"));
+}
+
+}  // namespace

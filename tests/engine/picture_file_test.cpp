@@ -1,0 +1,105 @@
+// The size a picture declares is read from its header before anything is decoded; what the
+// header reader gets wrong either lets a huge picture reach the decoder or hides a good one.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/files.h"
+#include "engine/picture_file.h"
+#include "support/media_fixtures.h"
+
+using namespace eng;
+using mediatest::jpegDeclaring;
+using mediatest::pngDeclaring;
+using Format = PictureHeader::Format;
+
+namespace {
+
+TEST(PictureHeader, SizesAndRefusalsFromTheFirstBytes) {
+    const std::string png = pngDeclaring(640, 480);
+    const std::string jpeg = jpegDeclaring(800, 600);
+    // A frame header after a table segment, fill bytes and a restart marker: the walk goes on
+    // past each of them to the frame.
+    std::string jpegLater("\xff\xd8", 2);
+    jpegLater += std::string("\xff\xc4\x00\x04\x00\x00", 6) + std::string("\xff\xff\xd0", 3) + jpeg.substr(2);
+    // The progressive frame marker, as a camera's file may carry it.
+    std::string progressive = jpeg;
+    progressive[progressive.find("\xff\xc0") + 1] = '\xc2';
+    // A scan before any frame, and a segment whose length runs past the end.
+    std::string scanFirst("\xff\xd8\xff\xda\x00\x08", 6);
+    std::string cutSegment("\xff\xd8\xff\xe1\x40\x00", 6);
+    const std::string limits = "more than a picture may decode to (16384 a side, 256 MB)";
+    const struct {
+        const char* what;
+        std::string bytes;
+        Format format;
+        std::uint32_t w, h;
+        std::string refusal;
+    } cases[] = {
+        {"a PNG", png, Format::Png, 640, 480, ""},
+        {"a JPEG", jpeg, Format::Jpeg, 800, 600, ""},
+        {"a JPEG whose frame comes after other segments", jpegLater, Format::Jpeg, 800, 600, ""},
+        {"a progressive JPEG", progressive, Format::Jpeg, 800, 600, ""},
+        {"a PNG at both limits at once", pngDeclaring(16384, 4096), Format::Png, 16384, 4096, ""},
+        {"a PNG one pixel wider than a side may be", pngDeclaring(16385, 1), Format::Png, 16385, 1,
+         "declares 16385x1 pixels, " + limits},
+        {"a PNG within the sides but past the bytes", pngDeclaring(8193, 8192), Format::Png, 8193, 8192,
+         "declares 8193x8192 pixels, " + limits},
+        {"a PNG of 30000 a side", pngDeclaring(30000, 30000), Format::Png, 30000, 30000, "declares 30000x30000 pixels, " + limits},
+        {"a greyscale PNG counts four bytes a pixel too", pngDeclaring(9000, 9000, 0), Format::Png, 9000, 9000,
+         "declares 9000x9000 pixels, " + limits},
+        {"a PNG of the largest size its header can hold", pngDeclaring(0xffffffffu, 0xffffffffu), Format::Png, 0xffffffffu,
+         0xffffffffu, "declares 4294967295x4294967295 pixels, " + limits},
+        {"a JPEG of the largest size its header can hold", jpegDeclaring(65535, 65535), Format::Jpeg, 65535, 65535,
+         "declares 65535x65535 pixels, " + limits},
+        {"a PNG of no width", pngDeclaring(0, 5), Format::Png, 0, 5, "declares an empty picture (0x5 pixels)"},
+        {"a PNG cut inside its header", png.substr(0, 20), Format::Unknown, 0, 0, "is not a PNG or JPEG picture"},
+        {"a JPEG cut inside its frame header", jpeg.substr(0, jpeg.find("\xff\xc0") + 7), Format::Unknown, 0, 0,
+         "is not a PNG or JPEG picture"},
+        {"a JPEG with a scan before its frame", scanFirst, Format::Unknown, 0, 0, "is not a PNG or JPEG picture"},
+        {"a JPEG segment running past the end", cutSegment, Format::Unknown, 0, 0, "is not a PNG or JPEG picture"},
+        {"a bitmap, which is not decoded", std::string("BM") + std::string(60, '\0'), Format::Unknown, 0, 0,
+         "is not a PNG or JPEG picture"},
+        {"no bytes", "", Format::Unknown, 0, 0, "is not a PNG or JPEG picture"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PictureHeader h = readPictureHeader(c.bytes);
+        EXPECT_EQ(c.format, h.format);
+        EXPECT_EQ(c.w, h.width);
+        EXPECT_EQ(c.h, h.height);
+        EXPECT_EQ(c.refusal, pictureRefusal(h));
+    }
+}
+
+// Every picture the game ships passes the check, and its header gives the size the decoder gives.
+TEST(PictureHeader, EveryShippedPictureIsTakenAtTheSizeItDecodesTo) {
+    int pictures = 0, decoded = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(TARNVIK_RES_DIR)) {
+        const std::string ext = e.path().extension().string();
+        if (ext != ".png" && ext != ".jpg") continue;
+        SCOPED_TRACE(e.path().string());
+        ++pictures;
+        const FileRead file = readRegularFile(e.path(), kMaxPictureFileBytes);
+        ASSERT_EQ(FileRead::Status::Ok, file.status);
+        const PictureHeader h = readPictureHeader(file.bytes);
+        EXPECT_EQ(ext == ".png" ? Format::Png : Format::Jpeg, h.format);
+        EXPECT_EQ("", pictureRefusal(h));
+        // Decoding every file would take long in the sanitizer build: every JPEG and one PNG in ten.
+        if (ext == ".png" && pictures % 10 != 0) continue;
+        std::string why;
+        SDL_Surface* s = loadPicture(e.path(), &why);
+        ASSERT_NE(nullptr, s) << why;
+        EXPECT_EQ(h.width, static_cast<std::uint32_t>(s->w));
+        EXPECT_EQ(h.height, static_cast<std::uint32_t>(s->h));
+        SDL_FreeSurface(s);
+        ++decoded;
+    }
+    EXPECT_GT(pictures, 400);
+    EXPECT_GT(decoded, 50);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#pragma once
+// Small picture and sound files that declare more than they hold: a header of any size over a
+// body of a few bytes, so that a test of what a size would cost never has to pay it on disk.
+#include <cstdint>
+#include <string>
+
+namespace mediatest {
+
+inline void putBe(std::string& s, std::uint32_t v, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+inline void putLe(std::string& s, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+}
+
+inline std::uint32_t crc32(const std::string& bytes) {
+    std::uint32_t c = 0xffffffffu;
+    for (unsigned char b : bytes) {
+        c ^= b;
+        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
+    }
+    return ~c;
+}
+
+inline std::string pngChunk(const std::string& type, const std::string& data) {
+    std::string c;
+    putBe(c, static_cast<std::uint32_t>(data.size()), 4);
+    c += type + data;
+    putBe(c, crc32(type + data), 4);
+    return c;
+}
+
+// A well-formed PNG that declares `w` x `h` pixels of 8-bit samples (colour type 6: RGBA, 0:
+// grey) over an empty compressed stream: any decoder that trusts the header sets out to hold the
+// whole picture before it finds the rows missing.
+inline std::string pngDeclaring(std::uint32_t w, std::uint32_t h, int colourType = 6) {
+    std::string ihdr;
+    putBe(ihdr, w, 4);
+    putBe(ihdr, h, 4);
+    ihdr += std::string{8, static_cast<char>(colourType), 0, 0, 0};
+    // A zlib stream of one empty stored block; its checksum is that of no bytes.
+    const std::string idat("\x78\x01\x01\x00\x00\xff\xff\x00\x00\x00\x01", 11);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", idat) + pngChunk("IEND", "");
+}
+
+// The start of a baseline JPEG up to its frame header, declaring `w` x `h` pixels of three
+// components; an application segment comes first, as in most files.
+inline std::string jpegDeclaring(std::uint32_t w, std::uint32_t h) {
+    std::string j("\xff\xd8", 2);
+    j += std::string("\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+    j += std::string("\xff\xc0\x00\x11\x08", 5);
+    putBe(j, h, 2);
+    putBe(j, w, 2);
+    j += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
+    j += std::string("\xff\xd9", 2);
+    return j;
+}
+
+// A PCM WAV of `frames` silent frames that declares `rate` samples a second.
+inline std::string waveDeclaring(std::uint32_t rate, std::uint32_t frames, std::uint32_t channels = 1, std::uint32_t bits = 16) {
+    const std::uint32_t data = frames * channels * bits / 8;
+    std::string w = "RIFF";
+    putLe(w, 36 + data, 4);
+    w += "WAVEfmt ";
+    putLe(w, 16, 4);
+    putLe(w, 1, 2);
+    putLe(w, channels, 2);
+    putLe(w, rate, 4);
+    putLe(w, rate * channels * bits / 8, 4);
+    putLe(w, channels * bits / 8, 2);
+    putLe(w, bits, 2);
+    w += "data";
+    putLe(w, data, 4);
+    w += std::string(data, '\0');
+    return w;
+}
+
+}  // namespace mediatest
