@@ -115,6 +115,9 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
             windowedW_ = std::max(1, desktop.w * 2 / 3);
             windowedH_ = std::max(1, desktop.h * 2 / 3);
         }
+        // The click that gives the window the focus back acts as any other: SDL on X11 drops a
+        // click that comes within a few milliseconds of the focus it gives, unless told not to.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         window_ = SDL_CreateWindow(cfg_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg_.pixelWidth, cfg_.pixelHeight, flags);
         if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (window_ && !sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
