@@ -93,10 +93,12 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
         if (advertCovers(e.x, e.y)) return false;
         for (auto it = docs_.rbegin(); it != docs_.rend(); ++it) {
             auto keep = *it;
-            if (keep->onTouch(e)) return true;
+            if (!documentClosed(*keep) && keep->onTouch(e)) return true;
         }
         return false;
     });
+    // A scene that is leaving is done with: the player's next touch is for the one coming in.
+    input_.setClosed([this](const Object& o) { return scenes_ && scenes_->departing(o); });
 
     ads_ = std::make_unique<AdService>(*clock_, *nativeLayer_, W(), H());
     scenes_ = std::make_unique<SceneManager>(*clock_, *sceneLayer_, W(), H());
@@ -241,12 +243,17 @@ bool Engine::advertCovers(double x, double y) const {
     return false;
 }
 
+bool Engine::documentClosed(const DocumentView& d) const {
+    auto owner = d.owner();
+    return owner && input_.closed(*owner);
+}
+
 bool Engine::wheelAt(double x, double y, double dx, double dy) {
     if (advertCovers(x, y)) return false;
     for (auto it = docs_.rbegin(); it != docs_.rend(); ++it) {
         DocumentView& d = **it;
         // Where it is drawn this frame, as a touch finds it (a view that follows its scene moves).
-        if (!d.visible() || !d.placement() || !d.placedRect().contains(x, y)) continue;
+        if (!d.visible() || !d.placement() || documentClosed(d) || !d.placedRect().contains(x, y)) continue;
         d.dragBy(dy);
         return true;
     }
