@@ -7,7 +7,10 @@
 namespace eng {
 
 WindowEvents::WindowEvents(Engine& e, Driver& d)
-    : e_(e), d_(d), heldButtons_([] { return static_cast<uint32_t>(SDL_GetMouseState(nullptr, nullptr)); }) {}
+    : e_(e),
+      d_(d),
+      buttons_{[] { return static_cast<uint32_t>(SDL_GetMouseState(nullptr, nullptr)); },
+               [] { return static_cast<uint32_t>(SDL_GetGlobalMouseState(nullptr, nullptr)); }} {}
 
 Point WindowEvents::toContent(double wx, double wy) const {
     int ww = 1, wh = 1;
@@ -31,6 +34,20 @@ void WindowEvents::cancelPress() {
     d_.touch(TouchPhase::Cancelled, lastAt_.x, lastAt_.y);
 }
 
+void WindowEvents::press(Point at) {
+    // The game follows one touch at a time; one still held here lost its release.
+    cancelPress();
+    staleButton_ = false;
+    lastAt_ = at;
+    mouseDown_ = true;
+    d_.touch(TouchPhase::Began, at.x, at.y);
+}
+
+void WindowEvents::checkForAStaleButton() {
+    if (mouseDown_) return;
+    staleButton_ = (buttons_.sdl() & SDL_BUTTON_LMASK) && !(buttons_.system() & SDL_BUTTON_LMASK);
+}
+
 void WindowEvents::window(const SDL_Event& ev) {
     switch (ev.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -49,12 +66,20 @@ void WindowEvents::window(const SDL_Event& ev) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST: cancelPress(); break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED: minimised_ = false; break;
-        case SDL_WINDOWEVENT_SHOWN: hidden_ = false; break;
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
+            checkForAStaleButton();
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            hidden_ = false;
+            checkForAStaleButton();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_ENTER: checkForAStaleButton(); break;
         // A drag that goes on past the window's edge keeps its button held; a press whose button
         // is up by then was released where the window cannot see it.
         case SDL_WINDOWEVENT_LEAVE:
-            if (!(heldButtons_() & SDL_BUTTON_LMASK)) cancelPress();
+            if (!(buttons_.sdl() & SDL_BUTTON_LMASK)) cancelPress();
             break;
         default: break;
     }
@@ -66,16 +91,13 @@ void WindowEvents::handle(const SDL_Event& ev) {
         case SDL_WINDOWEVENT: window(ev); break;
         case SDL_KEYDOWN: key(ev.key); break;
         case SDL_MOUSEBUTTONDOWN:
-            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) {
-                // The game follows one touch at a time; one still held here lost its release.
-                cancelPress();
-                lastAt_ = toContent(ev.button.x, ev.button.y);
-                mouseDown_ = true;
-                d_.touch(TouchPhase::Began, lastAt_.x, lastAt_.y);
-            }
+            if (ev.button.button == SDL_BUTTON_LEFT && ev.button.which != SDL_TOUCH_MOUSEID) press(toContent(ev.button.x, ev.button.y));
             break;
         case SDL_MOUSEMOTION:
-            if (mouseDown_ && ev.motion.which != SDL_TOUCH_MOUSEID) {
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+            // A press SDL swallowed shows only in the system's account of the button.
+            if (!mouseDown_ && staleButton_ && (buttons_.system() & SDL_BUTTON_LMASK)) press(toContent(ev.motion.x, ev.motion.y));
+            if (mouseDown_) {
                 // The button came up where the window could not see it.
                 if (!(ev.motion.state & SDL_BUTTON_LMASK)) {
                     cancelPress();
@@ -86,7 +108,11 @@ void WindowEvents::handle(const SDL_Event& ev) {
             }
             break;
         case SDL_MOUSEBUTTONUP:
-            if (ev.button.button == SDL_BUTTON_LEFT && mouseDown_ && ev.button.which != SDL_TOUCH_MOUSEID) {
+            if (ev.button.button != SDL_BUTTON_LEFT || ev.button.which == SDL_TOUCH_MOUSEID) break;
+            // The release of a click whose press SDL swallowed: the click is the player's all the same.
+            if (!mouseDown_ && staleButton_) press(toContent(ev.button.x, ev.button.y));
+            staleButton_ = false;
+            if (mouseDown_) {
                 lastAt_ = toContent(ev.button.x, ev.button.y);
                 mouseDown_ = false;
                 d_.touch(TouchPhase::Ended, lastAt_.x, lastAt_.y);

@@ -32,9 +32,13 @@ public:
     // A mouse button or a finger is down on the window.
     bool pressed() const { return mouseDown_ || !fingers_.empty(); }
 
-    // SDL's own account of the mouse buttons held (SDL_GetMouseState's mask), asked when the
-    // pointer leaves the window. Tests replace it: their video driver holds no button.
-    void setHeldButtons(std::function<uint32_t()> held) { heldButtons_ = std::move(held); }
+    // The mouse buttons held (a mask of SDL_BUTTON_LMASK and the like) as SDL counts them
+    // (SDL_GetMouseState) and as the system does (SDL_GetGlobalMouseState). Tests replace them:
+    // their video driver holds no button.
+    struct Buttons {
+        std::function<uint32_t()> sdl, system;
+    };
+    void setButtons(Buttons b) { buttons_ = std::move(b); }
 
     // Content units a scroll view moves for one notch of the wheel: about two lines of a document.
     static constexpr double kWheelStep = 40;
@@ -45,11 +49,17 @@ private:
     void window(const SDL_Event& ev);
     // Ends the press under way, if any, as a cancelled touch where it was last seen.
     void cancelPress();
+    void press(Point at);
+    // Whether SDL still counts the left button held for a press the window lost, which the
+    // system has released meanwhile: SDL then takes the next press for no change and sends only
+    // its release, which must act all the same.
+    void checkForAStaleButton();
 
     Engine& e_;
     Driver& d_;
-    std::function<uint32_t()> heldButtons_;
+    Buttons buttons_;
     bool mouseDown_ = false;
+    bool staleButton_ = false;  // SDL counts the left button held; the system does not
     std::set<int64_t> fingers_;
     Point lastAt_;  // where the press under way was last seen, in content units
     bool minimised_ = false, hidden_ = false;

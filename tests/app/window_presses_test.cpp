@@ -120,7 +120,8 @@ TEST_F(WindowPresses, APressTheWindowLosesEndsThereAndTheNextClickActs) {
 // the player's still, and the board follows it back in.
 TEST_F(WindowPresses, APressStillHeldWhenThePointerLeavesGoesOn) {
     openLevel();
-    events->setHeldButtons([] { return static_cast<uint32_t>(SDL_BUTTON_LMASK); });
+    const auto held = [] { return static_cast<uint32_t>(SDL_BUTTON_LMASK); };
+    events->setButtons({held, held});
     const eng::Point start = at("tile_4"), dragged = at("tile_4", 30, 0), further = at("tile_4", 50, 0);
     button(start, true);
     g->h->step();
@@ -135,6 +136,57 @@ TEST_F(WindowPresses, APressStillHeldWhenThePointerLeavesGoesOn) {
     button(further, false);
     g->h->step();
     EXPECT_FALSE(events->pressed());
+}
+
+// On X11, a press lost while the window was minimised stays held in SDL's own account of the
+// button though the system has released it: SDL then takes the next press for no change and
+// passes on only its release (seen in a real window). The click, or the drag, is the player's
+// all the same.
+TEST_F(WindowPresses, TheFirstPressAfterTheWindowComesBackActsThoughSDLSwallowedIt) {
+    struct Case {
+        const char* what;
+        bool drag;
+    };
+    for (const Case c : {Case{"a click on the pause button", false}, Case{"a drag of the board", true}}) {
+        SCOPED_TRACE(c.what);
+        openLevel();
+        bool systemHeld = false;
+        events->setButtons({[] { return static_cast<uint32_t>(SDL_BUTTON_LMASK); },
+                            [&systemHeld] { return systemHeld ? static_cast<uint32_t>(SDL_BUTTON_LMASK) : 0u; }});
+        const eng::Point start = at("tile_4"), dragged = at("tile_4", 30, 20), pause = at("pause_button");
+        button(start, true);
+        g->h->step();
+        windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+        windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        g->h->step();
+        windowEvent(SDL_WINDOWEVENT_RESTORED);
+        windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        g->h->step();
+        const eng::Point rest = boardAt();
+        const std::vector<double> turns = tileTurns();
+        if (c.drag) {
+            // SDL passes on the motions (with its stale count of the button) but not the press.
+            systemHeld = true;
+            motion(start, true);
+            g->h->step();
+            motion(dragged, true);
+            g->h->step();
+            systemHeld = false;
+            button(dragged, false);
+            g->h->step();
+            EXPECT_NEAR(rest.x + 30, boardAt().x, 1) << "the board follows the drag";
+            EXPECT_NEAR(rest.y + 20, boardAt().y, 1);
+            EXPECT_FALSE(paused());
+        } else {
+            button(pause, false);
+            g->h->step();
+            EXPECT_TRUE(paused()) << "the first click pauses";
+            EXPECT_EQ(rest.x, boardAt().x);
+        }
+        EXPECT_FALSE(events->pressed());
+        g->h->stepMs(600);
+        EXPECT_EQ(turns, tileTurns()) << "no tile turned";
+    }
 }
 
 // A panel button lit by a press goes dark the moment the press is lost, and does not act; a
