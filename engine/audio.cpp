@@ -48,6 +48,9 @@ public:
     void setVolume(int, double) override {}
     // What the mixer would be asked for, so that a sound refused in a window is refused here too.
     MixFormat format() const override { return {}; }
+    // Its sounds keep the engine's time, which stands still along with them.
+    void suspend() override {}
+    void resume() override {}
 
 private:
     const Clock& clock_;
@@ -83,6 +86,17 @@ public:
     void stop(int ch) override { Mix_HaltChannel(ch); }
     bool playing(int ch) const override { return Mix_Playing(ch) != 0; }
     void setVolume(int ch, double v) override { Mix_Volume(ch, static_cast<int>(v * MIX_MAX_VOLUME + 0.5)); }
+    void suspend() override {
+        for (int ch = 0; ch <= kChannels; ++ch) pausedBefore_[ch] = Mix_Paused(ch) != 0;
+        Mix_Pause(-1);
+    }
+    void resume() override {
+        for (int ch = 0; ch <= kChannels; ++ch)
+            if (!pausedBefore_[ch]) Mix_Resume(ch);
+    }
+
+private:
+    std::array<bool, kChannels + 1> pausedBefore_{};
 };
 
 }  // namespace
@@ -208,6 +222,18 @@ void Audio::setChannelVolume(int channel, double v) {
 double Audio::channelVolume(int channel) const {
     if (channel < 1 || channel > kChannels) return 0;
     return volume_[channel];
+}
+
+void Audio::suspend() {
+    if (suspended_) return;
+    suspended_ = true;
+    backend_->suspend();
+}
+
+void Audio::resume() {
+    if (!suspended_) return;
+    suspended_ = false;
+    backend_->resume();
 }
 
 bool Audio::isPlaying(int channel) const {

@@ -28,6 +28,10 @@ public:
     virtual void stop(int channel) = 0;
     virtual bool playing(int channel) const = 0;
     virtual void setVolume(int channel, double v) = 0;
+    // Every channel stands still where it is, and later goes on; a channel that stood paused
+    // before stays so.
+    virtual void suspend() = 0;
+    virtual void resume() = 0;
 };
 
 std::unique_ptr<AudioBackend> makeVirtualBackend(const Clock& clock);
@@ -70,6 +74,12 @@ public:
     void setChannelVolume(int channel, double v);
     double channelVolume(int channel) const;
 
+    // While nobody sees the game (its window minimised): every sound stands still, and goes on
+    // from there on resume().
+    void suspend();
+    void resume();
+    bool suspended() const { return suspended_; }
+
     bool isPlaying(int channel) const;
     // The file playing on a channel, empty when it is silent.
     std::string playingFile(int channel) const;
@@ -91,6 +101,7 @@ private:
     std::array<SoundHandle, kChannels + 1> on_{};
     std::array<double, kChannels + 1> volume_{};
     double master_ = 1;
+    bool suspended_ = false;
     std::vector<Played> history_;
 };
 

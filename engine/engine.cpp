@@ -93,10 +93,12 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
         if (advertCovers(e.x, e.y)) return false;
         for (auto it = docs_.rbegin(); it != docs_.rend(); ++it) {
             auto keep = *it;
-            if (keep->onTouch(e)) return true;
+            if (!documentClosed(*keep) && keep->onTouch(e)) return true;
         }
         return false;
     });
+    // A scene that is leaving is done with: the player's next touch is for the one coming in.
+    input_.setClosed([this](const Object& o) { return scenes_ && scenes_->departing(o); });
 
     ads_ = std::make_unique<AdService>(*clock_, *nativeLayer_, W(), H());
     scenes_ = std::make_unique<SceneManager>(*clock_, *sceneLayer_, W(), H());
@@ -115,6 +117,9 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
             windowedW_ = std::max(1, desktop.w * 2 / 3);
             windowedH_ = std::max(1, desktop.h * 2 / 3);
         }
+        // The click that gives the window the focus back acts as any other: SDL on X11 drops a
+        // click that comes within a few milliseconds of the focus it gives, unless told not to.
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         window_ = SDL_CreateWindow(cfg_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, cfg_.pixelWidth, cfg_.pixelHeight, flags);
         if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (window_ && !sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -238,12 +243,17 @@ bool Engine::advertCovers(double x, double y) const {
     return false;
 }
 
+bool Engine::documentClosed(const DocumentView& d) const {
+    auto owner = d.owner();
+    return owner && input_.closed(*owner);
+}
+
 bool Engine::wheelAt(double x, double y, double dx, double dy) {
     if (advertCovers(x, y)) return false;
     for (auto it = docs_.rbegin(); it != docs_.rend(); ++it) {
         DocumentView& d = **it;
         // Where it is drawn this frame, as a touch finds it (a view that follows its scene moves).
-        if (!d.visible() || !d.placement() || !d.placedRect().contains(x, y)) continue;
+        if (!d.visible() || !d.placement() || documentClosed(d) || !d.placedRect().contains(x, y)) continue;
         d.dragBy(dy);
         return true;
     }

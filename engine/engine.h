@@ -152,6 +152,8 @@ public:
 
 private:
     bool advertCovers(double x, double y) const;
+    // A document following a view that is closed to input (its scene leaving) takes no touch.
+    bool documentClosed(const DocumentView& d) const;
     bool record(bool waitForPictures, std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
     struct FrameListener {
         ListenerId id;

@@ -23,4 +23,10 @@ int FramePacer::stepsAt(double now) {
     return n;
 }
 
+void FramePacer::restartAt(double now) {
+    started_ = true;
+    last_ = now;
+    acc_ = 0;
+}
+
 }  // namespace eng

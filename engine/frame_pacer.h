@@ -12,6 +12,9 @@ public:
     // in step with the game does not split its frames into none and two; after a stall, steps
     // beyond kMaxSteps are dropped rather than run in a burst.
     int stepsAt(double now);
+    // Starts again at `now` as if no time had passed since the last step: the next step falls due
+    // a step later, and the time before counts for nothing (a window back from being minimised).
+    void restartAt(double now);
     // When the next step falls due.
     double nextDue() const { return last_ + step_ - kEarly - acc_; }
 

@@ -36,7 +36,10 @@ Object* Input::focus() const {
 
 namespace {
 
-void collect(Object& o, const Affine& parentM, double px, double py, bool taps, std::vector<ObjectPtr>& out, bool& hitAny) {
+using Closed = std::function<bool(const Object&)>;
+
+void collect(Object& o, const Affine& parentM, double px, double py, bool taps, const Closed& closed, std::vector<ObjectPtr>& out,
+             bool& hitAny) {
     hitAny = false;
     // Hidden or fully transparent: neither the object nor anything in it takes input, so it
     // cannot give a touch to the groups around it either.
@@ -47,6 +50,8 @@ void collect(Object& o, const Affine& parentM, double px, double py, bool taps, 
     if (!(std::abs(m.a * m.d - m.b * m.c) > 1e-12)) return;
     bool wants = taps ? o.hasTapListeners() : o.hasTouchListeners();
     if (o.kind() == Kind::Group || o.kind() == Kind::ScrollView) {
+        // Closed, it lets the touch through to what lies beneath, as if it were not there.
+        if (closed && closed(o)) return;
         auto& g = static_cast<Group&>(o);
         Point lp = m.inverse().apply(px, py);
         if (const Mask* mk = g.mask()) {
@@ -68,7 +73,7 @@ void collect(Object& o, const Affine& parentM, double px, double py, bool taps, 
         auto kids = g.children();
         for (auto& k : kids) {
             bool h = false;
-            collect(*k, cm, px, py, taps, out, h);
+            collect(*k, cm, px, py, taps, closed, out, h);
             hitAny = hitAny || h;
         }
         if (wants && hitAny) out.insert(out.begin() + static_cast<long>(at), o.shared_from_this());
@@ -86,16 +91,52 @@ std::vector<ObjectPtr> Input::hitTest(double x, double y, bool taps) const {
     std::vector<ObjectPtr> out;
     for (Group* r : roots_) {
         bool h = false;
-        collect(*r, Affine{}, x, y, taps, out, h);
+        collect(*r, Affine{}, x, y, taps, closed_, out, h);
     }
     std::reverse(out.begin(), out.end());
     return out;
+}
+
+bool Input::closed(const Object& o) const {
+    if (!closed_) return false;
+    for (const Object* p = &o; p; p = p->parent())
+        if (closed_(*p)) return true;
+    return false;
+}
+
+bool Input::cancelClosed(const TouchEvent& e, TouchState& st) {
+    if (!closed_) return false;
+    TouchEvent cancelled = e;
+    cancelled.phase = TouchPhase::Cancelled;
+    auto f = focus_.lock();
+    const bool focusClosed = f && !f->removed() && closed(*f);
+    if (focusClosed) {
+        focus_.reset();
+        f->dispatchTouch(cancelled);
+    }
+    auto holder = st.holder.lock();
+    const bool holderClosed = holder && !holder->removed() && closed(*holder);
+    if (holderClosed && holder != f) holder->dispatchTouch(cancelled);
+    auto list = globals_;
+    for (auto& g : list) {
+        auto owner = g.owner.lock();
+        if (!g.bound || !owner || !hasGlobalTouchListener(g.id)) continue;
+        const bool held = (focusClosed && owner == f) || (st.heard.count(g.id) && closed(*owner));
+        if (!held) continue;
+        st.heard.erase(g.id);
+        (*g.fn)(cancelled);
+    }
+    return focusClosed || holderClosed;
 }
 
 void Input::deliverGlobal(const TouchEvent& e, TouchState& st, const Object* onlyOwner) {
     auto list = globals_;
     for (auto& g : list) {
         if (!hasGlobalTouchListener(g.id)) continue;  // removed meanwhile
+        if (g.bound) {
+            auto owner = g.owner.lock();
+            if (owner && closed(*owner)) continue;
+        }
         if (onlyOwner) {
             auto o = g.owner.lock();
             if (o.get() != onlyOwner) continue;
@@ -121,32 +162,47 @@ void Input::touch(const TouchEvent& e) {
 
     bool last = e.phase == TouchPhase::Ended || e.phase == TouchPhase::Cancelled;
     const Object* taker = nullptr;  // whose listener took this phase
-    auto finish = [&] {
+    auto finish = [&](const TouchEvent& heard) {
         if (e.phase != TouchPhase::Began) {
             auto watchers = touches_[e.id].watchers;
             for (auto& w : watchers) {
                 auto besides = w.besides.lock();
-                if (!besides || besides.get() != taker) w.fn(e);
+                if (!besides || besides.get() != taker) w.fn(heard);
             }
         }
         if (!last) return;
         auto it = touches_.find(e.id);
         if (it == touches_.end()) return;
-        if (e.phase == TouchPhase::Ended && !it->second.native && it->second.maxDist < tapThreshold)
+        if (e.phase == TouchPhase::Ended && !it->second.native && !it->second.spent && it->second.maxDist < tapThreshold)
             pendingTaps_.push_back(TapEvent{e.x, e.y, e.id});
         touches_.erase(it);
     };
 
+    if (e.phase == TouchPhase::Began) {
+        // A focus left over from a touch before, in a group closed since, holds no new touch.
+        if (auto f = focus_.lock(); f && closed(*f)) focus_.reset();
+    } else if (!st.spent && cancelClosed(e, st)) {
+        st.spent = true;
+    }
+    if (st.spent) {
+        // Its watchers hear it end once, as cancelled.
+        TouchEvent cancelled = e;
+        cancelled.phase = TouchPhase::Cancelled;
+        finish(cancelled);
+        if (auto it = touches_.find(e.id); it != touches_.end()) it->second.watchers.clear();
+        return;
+    }
+
     if (auto f = focus_.lock(); f && !f->removed()) {
         if (f->dispatchTouch(e)) taker = f.get();
         deliverGlobal(e, st, f.get());
-        finish();
+        finish(e);
         return;
     }
     if (st.native || (e.phase == TouchPhase::Began && interceptor_ && interceptor_(e))) {
         st.native = true;
         if (e.phase != TouchPhase::Began && interceptor_) interceptor_(e);
-        finish();
+        finish(e);
         return;
     }
     bool handled = false;
@@ -155,11 +211,12 @@ void Input::touch(const TouchEvent& e) {
         if (o->dispatchTouch(e)) {
             handled = true;
             taker = o.get();
+            if (e.phase == TouchPhase::Began) st.holder = o;
             break;
         }
     }
     if (!handled) deliverGlobal(e, touches_[e.id], nullptr);
-    finish();
+    finish(e);
 }
 
 bool Input::wheelAt(double x, double y, double dx, double dy) {

@@ -7,6 +7,12 @@
 // phase to one object. Taps are separate: after a touch ends having moved less than the tap
 // threshold, a tap is offered at the release point to tap listeners, topmost first, whatever focus
 // or touch handlers did.
+//
+// Objects inside a closed group (a scene's view once its change away is under way) take no
+// touch and no tap: hit-testing passes over them, whole-screen listeners they own hear nothing,
+// and a touch one of them holds (it took the touch's "began", has the focus, or owns a
+// whole-screen listener that heard it begin) ends there as cancelled; the rest of that touch goes
+// nowhere.
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,6 +30,10 @@ public:
     // Handlers asked before the display list (native overlays); true takes the touch.
     using Interceptor = std::function<bool(const TouchEvent&)>;
     void setInterceptor(Interceptor i) { interceptor_ = std::move(i); }
+    // Which groups are closed to input; asked at every touch phase and tap.
+    void setClosed(std::function<bool(const Object&)> closed) { closed_ = std::move(closed); }
+    // The object, or a group it lies in, is closed to input.
+    bool closed(const Object& o) const;
 
     ListenerId addGlobalTouchListener(TouchHandler h, const ObjectPtr& owner = nullptr);
     void removeGlobalTouchListener(ListenerId id);
@@ -64,6 +74,8 @@ private:
     struct TouchState {
         double maxDist = 0;
         bool native = false;
+        bool spent = false;  // cancelled where it was held: its later phases go nowhere
+        std::weak_ptr<Object> holder;  // whose touch listener took its "began"
         std::set<ListenerId> heard;
         struct Watcher {
             std::function<void(const TouchEvent&)> fn;
@@ -73,9 +85,13 @@ private:
     };
     bool globalAlive(const Global& g) const;
     void deliverGlobal(const TouchEvent& e, TouchState& st, const Object* onlyOwner);
+    // Ends the touch, as cancelled, for those inside closed groups that hold it; true when its
+    // holder or the focus was one of them.
+    bool cancelClosed(const TouchEvent& e, TouchState& st);
 
     std::vector<Group*> roots_;
     Interceptor interceptor_;
+    std::function<bool(const Object&)> closed_;
     std::vector<Global> globals_;
     std::weak_ptr<Object> focus_;
     std::map<int64_t, TouchState> touches_;

@@ -6,15 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "engine/driver.h"
 #include "engine/files.h"
 #include "engine/folder_lock.h"
 #include "engine/frame_log.h"
-#include "engine/frame_pacer.h"
 #include "engine/script.h"
 #include "engine/window_events.h"
+#include "engine/window_pacing.h"
 
 namespace eng {
 
@@ -239,11 +238,10 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
             return !e.quitRequested();
         };
 
-        FramePacer pacer;
-        const auto origin = std::chrono::steady_clock::now();
-        auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - origin).count(); };
+        WindowPacing pacing(e, events);
         bool running = true;
-        while (running) {
+        // A window closed while minimised takes no more steps that could see the quit.
+        while (running && !e.quitRequested()) {
             uint64_t changes = e.scenes().changesApplied();
             // The turn that ends a transition belongs to the entry it completes.
             const bool changing = e.scenes().transitioning();
@@ -259,14 +257,13 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
                 }
                 continue;
             }
-            int steps = pacer.stepsAt(seconds());
-            if (steps == 0) {
-                std::this_thread::sleep_until(origin + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(pacer.nextDue())));
-                continue;
-            }
+            const int steps = pacing.stepsDue();
+            if (steps == 0) continue;
             double t0 = steadyMs();
             const auto started = std::chrono::steady_clock::now();
             events.poll();
+            // Minimised meanwhile: the game stands still from here on.
+            if (events.away()) continue;
             for (int i = 0; i < steps && running; ++i) running = step();
             if (!running) break;
             bool drawn = e.drawFrame(started);

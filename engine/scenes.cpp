@@ -51,6 +51,13 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, double ms, 
     return true;
 }
 
+bool SceneManager::departing(const Object& view) const {
+    if (active_ && fromView_.get() == &view) return true;
+    if (!pending_) return false;
+    const Scene* next = loaded(showing_);
+    return next && next->view_.get() == &view;
+}
+
 void SceneManager::removeScene(const std::string& name) {
     if (active_ && name == from_) {
         if (std::find(removals_.begin(), removals_.end(), name) == removals_.end()) removals_.push_back(name);

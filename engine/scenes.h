@@ -80,6 +80,11 @@ public:
     // Called with a scene and its view as the scene begins to leave.
     void setLeaving(std::function<void(const std::string& name, Group& view)> fn) { leaving_ = std::move(fn); }
 
+    // Whether `view` is the view of a scene whose change away has begun (it is going out) or has
+    // been asked for (the change starts at the next step, or waits for the running transition to
+    // end). Such a scene is done with: none of its objects takes a touch or a tap any more.
+    bool departing(const Object& view) const;
+
     // The scene on screen or coming in, or the one whose change starts at the next step; a change
     // held behind a running transition becomes current when it starts.
     const std::string& currentName() const { return current_; }

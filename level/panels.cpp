@@ -12,10 +12,11 @@ namespace tarnvik {
 
 namespace {
 
-// A leaving button acts only when no scene change is under way: a second release, or a release
-// during the level's own entry, must neither start a second change nor cancel the animations of
-// the scene that is coming in.
-void leaving(const std::function<void()>& act) {
+// A button that leaves the level acts only once the level is in: a release during the level's own
+// entry must neither start a change nor cancel the animations of the level coming in (its time
+// counter among them). Once its change away is asked for, the level takes no more touches at all
+// (the engine's input sees to that), so a second release finds no button.
+void onceIn(const std::function<void()>& act) {
     if (eng::scenes().transitioning()) return;
     act();
 }
@@ -141,7 +142,7 @@ void Panels::resume(LevelState& s) {
 }
 
 void Panels::retry(LevelState& s) {
-    leaving([&s] {
+    onceIn([&s] {
         click(s);
         stopTheBoard(s);
         eng::anims().cancelAll();
@@ -150,7 +151,7 @@ void Panels::retry(LevelState& s) {
 }
 
 void Panels::menu(LevelState& s, int chapter) {
-    leaving([&s, chapter] {
+    onceIn([&s, chapter] {
         click(s);
         stopTheBoard(s);
         eng::anims().cancelAll();
@@ -159,7 +160,7 @@ void Panels::menu(LevelState& s, int chapter) {
 }
 
 void Panels::nextLevel(LevelState& s) {
-    leaving([&s] {
+    onceIn([&s] {
         click(s);
         stopTheBoard(s);
         if (s.levelRow().advert_flag == "TAK")

@@ -4,7 +4,8 @@
 # clang and its sanitizer runtimes are there for scripts/test.sh, whose sanitizer pass builds with
 # clang (the release pass with gcc) and whose fuzzing needs libFuzzer.
 # With --bench it also installs the virtual X display (and its software OpenGL) that the windowed
-# benchmark (bench/windowed.sh) draws on; nothing else needs them.
+# benchmarks (bench/windowed.sh, bench/minimised.sh) draw on, and the window manager and X tools
+# with which bench/minimised.sh minimises the window; nothing else needs them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,7 @@ packages=(
   clang libclang-rt-14-dev
 )
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(xvfb libgl1-mesa-dri)
+  packages+=(xvfb libgl1-mesa-dri openbox xdotool x11-utils)
 fi
 missing=()
 for p in "${packages[@]}"; do

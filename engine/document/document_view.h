@@ -66,6 +66,8 @@ public:
     // moves, scales and fades with it on every frame (a scene's view during a transition), and is
     // not drawn while the owner is hidden or once it is removed or gone.
     void follow(const std::shared_ptr<Object>& owner);
+    // The object it follows, while there is one.
+    std::shared_ptr<Object> owner() const { return following_ ? owner_.lock() : nullptr; }
     // Where the owner puts the view this frame: content = own units * scale + (x, y). None while
     // the view is not to be drawn.
     struct Placement {

@@ -65,6 +65,25 @@ TEST(FramePacer, AStallIsNotCaughtUpInABurst) {
     EXPECT_EQ(1, p.stepsAt(t += 1.0 / 60)) << "then one a frame again";
 }
 
+// Back from ten seconds away (a window minimised), the pacer goes on from that moment: no step
+// for the time away, not even the few a stall gets, and one a frame from there on.
+TEST(FramePacer, ARestartCountsTheTimeBeforeForNothing) {
+    FramePacer p;
+    double t = 0;
+    for (int i = 0; i < 10; ++i) p.stepsAt(t += 1.0 / 60);
+    t += 10;
+    p.restartAt(t);
+    EXPECT_EQ(0, p.stepsAt(t));
+    EXPECT_NEAR(t + 1.0 / 60, p.nextDue(), FramePacer::kEarly + 1e-9);
+    int steps = 0;
+    for (int i = 0; i < 60; ++i) {
+        const int n = p.stepsAt(t += 1.0 / 60);
+        EXPECT_EQ(1, n) << "frame " << i;
+        steps += n;
+    }
+    EXPECT_EQ(60, steps);
+}
+
 TEST(FramePacer, NextDueIsWhenTheNextStepIsTaken) {
     FramePacer p;
     p.stepsAt(0);
