@@ -9,18 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 
-if ! bash scripts/setup.sh --bench > /dev/null; then
-  echo "minimised benchmark skipped: scripts/setup.sh --bench could not install its packages"
-  exit 0
-fi
-for tool in Xvfb openbox xdotool xprop; do
-  if ! command -v "$tool" > /dev/null; then
-    echo "minimised benchmark skipped: $tool is not installed (scripts/setup.sh --bench installs it)"
-    exit 0
-  fi
-done
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$build" -j"${BENCH_JOBS:-4}" --target tarnvik > /dev/null
+source bench/display.sh
+bench_prepare "minimised benchmark" "$build" Xvfb openbox xdotool xprop -- tarnvik
 
 work=$(mktemp -d)
 xpid= wmpid= gamepid=
@@ -32,12 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-n=77
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xpid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-export DISPLAY=":$n"
+start_display 1920x1080 "$work/xvfb.log"
 openbox > "$work/openbox.log" 2>&1 &
 wmpid=$!
 sleep 1

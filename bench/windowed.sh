@@ -13,16 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 
-if ! bash scripts/setup.sh --bench > /dev/null; then
-  echo "windowed benchmark skipped: scripts/setup.sh --bench could not install Xvfb"
-  exit 0
-fi
-if ! command -v Xvfb > /dev/null; then
-  echo "windowed benchmark skipped: Xvfb is not installed (scripts/setup.sh --bench installs it)"
-  exit 0
-fi
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release > /dev/null
-cmake --build "$build" -j"${BENCH_JOBS:-4}" --target tarnvik tarnvik_plain_draw > /dev/null
+source bench/display.sh
+bench_prepare "windowed benchmark" "$build" Xvfb -- tarnvik tarnvik_plain_draw
 
 work=$(mktemp -d)
 xpid=
@@ -74,14 +66,6 @@ done
   echo "quit"
 } > "$work/tour.script"
 
-start_display() {  # WxH
-  local n=77
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 "$1x24" -nolisten tcp > "$work/xvfb.log" 2>&1 &
-  xpid=$!
-  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-  export DISPLAY=":$n"
-}
 stop_display() {
   kill "$xpid" 2> /dev/null || true
   wait "$xpid" 2> /dev/null || true
@@ -100,7 +84,7 @@ run_game() {  # log, script, extra arguments... (the console goes to the log's n
 }
 
 for size in 1920x1080 3840x2160; do
-  start_display "$size"
+  start_display "$size" "$work/xvfb.log"
   TARNVIK_FRAME_LOG="$work/plain_$size.csv" "$build/tarnvik_plain_draw" --window "$size" --res-dir "$res" --seconds 20 > /dev/null 2>&1
   run_game "$work/gra8_$size.csv" "$work/gra8.script" --window "$size" --scene gra_8
   run_game "$work/tour_$size.csv" "$work/tour.script" --window "$size"
