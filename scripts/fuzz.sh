@@ -45,8 +45,8 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 max_len() {
   case $1 in
     # Saves are read up to the file reader's cap (kMaxFileBytes in engine/files.h). A cost that
-    # grows with the square of the input shows as a timeout only past the largest seed, some
-    # 10 KB: a parse of that kind took 8 s on 16 KB of small objects in a list in this build.
+    # grows with the square of the input shows only on long inputs: a parse of that kind took 3 s
+    # on 10 KB of small objects in a list in this build, 8 s on the 16 KB of the longest seed.
     save_merge) echo 65536 ;;
     # Laying a document out takes time in proportion to its text, up to a second for 64 KB in
     # this build: with longer inputs the corpus fills with slow mutants and the run slows tenfold.
