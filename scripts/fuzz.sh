@@ -40,32 +40,44 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 # The targets write their files thousands of times a second: memory beats a disk.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
+# The longest input a target is given, where libFuzzer's default (its largest seed, at least
+# 4 KB) does not suit it.
+max_len() {
+  case $1 in
+    # Saves are read up to the file reader's cap (kMaxFileBytes in engine/files.h). A cost that
+    # grows with the square of the input shows only on long inputs: a parse of that kind took 3 s
+    # on 10 KB of small objects in a list in this build, 8 s on the 16 KB of the longest seed.
+    save_merge) echo 65536 ;;
+    # Laying a document out takes time in proportion to its text, up to a second for 64 KB in
+    # this build: with longer inputs the corpus fills with slow mutants and the run slows tenfold.
+    document_view) echo 65536 ;;
+  esac
+}
+
 mkdir -p build-fuzz/crashes build-fuzz/logs
 targets=()
 while read -r target patterns; do
   targets+=("$target")
-  # libFuzzer takes folders: the target's seeds are gathered into one.
+  # libFuzzer takes folders: the target's seeds are gathered into one. Seeds longer than the
+  # target's inputs (the deeply nested document, the one at the size cap) are left to the corpus
+  # replay test, which reads them whole.
   seeds=build-fuzz/seeds/$target
   rm -rf "$seeds"
   mkdir -p "$seeds" "build-fuzz/corpus/$target"
-  if [ -d "tests/fuzz/corpus/$target" ]; then cp tests/fuzz/corpus/"$target"/* "$seeds"/ 2> /dev/null || true; fi
-  for pattern in $patterns; do
-    for f in $pattern; do
-      if [ -f "$f" ]; then cp "$f" "$seeds/$(echo "$f" | tr / _)"; fi
-    done
+  limit=$(max_len "$target")
+  for f in tests/fuzz/corpus/"$target"/* $patterns; do
+    if [ -f "$f" ] && { [ -z "$limit" ] || [ "$(stat -c %s "$f")" -le "$limit" ]; }; then cp "$f" "$seeds/$(echo "$f" | tr / _)"; fi
   done
 done < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' tests/fuzz/seeds.txt)
 
 run() {
   local target=$1
   local extra=()
-  case $target in
-    # Documents are read up to the file reader's cap (kMaxFileBytes in engine/files.h), and the
-    # deepest trouble lies far past libFuzzer's default of 4 KB.
-    document_view) extra=(-max_len=1048576) ;;
-  esac
+  if [ -n "$(max_len "$target")" ]; then extra=(-max_len="$(max_len "$target")"); fi
+  # An input that takes seconds is a finding: the slowest sound inputs of these lengths take
+  # about one.
   nice "build-fuzz/fuzz_$target" "build-fuzz/corpus/$target" "build-fuzz/seeds/$target" \
-    -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "${extra[@]}" \
+    -max_total_time="$seconds" -timeout=5 -print_final_stats=1 "${extra[@]}" \
     -artifact_prefix="build-fuzz/crashes/$target-" > "build-fuzz/logs/$target.log" 2>&1
 }
 

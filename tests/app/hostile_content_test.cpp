@@ -3,6 +3,7 @@
 // file lets the consent gate pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -185,6 +186,29 @@ TEST(HostileContent, AnOversizedSaveIsKeptAsideUnreadAndStartUpStaysQuick) {
     const apptest::BinaryRun baseline = apptest::runBinary(plain.path());
     ASSERT_EQ(0, baseline.rc) << baseline.out;
     EXPECT_LT(run.seconds, baseline.seconds + 1.0);
+}
+
+// A save just under the size cap made of the smallest objects there are once held start-up for
+// minutes, the parser's time growing with the square of their number. Each of the 350,000 objects
+// is still made and freed three times (the merge reads the file thrice): some 0.4 s more than a
+// plain start-up in the release build, 9 s more in the sanitizer build, where a plain one takes 2 s.
+TEST(HostileContent, ASaveOfAMillionBytesOfEmptyObjectsStartsUpAsQuicklyAsAPlainOne) {
+    const size_t rest = withChange([](json& j) { j["poziom_"] = json::array(); }).size();
+    const std::string objects = withChange([&](json& j) { j["poziom_"] = json(std::vector<json>((eng::kMaxFileBytes - rest) / 3, json::object())); });
+    ASSERT_LE(objects.size(), eng::kMaxFileBytes);
+    ASSERT_GT(objects.size(), eng::kMaxFileBytes - 10);
+    // The faster of two start-ups on each save, taken in turn, each on a folder of its own.
+    double fastest[2] = {1e9, 1e9};
+    for (int round = 0; round < 2; ++round) {
+        for (int k = 0; k < 2; ++k) {
+            eng::TempDir data = acceptedFolder();
+            data.write(tarnvik::kSaveFile, k == 0 ? progress().dump() : objects);
+            const apptest::BinaryRun run = apptest::runBinary(data.path());
+            ASSERT_EQ(0, run.rc) << run.out;
+            fastest[k] = std::min(fastest[k], run.seconds);
+        }
+    }
+    EXPECT_LT(fastest[1], 10 * fastest[0]) << fastest[1] << " s on the save of objects, " << fastest[0] << " s on a plain one";
 }
 
 // A settings record that gives a field twice records nothing for that field: the gate passes only

@@ -75,16 +75,41 @@ std::string consoleTame() {
     return "";
 }
 
+// Counts the keys of the top-level object from the parser's events, building nothing, so that
+// its time stays linear in the input (the parser's callback form is not: an input of many small
+// objects would make the check, not the code under test, the slow part).
+struct TopLevelKeyCounter {
+    using json = nlohmann::json;
+    std::map<std::string, int> counts;
+    int depth = 0;
+    bool null() { return true; }
+    bool boolean(bool) { return true; }
+    bool number_integer(json::number_integer_t) { return true; }
+    bool number_unsigned(json::number_unsigned_t) { return true; }
+    bool number_float(json::number_float_t, const json::string_t&) { return true; }
+    bool string(json::string_t&) { return true; }
+    bool binary(json::binary_t&) { return true; }
+    bool start_object(std::size_t) { return nest(1); }
+    bool start_array(std::size_t) { return nest(1); }
+    bool end_object() { return nest(-1); }
+    bool end_array() { return nest(-1); }
+    bool nest(int by) {
+        depth += by;
+        return true;
+    }
+    bool key(json::string_t& k) {
+        if (depth == 1) ++counts[k];
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const json::exception&) { return false; }
+};
+
 // How often each key of the input's top-level object occurs, read apart from the game's own
 // parsing: empty when the input is no JSON object.
 std::map<std::string, int> topLevelKeys(std::string_view input) {
-    std::map<std::string, int> counts;
-    auto count = [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        if (event == nlohmann::json::parse_event_t::key && depth == 1) ++counts[parsed.get<std::string>()];
-        return true;
-    };
-    if (nlohmann::json::parse(input, count, false).is_discarded()) counts.clear();
-    return counts;
+    TopLevelKeyCounter counter;
+    if (!nlohmann::json::sax_parse(input, &counter)) return {};
+    return std::move(counter.counts);
 }
 
 bool holdsNul(std::string_view input) { return input.find('\0') != std::string_view::npos; }
