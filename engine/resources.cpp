@@ -27,15 +27,18 @@ struct Resources::Impl {
     std::map<std::string, FontEntry> fontFiles;
     std::map<std::string, std::string> fontPaths;
     std::set<std::string> warned;
-
-    const FontEntry& fontFile(const std::string& path) {
-        auto it = fontFiles.find(path);
-        if (it != fontFiles.end()) return it->second;
-        FontEntry e;
-        e.file = FontFile::read(path, &e.why);
-        return fontFiles.emplace(path, std::move(e)).first->second;
-    }
 };
+
+std::shared_ptr<const FontFile> Resources::fontFile(const std::string& path, std::string* why) {
+    auto it = impl_->fontFiles.find(path);
+    if (it == impl_->fontFiles.end()) {
+        Impl::FontEntry e;
+        e.file = FontFile::read(path, &e.why);
+        it = impl_->fontFiles.emplace(path, std::move(e)).first;
+    }
+    if (why) *why = it->second.why;
+    return it->second.file;
+}
 
 Resources::Resources() : impl_(new Impl) {}
 
@@ -148,9 +151,9 @@ std::string Resources::fontPath(const std::string& font) {
         // One that is there but cannot be opened falls back as a missing one does: its texts
         // would otherwise vanish without a word.
         std::string candidate = path(font).string();
-        const Impl::FontEntry& file = impl_->fontFile(candidate);
-        if (file.file) p = std::move(candidate);
-        else print("WARNING: cannot load " + font + ": " + file.why + "; using the system font");
+        std::string why;
+        if (fontFile(candidate, &why)) p = std::move(candidate);
+        else print("WARNING: cannot load " + font + ": " + why + "; using the system font");
     }
     if (p.empty()) p = systemFontPath(false);
     impl_->fontPaths[font] = p;
@@ -166,10 +169,10 @@ TTF_Font* Resources::font(const std::string& fontName, int pixelSize) {
     if (it != impl_->fonts.end()) return it->second;
     TTF_Font* f = nullptr;
     if (!p.empty()) {
-        const Impl::FontEntry& file = impl_->fontFile(p);
-        if (file.file) f = file.file->open(pixelSize);
+        std::string why;
+        if (auto file = fontFile(p, &why)) f = file->open(pixelSize);
         // The system's font, which nothing falls back from.
-        else if (impl_->warned.insert(p).second) print("WARNING: cannot load " + p + ": " + file.why);
+        else if (impl_->warned.insert(p).second) print("WARNING: cannot load " + p + ": " + why);
     }
     impl_->fonts[key] = f;
     return f;

@@ -1,6 +1,7 @@
 #pragma once
 // Where resources live and how they are found: image variants by pixel density, fonts, masks.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -9,6 +10,8 @@
 typedef struct _TTF_Font TTF_Font;
 
 namespace eng {
+
+class FontFile;
 
 class Resources {
 public:
@@ -39,6 +42,10 @@ public:
     // reader or opens as no font falls back to the system font, said once on the console.
     std::string fontPath(const std::string& font);
     TTF_Font* font(const std::string& font, int pixelSize);
+    // A font file at a full path, read once for the run (the document views' faces too); null,
+    // with the reason in `why`, when it is refused. Fonts opened from it read its bytes: whoever
+    // opens one holds the file as long.
+    std::shared_ptr<const FontFile> fontFile(const std::string& path, std::string* why = nullptr);
     // Size of a one-line text in content units.
     Point measureText(const std::string& font, double size, const std::string& text);
 

@@ -11,6 +11,7 @@
 #include "engine/files.h"
 #include "engine/font_file.h"
 #include "engine/font_lookup.h"
+#include "engine/resources.h"
 
 namespace eng {
 
@@ -174,7 +175,7 @@ std::shared_ptr<const FontFile> DocumentView::fontFile(const std::string& path) 
     auto it = fontFiles_.find(path);
     if (it != fontFiles_.end()) return it->second;
     std::string why;
-    auto file = FontFile::read(path, &why);
+    auto file = resources().fontFile(path, &why);
     if (!file) print("WARNING: cannot load " + path + ": " + why);
     return fontFiles_[path] = std::move(file);
 }

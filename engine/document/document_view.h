@@ -123,7 +123,8 @@ private:
     using FontMap = std::map<FontKey, TTF_Font*>;
 
     TTF_Font* font(FontMap& fonts, int px, const RunStyle& style, bool underline);
-    // A face's file, read once through the file reader; null (said once) when it is refused.
+    // A face's file, read once for the run (shared with every view through the resources); null,
+    // said once for this view, when it is refused.
     std::shared_ptr<const FontFile> fontFile(const std::string& path);
     static void closeFonts(FontMap& fonts);
     double measureWidth(const std::string& text, const RunStyle& style);
@@ -151,7 +152,8 @@ private:
     double dragStartY_ = 0, dragStartScroll_ = 0;
     std::vector<int64_t> takenTouches_;
 
-    // The face files, by path; the fonts opened from them read their bytes, so they go after them.
+    // The face files this view opened fonts from, by path: the fonts read their bytes, so the files
+    // are held here, and go after the fonts.
     std::map<std::string, std::shared_ptr<const FontFile>> fontFiles_;
     FontMap fonts_;  // at the scale laid out for, which is the scale drawn at
     double layoutScale_ = 1;
