@@ -59,8 +59,8 @@ targets=()
 while read -r target patterns; do
   targets+=("$target")
   # libFuzzer takes folders: the target's seeds are gathered into one. Seeds longer than the
-  # target's inputs (the deeply nested document, the one at the size cap) are left to the corpus
-  # replay test, which reads them whole.
+  # target's inputs (the deeply nested document) are left to the corpus replay test, which reads
+  # them whole.
   seeds=build-fuzz/seeds/$target
   rm -rf "$seeds"
   mkdir -p "$seeds" "build-fuzz/corpus/$target"

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/files.h"
 #include "fuzz/entries.h"
 
 namespace {
@@ -61,6 +62,33 @@ TEST_P(CorpusReplay, EveryInputHolds) {
         const std::string bytes((std::istreambuf_iterator<char>(in)), {});
         EXPECT_EQ("", target->run(bytes)) << fs::relative(f, kSource).string();
     }
+}
+
+// A document exactly at the file reader's cap, the real documents' markup over and over: the
+// longest a document view lays out. Made here rather than kept as a megabyte of copies in the
+// corpus; libFuzzer's inputs are far shorter.
+std::string documentAtTheSizeCap() {
+    auto body = [](const char* file) {
+        std::ifstream in(kSource / "zasoby" / file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        const size_t from = text.find("<body>"), to = text.find("</body>");
+        return from == std::string::npos || to == std::string::npos ? std::string() : text.substr(from + 7, to - from - 7);
+    };
+    const std::string both = body("readme.html") + body("privacy_policy.html");
+    const std::string head = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>At the size cap</title>\n</head>\n<body>\n";
+    const std::string tail = "</body>\n</html>\n", padding = "<p></p>\n";
+    const size_t room = eng::kMaxFileBytes - tail.size() - padding.size();
+    std::string doc = head;
+    while (!both.empty() && doc.size() + both.size() <= room) doc += both;
+    return doc + "<p>" + std::string(room - doc.size(), 'x') + "</p>\n" + tail;
+}
+
+TEST(CorpusReplay, ADocumentAtTheSizeCapHolds) {
+    const std::string doc = documentAtTheSizeCap();
+    ASSERT_EQ(eng::kMaxFileBytes, doc.size());
+    const auto* target = tarnvik::fuzz::findTarget("document_view");
+    ASSERT_NE(nullptr, target);
+    EXPECT_EQ("", target->run(doc));
 }
 
 std::vector<std::string> targetNames() {
