@@ -3,7 +3,7 @@
 #include "app/chapters.h"
 #include "app/records.h"
 #include "app/scene_params.h"
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 #include "app/panel.h"
 
 namespace tarnvik {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/settings.h"
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 
 namespace tarnvik {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/ads.h"
+#include "engine/scene/ads.h"
 
 namespace tarnvik {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 
 namespace eng {
 class DocumentView;

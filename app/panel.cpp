@@ -1,6 +1,6 @@
 #include "app/panel.h"
 
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 
 namespace tarnvik {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 
 namespace tarnvik {
 

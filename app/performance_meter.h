@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 
 namespace tarnvik {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 
 namespace tarnvik {
 

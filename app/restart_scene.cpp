@@ -2,7 +2,7 @@
 
 #include "app/records.h"
 #include "app/scene_params.h"
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 
 namespace tarnvik {
 

@@ -2,7 +2,7 @@
 // Reading the parameters a level scene passes to the restart and advert-break scenes.
 #include <string>
 
-#include "engine/scenes.h"
+#include "engine/scene/scenes.h"
 
 namespace tarnvik {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Start-up: platform set-up, the shared tables, the consent gate and, once the terms are
 // accepted, the start sequence that opens the start screen.
-#include "engine/runner.h"
+#include "engine/platform/runner.h"
 
 namespace tarnvik {
 

@@ -8,7 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/testing.h"
+#include "engine/platform/testing.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/frame_log.h"
-#include "engine/frame_pacer.h"
-#include "engine/resources.h"
+#include "engine/base/frame_log.h"
+#include "engine/base/frame_pacer.h"
+#include "engine/media/resources.h"
 
 namespace {
 

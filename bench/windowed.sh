@@ -118,7 +118,7 @@ if [ -n "$failed" ]; then exit 1; fi
 
 # One line of figures from a frame log (lines of `scene` only, when given; a turn that ends a
 # transition counts as part of the entry; a hold is the time a scene change stood waiting for the
-# pictures of the scene coming in, `engine/frame_log.h`):
+# pictures of the scene coming in, `engine/base/frame_log.h`):
 # frames|interval median|p95|p99|max|work median|p95|p99|max|over 25 ms|over 33 ms|longest entry|longest hold|longest gap|RSS MB
 summary() {  # file [scene] [headless: it waits for every picture and presents nothing, so no hold or gap is given]
   local rows="$work/rows"

@@ -1,6 +1,6 @@
 #include "level/board.h"
 
-#include "engine/console.h"
+#include "engine/base/console.h"
 #include "level/network.h"
 
 namespace tarnvik {

@@ -3,7 +3,7 @@
 // board up to 240 units from its centred position along each axis.
 #include <functional>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 
 namespace tarnvik {
 

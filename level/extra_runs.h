@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 #include "level/layout.h"
 
 namespace tarnvik {

@@ -1,6 +1,6 @@
 #include "level/input_lock.h"
 
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 
 namespace tarnvik {
 

@@ -4,7 +4,7 @@
 // the lock was set again is dropped.
 #include <cstdint>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 
 namespace tarnvik {
 

@@ -5,9 +5,9 @@
 #include <set>
 
 #include "app/level_table.h"
-#include "engine/console.h"
-#include "engine/files.h"
-#include "engine/json_text.h"
+#include "engine/base/console.h"
+#include "engine/base/files.h"
+#include "engine/base/json_text.h"
 
 namespace tarnvik {
 

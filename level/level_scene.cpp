@@ -3,7 +3,7 @@
 #include "app/chapters.h"
 #include "app/level_table.h"
 #include "app/records.h"
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 #include "level/panels.h"
 #include "level/printouts.h"
 

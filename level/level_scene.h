@@ -4,7 +4,7 @@
 // else is made anew by each create.
 #include <memory>
 
-#include "engine/scenes.h"
+#include "engine/scene/scenes.h"
 #include "level/layout.h"
 #include "level/scene_variant.h"
 #include "level/state.h"

@@ -4,8 +4,8 @@
 #include <array>
 #include <memory>
 
-#include "engine/display.h"
-#include "engine/timers.h"
+#include "engine/scene/display.h"
+#include "engine/scene/timers.h"
 
 namespace tarnvik {
 

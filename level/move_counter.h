@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 
 namespace tarnvik {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 #include "level/layout.h"
 
 namespace tarnvik {

@@ -5,7 +5,7 @@
 #include "app/advert_break_scene.h"
 #include "app/chapters.h"
 #include "app/restart_scene.h"
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 #include "level/state.h"
 
 namespace tarnvik {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/console.h"
+#include "engine/base/console.h"
 
 namespace tarnvik {
 

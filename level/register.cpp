@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <regex>
 
-#include "engine/console.h"
-#include "engine/resources.h"
+#include "engine/base/console.h"
+#include "engine/media/resources.h"
 #include "level/layout.h"
 #include "level/level_scene.h"
 

@@ -2,7 +2,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/scenes.h"
+#include "engine/scene/scenes.h"
 #include "level/layout.h"
 
 namespace tarnvik {

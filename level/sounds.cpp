@@ -1,6 +1,6 @@
 #include "level/sounds.h"
 
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 
 namespace tarnvik {
 

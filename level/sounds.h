@@ -1,6 +1,6 @@
 #pragma once
 // The seven sounds a level scene loads in its create and releases in its hide.
-#include "engine/audio.h"
+#include "engine/media/audio.h"
 
 namespace tarnvik {
 

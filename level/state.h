@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/display.h"
-#include "engine/scenes.h"
+#include "engine/scene/display.h"
+#include "engine/scene/scenes.h"
 #include "level/board.h"
 #include "level/drag.h"
 #include "level/input_lock.h"

@@ -1,6 +1,6 @@
 #include "level/time_counter.h"
 
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 
 namespace tarnvik {
 

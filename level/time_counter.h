@@ -3,7 +3,7 @@
 // time-out.
 #include <functional>
 
-#include "engine/animation.h"
+#include "engine/scene/animation.h"
 
 namespace tarnvik {
 

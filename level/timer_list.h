@@ -3,7 +3,7 @@
 // its hide and emptied by its destroy.
 #include <vector>
 
-#include "engine/timers.h"
+#include "engine/scene/timers.h"
 
 namespace tarnvik {
 

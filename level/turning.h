@@ -2,7 +2,7 @@
 // Rules of play: a tap turns a tile a quarter turn; after each turn the whole board is compared
 // with the accepted rotations; a solved board arms the valve blink, and a valve tap on a solved
 // board hands over to the win.
-#include "engine/timers.h"
+#include "engine/scene/timers.h"
 
 namespace tarnvik {
 

@@ -1,6 +1,6 @@
 #include "level/tutorial.h"
 
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 #include "level/state.h"
 
 namespace tarnvik {

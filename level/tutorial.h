@@ -4,9 +4,9 @@
 #include <array>
 #include <memory>
 
-#include "engine/animation.h"
-#include "engine/display.h"
-#include "engine/timers.h"
+#include "engine/scene/animation.h"
+#include "engine/scene/display.h"
+#include "engine/scene/timers.h"
 
 namespace tarnvik {
 

@@ -2,7 +2,7 @@
 
 #include "app/level_table.h"
 #include "app/settings.h"
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 #include "level/state.h"
 
 namespace tarnvik {

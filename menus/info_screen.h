@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio.h"
-#include "engine/display.h"
-#include "engine/scenes.h"
+#include "engine/media/audio.h"
+#include "engine/scene/display.h"
+#include "engine/scene/scenes.h"
 
 namespace tarnvik {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/records.h"
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 #include "menus/menu_frame.h"
 
 namespace tarnvik {

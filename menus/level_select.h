@@ -2,8 +2,8 @@
 // The level-select screen of one chapter, `menu_wybierz_poziom_<c>`: the pipeline picture in a
 // vertical scroll view, brought to the chapter's progress from the save record at every build,
 // junctions that open their levels, and arrows to the neighbouring chapters.
-#include "engine/audio.h"
-#include "engine/scenes.h"
+#include "engine/media/audio.h"
+#include "engine/scene/scenes.h"
 #include "menus/chapter_table.h"
 #include "menus/level_select_picture.h"
 

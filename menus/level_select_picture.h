@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 #include "menus/chapter_table.h"
 
 namespace tarnvik {

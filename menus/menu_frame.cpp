@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 
 namespace tarnvik::menu {
 

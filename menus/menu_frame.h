@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation.h"
-#include "engine/audio.h"
-#include "engine/display.h"
-#include "engine/scenes.h"
-#include "engine/scroll_view.h"
+#include "engine/scene/animation.h"
+#include "engine/media/audio.h"
+#include "engine/scene/display.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/scroll_view.h"
 
 namespace tarnvik::menu {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/animation.h"
-#include "engine/audio.h"
-#include "engine/display.h"
-#include "engine/scenes.h"
+#include "engine/scene/animation.h"
+#include "engine/media/audio.h"
+#include "engine/scene/display.h"
+#include "engine/scene/scenes.h"
 
 namespace tarnvik {
 

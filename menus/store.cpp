@@ -1,8 +1,8 @@
 #include "menus/store.h"
 
 #include "app/records.h"
-#include "engine/engine.h"
-#include "engine/scroll_view.h"
+#include "engine/platform/engine.h"
+#include "engine/scene/scroll_view.h"
 #include "menus/menu_frame.h"
 
 namespace tarnvik {

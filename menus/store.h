@@ -5,10 +5,10 @@
 #include <array>
 #include <memory>
 
-#include "engine/animation.h"
-#include "engine/audio.h"
-#include "engine/display.h"
-#include "engine/scenes.h"
+#include "engine/scene/animation.h"
+#include "engine/media/audio.h"
+#include "engine/scene/display.h"
+#include "engine/scene/scenes.h"
 
 namespace tarnvik {
 

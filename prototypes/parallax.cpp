@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/console.h"
+#include "engine/base/console.h"
 #include "level/state.h"
 
 namespace tarnvik {

@@ -3,7 +3,7 @@
 // against the board by a fifth of the board's place, held within bounds around the board's centred
 // place so that it never uncovers the screen's edge (it is 100 larger than the screen on each
 // side). It follows where the finger put the board, not where the board's limit held it.
-#include "engine/types.h"
+#include "engine/base/types.h"
 #include "level/drag.h"
 
 namespace tarnvik {

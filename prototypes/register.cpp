@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 #include "level/level_scene.h"
 #include "prototypes/framed_level_5.h"
 #include "prototypes/moving_background.h"

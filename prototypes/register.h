@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/scenes.h"
+#include "engine/scene/scenes.h"
 #include "level/register.h"
 
 namespace tarnvik {

@@ -44,7 +44,7 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 # 4 KB) does not suit it.
 max_len() {
   case $1 in
-    # Saves are read up to the file reader's cap (kMaxFileBytes in engine/files.h). A cost that
+    # Saves are read up to the file reader's cap (kMaxFileBytes in engine/base/files.h). A cost that
     # grows with the square of the input shows only on long inputs: a parse of that kind took 3 s
     # on 10 KB of small objects in a list in this build, 8 s on the 16 KB of the longest seed.
     save_merge) echo 65536 ;;

@@ -6,7 +6,7 @@
 #include "app/restart_scene.h"
 #include "app/settings.h"
 #include "app/startup.h"
-#include "engine/resources.h"
+#include "engine/media/resources.h"
 #include "level/register.h"
 #include "menus/register.h"
 #include "prototypes/register.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/runner.h"
+#include "engine/platform/runner.h"
 
 namespace tarnvik {
 

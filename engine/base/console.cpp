@@ -1,8 +1,8 @@
-#include "engine/console.h"
+#include "engine/base/console.h"
 
 #include <cstdio>
 
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 
 namespace eng {
 

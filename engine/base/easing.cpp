@@ -1,4 +1,4 @@
-#include "engine/easing.h"
+#include "engine/base/easing.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/frame_log.h"
+#include "engine/base/frame_log.h"
 
 #include <chrono>
 #include <cstdlib>

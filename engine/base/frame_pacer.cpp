@@ -1,4 +1,4 @@
-#include "engine/frame_pacer.h"
+#include "engine/base/frame_pacer.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "engine/raster.h"
+#include "engine/base/raster.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/script.h"
+#include "engine/base/script.h"
 
 #include <cmath>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "engine/task_pool.h"
+#include "engine/base/task_pool.h"
 
 #include <SDL.h>
 #include <sched.h>

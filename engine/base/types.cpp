@@ -1,4 +1,4 @@
-#include "engine/types.h"
+#include "engine/base/types.h"
 
 namespace eng {
 

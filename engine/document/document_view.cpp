@@ -7,11 +7,11 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/console.h"
-#include "engine/files.h"
-#include "engine/font_file.h"
-#include "engine/font_lookup.h"
-#include "engine/resources.h"
+#include "engine/base/console.h"
+#include "engine/base/files.h"
+#include "engine/media/font_file.h"
+#include "engine/media/font_lookup.h"
+#include "engine/media/resources.h"
 
 namespace eng {
 

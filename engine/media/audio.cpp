@@ -1,4 +1,4 @@
-#include "engine/audio.h"
+#include "engine/media/audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/console.h"
-#include "engine/files.h"
-#include "engine/resources.h"
+#include "engine/base/console.h"
+#include "engine/base/files.h"
+#include "engine/media/resources.h"
 
 namespace eng {
 

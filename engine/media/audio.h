@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/clock.h"
-#include "engine/sound_file.h"
+#include "engine/base/clock.h"
+#include "engine/media/sound_file.h"
 
 namespace eng {
 

@@ -1,11 +1,11 @@
-#include "engine/font_file.h"
+#include "engine/media/font_file.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <cstdint>
 
-#include "engine/files.h"
+#include "engine/base/files.h"
 
 namespace eng {
 

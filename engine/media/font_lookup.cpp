@@ -1,4 +1,4 @@
-#include "engine/font_lookup.h"
+#include "engine/media/font_lookup.h"
 
 #include <fontconfig/fontconfig.h>
 

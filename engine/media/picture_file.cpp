@@ -1,9 +1,9 @@
-#include "engine/picture_file.h"
+#include "engine/media/picture_file.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "engine/files.h"
+#include "engine/base/files.h"
 
 namespace eng {
 

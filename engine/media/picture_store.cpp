@@ -1,4 +1,4 @@
-#include "engine/picture_store.h"
+#include "engine/media/picture_store.h"
 
 #include <SDL.h>
 
@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/console.h"
-#include "engine/picture_file.h"
-#include "engine/resources.h"
+#include "engine/base/console.h"
+#include "engine/media/picture_file.h"
+#include "engine/media/resources.h"
 
 namespace eng {
 

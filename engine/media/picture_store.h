@@ -15,8 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/raster.h"
-#include "engine/task_pool.h"
+#include "engine/base/raster.h"
+#include "engine/base/task_pool.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/resources.h"
+#include "engine/media/resources.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -7,10 +7,10 @@
 #include <map>
 #include <set>
 
-#include "engine/console.h"
-#include "engine/font_file.h"
-#include "engine/font_lookup.h"
-#include "engine/picture_file.h"
+#include "engine/base/console.h"
+#include "engine/media/font_file.h"
+#include "engine/media/font_lookup.h"
+#include "engine/media/picture_file.h"
 
 namespace eng {
 

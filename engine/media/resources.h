@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 
 typedef struct _TTF_Font TTF_Font;
 

@@ -1,4 +1,4 @@
-#include "engine/sound_file.h"
+#include "engine/media/sound_file.h"
 
 #include <algorithm>
 

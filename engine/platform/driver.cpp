@@ -1,4 +1,4 @@
-#include "engine/driver.h"
+#include "engine/platform/driver.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // Feeds touches to the engine frame by frame: the script runner and the test harness share it.
 #include <vector>
 
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 
 namespace eng {
 

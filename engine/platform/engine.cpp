@@ -1,4 +1,4 @@
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,10 +12,10 @@
 #include <cmath>
 
 #include "engine/document/document_view.h"
-#include "engine/font_lookup.h"
-#include "engine/renderer.h"
-#include "engine/resources.h"
-#include "engine/scene_pictures.h"
+#include "engine/media/font_lookup.h"
+#include "engine/render/renderer.h"
+#include "engine/media/resources.h"
+#include "engine/render/scene_pictures.h"
 
 namespace eng {
 

@@ -13,19 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/ads.h"
-#include "engine/animation.h"
-#include "engine/audio.h"
-#include "engine/backend.h"
-#include "engine/clock.h"
-#include "engine/console.h"
-#include "engine/display.h"
-#include "engine/input.h"
-#include "engine/random.h"
-#include "engine/scenes.h"
-#include "engine/screen_view.h"
-#include "engine/store.h"
-#include "engine/timers.h"
+#include "engine/scene/ads.h"
+#include "engine/scene/animation.h"
+#include "engine/media/audio.h"
+#include "engine/render/backend.h"
+#include "engine/base/clock.h"
+#include "engine/base/console.h"
+#include "engine/scene/display.h"
+#include "engine/platform/input.h"
+#include "engine/base/random.h"
+#include "engine/scene/scenes.h"
+#include "engine/scene/screen_view.h"
+#include "engine/save/store.h"
+#include "engine/scene/timers.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -1,9 +1,9 @@
-#include "engine/input.h"
+#include "engine/platform/input.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scroll_view.h"
+#include "engine/scene/scroll_view.h"
 
 namespace eng {
 

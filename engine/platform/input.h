@@ -19,7 +19,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/display.h"
+#include "engine/scene/display.h"
 
 namespace eng {
 

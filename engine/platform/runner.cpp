@@ -1,4 +1,4 @@
-#include "engine/runner.h"
+#include "engine/platform/runner.h"
 
 #include <SDL.h>
 
@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/driver.h"
-#include "engine/files.h"
-#include "engine/folder_lock.h"
-#include "engine/frame_log.h"
-#include "engine/script.h"
-#include "engine/window_events.h"
-#include "engine/window_pacing.h"
+#include "engine/platform/driver.h"
+#include "engine/base/files.h"
+#include "engine/save/folder_lock.h"
+#include "engine/base/frame_log.h"
+#include "engine/base/script.h"
+#include "engine/platform/window_events.h"
+#include "engine/platform/window_pacing.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/testing.h"
+#include "engine/platform/testing.h"
 
 #include <SDL.h>
 
@@ -9,7 +9,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/folder_lock.h"
+#include "engine/save/folder_lock.h"
 
 #ifndef TARNVIK_RES_DIR
 #define TARNVIK_RES_DIR "res"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/driver.h"
-#include "engine/engine.h"
-#include "engine/runner.h"
+#include "engine/platform/driver.h"
+#include "engine/platform/engine.h"
+#include "engine/platform/runner.h"
 
 namespace eng {
 

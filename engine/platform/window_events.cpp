@@ -1,4 +1,4 @@
-#include "engine/window_events.h"
+#include "engine/platform/window_events.h"
 
 #include <SDL.h>
 

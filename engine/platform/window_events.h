@@ -11,8 +11,8 @@
 #include <functional>
 #include <set>
 
-#include "engine/driver.h"
-#include "engine/engine.h"
+#include "engine/platform/driver.h"
+#include "engine/platform/engine.h"
 
 union SDL_Event;
 struct SDL_KeyboardEvent;

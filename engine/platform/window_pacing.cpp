@@ -1,12 +1,12 @@
-#include "engine/window_pacing.h"
+#include "engine/platform/window_pacing.h"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <thread>
 
-#include "engine/engine.h"
-#include "engine/window_events.h"
+#include "engine/platform/engine.h"
+#include "engine/platform/window_events.h"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 // from that moment: the time away counts for nothing, and no step is caught up.
 #include <functional>
 
-#include "engine/frame_pacer.h"
+#include "engine/base/frame_pacer.h"
 
 namespace eng {
 

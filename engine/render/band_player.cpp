@@ -1,8 +1,8 @@
-#include "engine/band_player.h"
+#include "engine/render/band_player.h"
 
 #include <algorithm>
 
-#include "engine/task_pool.h"
+#include "engine/base/task_pool.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/raster_backend.h"
+#include "engine/render/raster_backend.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "engine/render_commands.h"
+#include "engine/render/render_commands.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "engine/renderer.h"
+#include "engine/render/renderer.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "engine/document/document_view.h"
-#include "engine/raster_backend.h"
-#include "engine/render_cache.h"
-#include "engine/resources.h"
-#include "engine/scroll_view.h"
-#include "engine/texture_backend.h"
+#include "engine/render/raster_backend.h"
+#include "engine/scene/render_cache.h"
+#include "engine/media/resources.h"
+#include "engine/scene/scroll_view.h"
+#include "engine/render/texture_backend.h"
 
 namespace eng {
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/backend.h"
-#include "engine/display.h"
-#include "engine/render_commands.h"
-#include "engine/screen_view.h"
+#include "engine/render/backend.h"
+#include "engine/scene/display.h"
+#include "engine/render/render_commands.h"
+#include "engine/scene/screen_view.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -1,9 +1,9 @@
-#include "engine/scene_pictures.h"
+#include "engine/render/scene_pictures.h"
 
 #include <algorithm>
 #include <set>
 
-#include "engine/renderer.h"
+#include "engine/render/renderer.h"
 
 namespace eng {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/clock.h"
-#include "engine/display.h"
-#include "engine/picture_store.h"
+#include "engine/base/clock.h"
+#include "engine/scene/display.h"
+#include "engine/media/picture_store.h"
 
 namespace eng {
 

@@ -1,11 +1,11 @@
-#include "engine/texture_backend.h"
+#include "engine/render/texture_backend.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/console.h"
+#include "engine/base/console.h"
 #include "engine/document/document_view.h"
 
 namespace eng {

@@ -1,4 +1,4 @@
-#include "engine/folder_lock.h"
+#include "engine/save/folder_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "engine/files.h"
+#include "engine/base/files.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/store.h"
+#include "engine/save/store.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,9 +9,9 @@
 #include <chrono>
 #include <cstring>
 
-#include "engine/console.h"
-#include "engine/files.h"
-#include "engine/json_text.h"
+#include "engine/base/console.h"
+#include "engine/base/files.h"
+#include "engine/base/json_text.h"
 
 namespace eng {
 

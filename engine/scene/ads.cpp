@@ -1,4 +1,4 @@
-#include "engine/ads.h"
+#include "engine/scene/ads.h"
 
 #include <algorithm>
 

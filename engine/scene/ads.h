@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/clock.h"
-#include "engine/display.h"
+#include "engine/base/clock.h"
+#include "engine/scene/display.h"
 
 namespace eng {
 

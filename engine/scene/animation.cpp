@@ -1,4 +1,4 @@
-#include "engine/animation.h"
+#include "engine/scene/animation.h"
 
 #include <algorithm>
 

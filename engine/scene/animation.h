@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/clock.h"
-#include "engine/display.h"
-#include "engine/easing.h"
+#include "engine/base/clock.h"
+#include "engine/scene/display.h"
+#include "engine/base/easing.h"
 
 namespace eng {
 

@@ -1,10 +1,10 @@
-#include "engine/display.h"
+#include "engine/scene/display.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render_cache.h"
-#include "engine/resources.h"
+#include "engine/scene/render_cache.h"
+#include "engine/media/resources.h"
 
 namespace eng {
 

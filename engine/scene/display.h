@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/render_cache.h"
-#include "engine/types.h"
+#include "engine/scene/render_cache.h"
+#include "engine/base/types.h"
 
 namespace eng {
 

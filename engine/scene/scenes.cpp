@@ -1,10 +1,10 @@
-#include "engine/scenes.h"
+#include "engine/scene/scenes.h"
 
 #include <algorithm>
 
-#include "engine/console.h"
-#include "engine/easing.h"
-#include "engine/engine.h"
+#include "engine/base/console.h"
+#include "engine/base/easing.h"
+#include "engine/platform/engine.h"
 
 namespace eng {
 

@@ -18,8 +18,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/clock.h"
-#include "engine/display.h"
+#include "engine/base/clock.h"
+#include "engine/scene/display.h"
 
 namespace eng {
 

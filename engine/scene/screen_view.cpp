@@ -1,4 +1,4 @@
-#include "engine/screen_view.h"
+#include "engine/scene/screen_view.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // screen's shape differs from the content area's. Every picture of a frame (display list,
 // document views, adverts) is placed and clipped through it, and touches come back through it,
 // so what a player sees and what a touch hits agree.
-#include "engine/raster.h"
-#include "engine/types.h"
+#include "engine/base/raster.h"
+#include "engine/base/types.h"
 
 namespace eng {
 

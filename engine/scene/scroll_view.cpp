@@ -1,9 +1,9 @@
-#include "engine/scroll_view.h"
+#include "engine/scene/scroll_view.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 
 namespace eng {
 

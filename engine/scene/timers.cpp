@@ -1,4 +1,4 @@
-#include "engine/timers.h"
+#include "engine/scene/timers.h"
 
 #include <algorithm>
 

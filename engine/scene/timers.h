@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/clock.h"
-#include "engine/display.h"
+#include "engine/base/clock.h"
+#include "engine/scene/display.h"
 
 namespace eng {
 

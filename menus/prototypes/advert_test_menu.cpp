@@ -5,7 +5,7 @@
 #include "app/adverts.h"
 #include "app/records.h"
 #include "app/settings.h"
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 #include "menus/menu_frame.h"
 
 namespace tarnvik {

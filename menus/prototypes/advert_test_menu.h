@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/display.h"
-#include "engine/scenes.h"
+#include "engine/scene/display.h"
+#include "engine/scene/scenes.h"
 
 namespace tarnvik {
 

@@ -2,8 +2,8 @@
 // `menu_wybierz_rozdzial`: an unfinished chapter-choice screen that no scene enters: two tanks
 // joined by a short pipe run, placeholder title texts, a back arrow to chapter 4's level-select
 // screen and a forward arrow drawn dark.
-#include "engine/audio.h"
-#include "engine/scenes.h"
+#include "engine/media/audio.h"
+#include "engine/scene/scenes.h"
 
 namespace tarnvik {
 

@@ -1,7 +1,7 @@
 #include "menus/prototypes/chapter_clear.h"
 
 #include "app/records.h"
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 #include "menus/menu_frame.h"
 
 namespace tarnvik {

@@ -1,7 +1,7 @@
 #include "menus/prototypes/main_menu.h"
 
 #include "app/records.h"
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 #include "menus/menu_frame.h"
 
 namespace tarnvik {

@@ -3,8 +3,8 @@
 // slide apart once the scene is on screen; the play button stays in view over them.
 #include <memory>
 
-#include "engine/display.h"
-#include "engine/scenes.h"
+#include "engine/scene/display.h"
+#include "engine/scene/scenes.h"
 
 namespace tarnvik {
 

@@ -17,8 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "src/game_hooks.h"
-#include "engine/engine.h"
-#include "engine/testing.h"
+#include "engine/platform/engine.h"
+#include "engine/platform/testing.h"
 
 // clang says whether AddressSanitizer is on through __has_feature, gcc through a macro.
 #if defined(__has_feature)

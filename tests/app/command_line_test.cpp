@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/files.h"
-#include "engine/testing.h"
+#include "engine/base/files.h"
+#include "engine/platform/testing.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "app/content_area.h"
 #include "app/scaling_check.h"
 #include "app/settings.h"
-#include "engine/resources.h"
-#include "engine/testing.h"
+#include "engine/media/resources.h"
+#include "engine/platform/testing.h"
 
 using tarnvik::ContentArea;
 using tarnvik::contentArea;

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/window_events.h"
+#include "engine/platform/window_events.h"
 #include "support/game.h"
 
 namespace desktoptest {

@@ -18,7 +18,7 @@
 #include "app/web_view.h"
 #include "desktop_window.h"
 #include "engine/document/document_view.h"
-#include "engine/window_events.h"
+#include "engine/platform/window_events.h"
 #include "support/frames.h"
 #include "support/game.h"
 

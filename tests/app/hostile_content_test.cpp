@@ -14,8 +14,8 @@
 
 #include "app/records.h"
 #include "app_support.h"
-#include "engine/files.h"
-#include "engine/testing.h"
+#include "engine/base/files.h"
+#include "engine/platform/testing.h"
 #include "support/game.h"
 #include "support/save_record.h"
 

@@ -18,8 +18,8 @@
 
 #include "app/records.h"
 #include "app_support.h"
-#include "engine/folder_lock.h"
-#include "engine/testing.h"
+#include "engine/save/folder_lock.h"
+#include "engine/platform/testing.h"
 #include "support/game.h"
 #include "support/save_record.h"
 

@@ -10,7 +10,7 @@
 
 #include "app/records.h"
 #include "app_support.h"
-#include "engine/files.h"
+#include "engine/base/files.h"
 #include "support/game.h"
 
 namespace {

@@ -15,10 +15,10 @@
 
 #include "app/records.h"
 #include "app_support.h"
-#include "engine/files.h"
-#include "engine/font_file.h"
-#include "engine/picture_file.h"
-#include "engine/sound_file.h"
+#include "engine/base/files.h"
+#include "engine/media/font_file.h"
+#include "engine/media/picture_file.h"
+#include "engine/media/sound_file.h"
 #include "support/game.h"
 #include "support/media_fixtures.h"
 

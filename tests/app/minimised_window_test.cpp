@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "desktop_window.h"
-#include "engine/window_pacing.h"
+#include "engine/platform/window_pacing.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/records.h"
-#include "engine/folder_lock.h"
+#include "engine/save/folder_lock.h"
 #include "app_support.h"
 #include "support/game.h"
 #include "support/save_record.h"

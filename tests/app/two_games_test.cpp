@@ -17,9 +17,9 @@
 
 #include "app/records.h"
 #include "app_support.h"
-#include "engine/folder_lock.h"
-#include "engine/runner.h"
-#include "engine/testing.h"
+#include "engine/save/folder_lock.h"
+#include "engine/platform/runner.h"
+#include "engine/platform/testing.h"
 #include "support/game.h"
 
 namespace fs = std::filesystem;

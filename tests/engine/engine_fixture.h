@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/testing.h"
+#include "engine/platform/testing.h"
 
 // A bare engine (no game) on a 640 x 360 content area, 1920 x 1080 pixels, fixed clock.
 class EngineTest : public ::testing::Test {

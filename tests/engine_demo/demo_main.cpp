@@ -1,7 +1,7 @@
 // A small scene that shows what the display list can draw: images, texts, an exposure-darkened
 // image and a masked group. Run through the real runner: engine_demo --headless --script FILE.
-#include "engine/engine.h"
-#include "engine/runner.h"
+#include "engine/platform/engine.h"
+#include "engine/platform/runner.h"
 
 namespace {
 

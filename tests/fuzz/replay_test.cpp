@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/files.h"
+#include "engine/base/files.h"
 #include "fuzz/entries.h"
 
 namespace {

@@ -21,7 +21,7 @@
 
 #include "app/level_table.h"
 #include "app/records.h"
-#include "engine/testing.h"
+#include "engine/platform/testing.h"
 #include "level/layout.h"
 #include "level/level_scene.h"
 #include "level/register.h"

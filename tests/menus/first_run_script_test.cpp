@@ -18,7 +18,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/testing.h"
+#include "engine/platform/testing.h"
 
 namespace {
 

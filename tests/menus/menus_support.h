@@ -13,9 +13,9 @@
 
 #include "app/level_table.h"
 #include "app/records.h"
-#include "engine/engine.h"
-#include "engine/scroll_view.h"
-#include "engine/testing.h"
+#include "engine/platform/engine.h"
+#include "engine/scene/scroll_view.h"
+#include "engine/platform/testing.h"
 #include "menus/register.h"
 
 namespace menutest {

@@ -10,7 +10,7 @@
 
 #include <sys/wait.h>
 
-#include "engine/testing.h"
+#include "engine/platform/testing.h"
 #include "support/game.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/engine.h"
+#include "engine/platform/engine.h"
 
 namespace frames {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "src/game_hooks.h"
-#include "engine/testing.h"
+#include "engine/platform/testing.h"
 
 namespace tarnvik::test {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/files.h"
-#include "engine/testing.h"
+#include "engine/base/files.h"
+#include "engine/platform/testing.h"
 
 using namespace eng;
 

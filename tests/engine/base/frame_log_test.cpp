@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/frame_log.h"
-#include "engine/runner.h"
-#include "engine/testing.h"
+#include "engine/platform/engine.h"
+#include "engine/base/frame_log.h"
+#include "engine/platform/runner.h"
+#include "engine/platform/testing.h"
 
 namespace {
 

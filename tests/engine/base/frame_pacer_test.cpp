@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/frame_pacer.h"
+#include "engine/base/frame_pacer.h"
 
 using eng::FramePacer;
 

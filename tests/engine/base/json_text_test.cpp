@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/json_text.h"
+#include "engine/base/json_text.h"
 
 using eng::parseJsonText;
 using nlohmann::json;

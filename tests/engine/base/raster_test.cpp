@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/raster.h"
+#include "engine/base/raster.h"
 
 using namespace eng::raster;
 

@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include "engine/document/document_view.h"
-#include "engine/files.h"
-#include "engine/font_lookup.h"
+#include "engine/base/files.h"
+#include "engine/media/font_lookup.h"
 
 using namespace eng;
 namespace fs = std::filesystem;

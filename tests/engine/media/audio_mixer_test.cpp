@@ -3,9 +3,9 @@
 // one within it loads from its bytes with its length, as from its file before.
 #include <gtest/gtest.h>
 
-#include "engine/audio.h"
-#include "engine/engine.h"
-#include "engine/testing.h"
+#include "engine/media/audio.h"
+#include "engine/platform/engine.h"
+#include "engine/platform/testing.h"
 #include "support/media_fixtures.h"
 
 using namespace eng;

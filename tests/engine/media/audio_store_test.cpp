@@ -11,7 +11,7 @@
 #include <fstream>
 #include <future>
 
-#include "engine_fixture.h"
+#include "../engine_fixture.h"
 
 using namespace eng;
 

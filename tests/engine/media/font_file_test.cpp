@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/files.h"
-#include "engine/font_file.h"
-#include "engine_fixture.h"
+#include "engine/base/files.h"
+#include "engine/media/font_file.h"
+#include "../engine_fixture.h"
 #include "support/media_fixtures.h"
 
 using namespace eng;

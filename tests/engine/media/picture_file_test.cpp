@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/files.h"
-#include "engine/picture_file.h"
+#include "engine/base/files.h"
+#include "engine/media/picture_file.h"
 #include "support/media_fixtures.h"
 
 using namespace eng;

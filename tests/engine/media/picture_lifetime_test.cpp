@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "engine_fixture.h"
+#include "../engine_fixture.h"
 
 namespace {
 

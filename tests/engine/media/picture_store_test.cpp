@@ -4,11 +4,11 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "engine/engine.h"
-#include "engine/picture_store.h"
-#include "engine/resources.h"
-#include "engine/testing.h"
-#include "engine_fixture.h"
+#include "engine/platform/engine.h"
+#include "engine/media/picture_store.h"
+#include "engine/media/resources.h"
+#include "engine/platform/testing.h"
+#include "../engine_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/files.h"
-#include "engine/sound_file.h"
+#include "engine/base/files.h"
+#include "engine/media/sound_file.h"
 #include "support/media_fixtures.h"
 
 using namespace eng;

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine_fixture.h"
+#include "../engine_fixture.h"
 
 using namespace eng;
 

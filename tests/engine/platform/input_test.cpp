@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
-#include "engine/scroll_view.h"
+#include "../engine_fixture.h"
+#include "engine/scene/scroll_view.h"
 
 using namespace eng;
 

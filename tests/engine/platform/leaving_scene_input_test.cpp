@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/scroll_view.h"
-#include "engine_fixture.h"
+#include "engine/scene/scroll_view.h"
+#include "../engine_fixture.h"
 
 using namespace eng;
 

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "engine/script.h"
-#include "engine/testing.h"
+#include "engine/base/script.h"
+#include "engine/platform/testing.h"
 
 using namespace eng;
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <limits>
 
-#include "engine/renderer.h"
-#include "engine_fixture.h"
+#include "engine/render/renderer.h"
+#include "../engine_fixture.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/engine.h"
-#include "engine/raster_backend.h"
-#include "engine/renderer.h"
-#include "engine/resources.h"
-#include "engine/testing.h"
+#include "engine/platform/engine.h"
+#include "engine/render/raster_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/media/resources.h"
+#include "engine/platform/testing.h"
 
 namespace {
 

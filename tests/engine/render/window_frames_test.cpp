@@ -5,12 +5,12 @@
 
 #include <SDL.h>
 
-#include "engine/engine.h"
-#include "engine/render_commands.h"
-#include "engine/renderer.h"
-#include "engine/resources.h"
-#include "engine/testing.h"
-#include "engine/texture_backend.h"
+#include "engine/platform/engine.h"
+#include "engine/render/render_commands.h"
+#include "engine/render/renderer.h"
+#include "engine/media/resources.h"
+#include "engine/platform/testing.h"
+#include "engine/render/texture_backend.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/document/document_view.h"
-#include "engine_fixture.h"
+#include "../engine_fixture.h"
 
 using namespace eng;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
+#include "../engine_fixture.h"
 
 using namespace eng;
 

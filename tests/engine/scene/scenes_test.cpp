@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine_fixture.h"
+#include "../engine_fixture.h"
 
 using namespace eng;
 
