@@ -7,6 +7,7 @@
 #include "app/records.h"
 #include "app/web_view.h"
 #include "engine/document/document_view.h"
+#include "engine/media/font_lookup.h"
 #include "engine/platform/engine.h"
 
 namespace tarnvik {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/media/font_lookup.h"
 #include "engine/platform/engine.h"
 
 namespace tarnvik {

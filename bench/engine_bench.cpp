@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/media/font_lookup.h"
 #include "engine/platform/testing.h"
 
 namespace {

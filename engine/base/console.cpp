@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "engine/platform/engine.h"
-
 namespace eng {
 
 void Console::print(const std::string& line) {
@@ -15,9 +13,16 @@ void Console::print(const std::string& line) {
     }
 }
 
+namespace {
+Console* current = nullptr;
+}  // namespace
+
+void setCurrentConsole(Console* console) { current = console; }
+Console* currentConsole() { return current; }
+
 void print(const std::string& line) {
-    if (hasEngine()) {
-        engine().console().print(line);
+    if (current) {
+        current->print(line);
     } else {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);

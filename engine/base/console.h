@@ -18,7 +18,11 @@ private:
     bool echo_ = true;
 };
 
-// Prints a line on the current engine's console (stdout when no engine runs).
+// The console that print() writes to: an engine makes its own the current one while it runs.
+void setCurrentConsole(Console* console);
+Console* currentConsole();
+
+// Prints a line on the current console (stdout when there is none).
 void print(const std::string& line);
 
 // A value that came from outside (a file's contents), fit to stand inside a console line: at most

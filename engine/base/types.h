@@ -39,4 +39,11 @@ struct TapEvent {
     int64_t id = 0;
 };
 
+// A mask image's clip window.
+struct Mask {
+    std::string file;
+    double width = 0, height = 0;   // the mask image's size in content units
+    Rect window;                    // the visible window, relative to the mask's centre
+};
+
 }  // namespace eng

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/scene/display.h"
+#include "engine/base/types.h"
 
 typedef struct _TTF_Font TTF_Font;
 

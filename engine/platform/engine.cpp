@@ -13,14 +13,23 @@
 
 #include "engine/document/document_view.h"
 #include "engine/media/font_lookup.h"
-#include "engine/render/renderer.h"
 #include "engine/media/resources.h"
+#include "engine/render/renderer.h"
 #include "engine/render/scene_pictures.h"
 
 namespace eng {
 
 namespace {
 Engine* currentEngine = nullptr;
+
+// The display list's masks and texts are measured by the run's resources.
+struct ResourceMetrics final : DisplayMetrics {
+    std::optional<Mask> maskInfo(const std::string& file) override { return resources().maskInfo(file); }
+    Point measureText(const std::string& font, double size, const std::string& text) override {
+        return resources().measureText(font, size, text);
+    }
+};
+ResourceMetrics resourceMetrics;
 }  // namespace
 
 std::filesystem::path defaultDataDir() {
@@ -37,15 +46,11 @@ Engine& engine() {
 
 bool hasEngine() { return currentEngine != nullptr; }
 
-void returnFreedMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
-}
-
 Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     previous_ = currentEngine;
     currentEngine = this;
+    setCurrentConsole(&console_);
+    setDisplayMetrics(&resourceMetrics);
 #if defined(__GLIBC__)
     // Pictures are large and come and go with their scenes. Taken from the system one by one, each
     // goes back whole when it is freed; left to the heap, glibc raises its threshold after the
@@ -162,6 +167,8 @@ Engine::~Engine() {
     if (window_) SDL_DestroyWindow(window_);
     resources().clear();
     currentEngine = previous_;
+    setCurrentConsole(previous_ ? &previous_->console() : nullptr);
+    if (!previous_) setDisplayMetrics(nullptr);
 }
 
 ListenerId Engine::addFrameListener(std::function<void()> fn, const ObjectPtr& owner) {

@@ -13,18 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/ads.h"
-#include "engine/scene/animation.h"
-#include "engine/media/audio.h"
-#include "engine/render/backend.h"
 #include "engine/base/clock.h"
 #include "engine/base/console.h"
-#include "engine/scene/display.h"
-#include "engine/platform/input.h"
 #include "engine/base/random.h"
+#include "engine/media/audio.h"
+#include "engine/platform/input.h"
+#include "engine/render/backend.h"
+#include "engine/save/store.h"
+#include "engine/scene/ads.h"
+#include "engine/scene/animation.h"
+#include "engine/scene/display.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/screen_view.h"
-#include "engine/save/store.h"
 #include "engine/scene/timers.h"
 
 struct SDL_Window;
@@ -193,8 +193,6 @@ private:
 // The engine of the current run.
 Engine& engine();
 bool hasEngine();
-// Hands the heap's free pages back to the system (after a scene change, when much was freed).
-void returnFreedMemory();
 // The platform's user data folder for the game, where an engine keeps its tables unless told.
 std::filesystem::path defaultDataDir();
 

@@ -195,6 +195,8 @@ void Input::touch(const TouchEvent& e) {
 
     if (auto f = focus_.lock(); f && !f->removed()) {
         if (f->dispatchTouch(e)) taker = f.get();
+        // A scroll view follows its drag wherever it goes, until the drag ends.
+        if (last && f->kind() == Kind::ScrollView && focus_.lock() == f) focus_.reset();
         deliverGlobal(e, st, f.get());
         finish(e);
         return;
@@ -211,7 +213,10 @@ void Input::touch(const TouchEvent& e) {
         if (o->dispatchTouch(e)) {
             handled = true;
             taker = o.get();
-            if (e.phase == TouchPhase::Began) st.holder = o;
+            if (e.phase == TouchPhase::Began) {
+                st.holder = o;
+                if (o->kind() == Kind::ScrollView) focus_ = o;
+            }
             break;
         }
     }

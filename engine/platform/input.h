@@ -4,7 +4,8 @@
 // Without focus, each touch phase is offered to the visible objects under the point that have a
 // touch listener, topmost first, until one handles it; what nobody handles goes to the whole-screen
 // listeners, each of which only hears touches whose "began" it heard. Focus sends every later
-// phase to one object. Taps are separate: after a touch ends having moved less than the tap
+// phase to one object; a scroll view that takes a touch's "began" holds it until that touch ends,
+// so that its drag goes on past its edges. Taps are separate: after a touch ends having moved less than the tap
 // threshold, a tap is offered at the release point to tap listeners, topmost first, whatever focus
 // or touch handlers did.
 //

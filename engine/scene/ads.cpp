@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/media/font_lookup.h"
+
 namespace eng {
 
 void AdService::queue(double delayMs, AdEvent ev) { queue_.push_back({clock_.now() + msToTicks(delayMs), std::move(ev)}); }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/scene/render_cache.h"
-#include "engine/media/resources.h"
 
 namespace eng {
 
@@ -261,8 +260,14 @@ Rect Group::localBox() const {
     return {b.x + off.x, b.y + off.y, b.w, b.h};
 }
 
+namespace {
+DisplayMetrics* displayMetrics = nullptr;
+}  // namespace
+
+void setDisplayMetrics(DisplayMetrics* metrics) { displayMetrics = metrics; }
+
 bool Group::setMask(const std::string& file) {
-    auto info = resources().maskInfo(file);
+    auto info = displayMetrics ? displayMetrics->maskInfo(file) : std::nullopt;
     if (!info) return false;
     mask_ = std::make_unique<Mask>(*info);
     return true;
@@ -290,7 +295,7 @@ void Text::setText(const std::string& t) {
 }
 
 void Text::measure() {
-    auto m = resources().measureText(font_, size_, text_);
+    const Point m = displayMetrics ? displayMetrics->measureText(font_, size_, text_) : Point{};
     w_ = m.x;
     h_ = m.y;
 }

@@ -8,11 +8,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/scene/render_cache.h"
 #include "engine/base/types.h"
+#include "engine/scene/render_cache.h"
 
 namespace eng {
 
@@ -122,12 +123,6 @@ private:
 using ObjectPtr = std::shared_ptr<Object>;
 
 // A rectangular clip window taken from a mask image: the bounding box of its white pixels.
-struct Mask {
-    std::string file;
-    double width = 0, height = 0;   // the mask image's size in content units
-    Rect window;                    // the visible window, relative to the mask's centre
-};
-
 class Group : public Object {
 public:
     Group() : Object(Kind::Group) {}
@@ -207,9 +202,6 @@ private:
     std::string file_;
 };
 
-// Font name for the system's sans-serif font.
-inline const std::string kSystemFont = "<system>";
-
 class Text : public Object {
 public:
     Text(std::string text, std::string font, double size);
@@ -230,6 +222,18 @@ private:
 };
 
 // Factories: each makes the object and puts it on top of `parent`.
+// What the display list needs to know of the files behind its objects: a mask image's clip window
+// and a one-line text's size. The engine hands it the resources' answers; until it does, no mask
+// clips and every text measures nothing.
+class DisplayMetrics {
+public:
+    virtual ~DisplayMetrics() = default;
+    virtual std::optional<Mask> maskInfo(const std::string& file) = 0;
+    virtual Point measureText(const std::string& font, double size, const std::string& text) = 0;
+};
+// Null hands back none. The display list does not own it.
+void setDisplayMetrics(DisplayMetrics* metrics);
+
 std::shared_ptr<Group> newGroup(Group& parent);
 std::shared_ptr<RectShape> newRect(Group& parent, double cx, double cy, double w, double h);
 std::shared_ptr<Circle> newCircle(Group& parent, double cx, double cy, double r);

@@ -4,7 +4,7 @@
 
 #include "engine/base/console.h"
 #include "engine/base/easing.h"
-#include "engine/platform/engine.h"
+#include "engine/base/memory.h"
 
 namespace eng {
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/engine.h"
-
 namespace eng {
 
 ScrollView::ScrollView(double w, double h) : Group(Kind::ScrollView), viewWidth(w), viewHeight(h) {
@@ -75,7 +73,6 @@ bool ScrollView::onTouch(const TouchEvent& e) {
             startScrollX_ = scrollX();
             startScrollY_ = scrollY();
             atLimitX_ = atLimitY_ = false;
-            input().setFocus(shared_from_this());
             report({TouchPhase::Began, false, ""});
             return true;
         case TouchPhase::Moved: {
@@ -90,7 +87,6 @@ bool ScrollView::onTouch(const TouchEvent& e) {
         }
         case TouchPhase::Ended:
         case TouchPhase::Cancelled:
-            if (tracking_ && input().focus() == this) input().setFocus(nullptr);
             tracking_ = dragging_ = false;
             report({e.phase, false, ""});
             return true;

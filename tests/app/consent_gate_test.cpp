@@ -7,6 +7,7 @@
 #include "app/web_view.h"
 #include "app_support.h"
 #include "engine/document/document_view.h"
+#include "engine/media/font_lookup.h"
 #include "support/game.h"
 
 using nlohmann::json;

@@ -1,5 +1,6 @@
 // A small scene that shows what the display list can draw: images, texts, an exposure-darkened
 // image and a masked group. Run through the real runner: engine_demo --headless --script FILE.
+#include "engine/media/font_lookup.h"
 #include "engine/platform/engine.h"
 #include "engine/platform/runner.h"
 

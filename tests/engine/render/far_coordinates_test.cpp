@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 
+#include "engine/media/font_lookup.h"
 #include "engine/render/renderer.h"
 #include "../engine_fixture.h"
 

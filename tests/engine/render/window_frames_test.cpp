@@ -5,11 +5,12 @@
 
 #include <SDL.h>
 
+#include "engine/media/font_lookup.h"
+#include "engine/media/resources.h"
 #include "engine/platform/engine.h"
+#include "engine/platform/testing.h"
 #include "engine/render/render_commands.h"
 #include "engine/render/renderer.h"
-#include "engine/media/resources.h"
-#include "engine/platform/testing.h"
 #include "engine/render/texture_backend.h"
 
 namespace {
