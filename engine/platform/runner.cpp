@@ -6,12 +6,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <variant>
 
 #include "engine/platform/driver.h"
 #include "engine/base/files.h"
 #include "engine/save/folder_lock.h"
 #include "engine/base/frame_log.h"
 #include "engine/base/script.h"
+#include "engine/platform/script_player.h"
 #include "engine/platform/window_events.h"
 #include "engine/platform/window_pacing.h"
 
@@ -127,7 +129,18 @@ void changeSceneAfterStart(Engine& e, const std::string& name) {
     });
 }
 
-int runMain(int argc, char** argv, const GameHooks& hooks) {
+namespace {
+
+// What the command line asks for: the options and the script they name, read whole before
+// anything starts.
+struct Launch {
+    RunOptions opts;
+    std::optional<std::vector<ScriptCommand>> script;
+};
+
+// The launch, or the exit code of a run that ends at its command line (help, a bad option or an
+// unreadable script), having said why.
+std::variant<Launch, int> readLaunch(int argc, char** argv) {
     std::string err;
     const std::string program = argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "tarnvik";
     auto opts = parseArgs(argc, argv, &err);
@@ -139,48 +152,55 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
         std::fputs(helpText(program).c_str(), stdout);
         return 0;
     }
-    std::optional<std::vector<ScriptCommand>> script;
-    if (!opts->script.empty()) {
-        // A script is a few hundred bytes; a device, a pipe or a huge file in its place would
-        // otherwise be read for ever or until memory runs out.
-        const FileRead file = readRegularFile(opts->script);
-        if (file.status != FileRead::Status::Ok) {
-            std::fprintf(stderr, "%s\n", scriptRefusal(opts->script, file).c_str());
-            return 2;
-        }
-        script = parseScript(file.bytes, &err);
-        if (!script) {
-            std::fprintf(stderr, "%s\n", err.c_str());
-            return 2;
-        }
+    Launch launch{*opts, std::nullopt};
+    if (opts->script.empty()) return launch;
+    // A script is a few hundred bytes; a device, a pipe or a huge file in its place would
+    // otherwise be read for ever or until memory runs out.
+    const FileRead file = readRegularFile(opts->script);
+    if (file.status != FileRead::Status::Ok) {
+        std::fprintf(stderr, "%s\n", scriptRefusal(opts->script, file).c_str());
+        return 2;
     }
+    launch.script = parseScript(file.bytes, &err);
+    if (!launch.script) {
+        std::fprintf(stderr, "%s\n", err.c_str());
+        return 2;
+    }
+    return launch;
+}
 
-    EngineConfig cfg;
-    cfg.headless = opts->headless;
-    cfg.resourceDir = opts->resourceDir.empty() ? defaultResourceDir() : opts->resourceDir;
-    cfg.dataDir = opts->dataDir.empty() ? defaultDataDir() : opts->dataDir;
-    // Held to the end of the run, the engine's last save included.
-    FolderLock folderLock;
+// Takes the data folder for this game; false when another game holds it, having said so.
+bool holdDataFolder(FolderLock& lock, const std::filesystem::path& dataDir, bool headless) {
     std::string lockError;
-    switch (folderLock.acquire(cfg.dataDir, &lockError)) {
+    switch (lock.acquire(dataDir, &lockError)) {
         case FolderLock::Result::Held: break;
         case FolderLock::Result::InUse: {
-            const std::string line = "Another Tarnvik game is running on the data folder " + echoed(cfg.dataDir.string(), 200) +
+            const std::string line = "Another Tarnvik game is running on the data folder " + echoed(dataDir.string(), 200) +
                                      "; this one does not start, so that neither loses the other's progress.";
             std::fprintf(stderr, "%s\n", line.c_str());
-            if (!opts->headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tarnvik", line.c_str(), nullptr);
-            return kFolderInUseExit;
+            if (!headless) SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Tarnvik", line.c_str(), nullptr);
+            return false;
         }
         case FolderLock::Result::Unavailable:
             // Saving there will fail on its own and say so; refusing to play would not help.
             std::fprintf(stderr, "WARNING: the data folder %s cannot be locked (%s): do not start a second game on it\n",
-                         echoed(cfg.dataDir.string(), 200).c_str(), lockError.c_str());
+                         echoed(dataDir.string(), 200).c_str(), lockError.c_str());
             break;
     }
-    if (opts->width > 0) {
-        cfg.pixelWidth = opts->width;
-        cfg.pixelHeight = opts->height;
-    } else if (!opts->headless) {
+    return true;
+}
+
+// The engine's configuration for the options: the screen's size, the content area on it and the
+// back end that draws it.
+EngineConfig makeConfig(const RunOptions& opts, const std::filesystem::path& dataDir, const GameHooks& hooks) {
+    EngineConfig cfg;
+    cfg.headless = opts.headless;
+    cfg.resourceDir = opts.resourceDir.empty() ? defaultResourceDir() : opts.resourceDir;
+    cfg.dataDir = dataDir;
+    if (opts.width > 0) {
+        cfg.pixelWidth = opts.width;
+        cfg.pixelHeight = opts.height;
+    } else if (!opts.headless) {
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
@@ -189,7 +209,7 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
         }
         cfg.fullScreen = true;
     }
-    if (opts->headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (opts.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     Point area = hooks.contentArea(cfg.pixelWidth, cfg.pixelHeight);
     cfg.contentWidth = area.x;
@@ -200,81 +220,94 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
         if (std::string(b) == "raster") cfg.backend = Backend::Raster;
         else if (std::string(b) == "textures") cfg.backend = Backend::Textures;
     }
+    return cfg;
+}
 
-    int code = 0;
-    {
-        Engine e(cfg);
-        e.random().fixedSeed = opts->seed;
-        // Only the game holding the folder may clear it: another's save could be under way.
-        if (folderLock.held()) e.store().removeLeftovers();
-        Driver d(e);
-        hooks.boot(e, *opts);
-        if (!opts->scene.empty()) changeSceneAfterStart(e, opts->scene);
-        auto log = FrameLog::fromEnvironment();
-
-        size_t next = 0;
-        int waitFrames = 0;
-        WindowEvents events(e, d);
-        // One logic step with the script's commands for it; false once the run is to end.
-        auto step = [&] {
-            if (script) {
-                while (waitFrames == 0 && next < script->size()) {
-                    const auto& c = (*script)[next++];
-                    using K = ScriptCommand::Kind;
-                    if (c.kind == K::Wait) waitFrames = Driver::framesFor(c.v[0]);
-                    else if (c.kind == K::Tap) d.tap(c.v[0], c.v[1]);
-                    else if (c.kind == K::Touch) d.touch(c.phase, c.v[0], c.v[1]);
-                    else if (c.kind == K::Drag) d.drag(c.v[0], c.v[1], c.v[2], c.v[3], c.v[4]);
-                    else if (c.kind == K::Shot) {
-                        if (!e.saveFrame(c.text)) std::fprintf(stderr, "could not write %s\n", c.text.c_str());
-                    } else if (c.kind == K::Scene) e.scenes().gotoScene(c.text, Effect::Fade, 100);
-                    else if (c.kind == K::Quit) e.requestQuit();
-                }
-                if (waitFrames == 0 && next >= script->size()) e.requestQuit();
-                if (e.quitRequested()) return false;
-            }
-            d.frame();
-            if (waitFrames > 0) --waitFrames;
-            return !e.quitRequested();
-        };
-
-        WindowPacing pacing(e, events);
-        bool running = true;
-        // A window closed while minimised takes no more steps that could see the quit.
-        while (running && !e.quitRequested()) {
-            uint64_t changes = e.scenes().changesApplied();
-            // The turn that ends a transition belongs to the entry it completes.
-            const bool changing = e.scenes().transitioning();
-            auto entry = [&] { return changing || changes != e.scenes().changesApplied() || e.scenes().transitioning(); };
-            if (opts->headless) {
-                running = step();
-                // A headless run being timed draws a frame a second, as a screenshot would.
-                if (log && e.frameCount() % 60 == 0) {
-                    double t0 = steadyMs();
-                    e.render();
-                    const double t1 = steadyMs();
-                    log->frame({.endMs = t1, .workMs = t1 - t0, .drawn = true, .entry = entry()}, e.scenes().currentName());
-                }
-                continue;
-            }
-            const int steps = pacing.stepsDue();
-            if (steps == 0) continue;
-            double t0 = steadyMs();
-            const auto started = std::chrono::steady_clock::now();
-            events.poll();
-            // Minimised meanwhile: the game stands still from here on.
-            if (events.away()) continue;
-            for (int i = 0; i < steps && running; ++i) running = step();
-            if (!running) break;
-            bool drawn = e.drawFrame(started);
-            if (log) {
-                double t1 = steadyMs();
-                log->frame({.endMs = t1, .workMs = t1 - t0, .drawn = drawn, .entry = entry(), .leftOut = e.picturesLeftOut(), .held = e.heldForPictures()},
-                           e.scenes().currentName());
-            }
-        }
-        code = e.exitCode();
+// Whether a turn belongs to a scene's entry: a change was under way when it began, or one was
+// applied or is under way when it ends (the turn that ends a transition belongs to the entry it
+// completes).
+class EntryWatch {
+public:
+    explicit EntryWatch(Engine& e) : e_(e), changes_(e.scenes().changesApplied()), changing_(e.scenes().transitioning()) {}
+    bool operator()() const {
+        return changing_ || changes_ != e_.scenes().changesApplied() || e_.scenes().transitioning();
     }
+
+private:
+    Engine& e_;
+    uint64_t changes_;
+    bool changing_;
+};
+
+// Steps as fast as it can; a run being timed draws a frame a second, as a screenshot would.
+void runHeadless(Engine& e, ScriptPlayer& player, FrameLog* log) {
+    bool running = true;
+    while (running && !e.quitRequested()) {
+        const EntryWatch entry(e);
+        running = player.step();
+        if (log && e.frameCount() % 60 == 0) {
+            double t0 = steadyMs();
+            e.render();
+            const double t1 = steadyMs();
+            log->frame({.endMs = t1, .workMs = t1 - t0, .drawn = true, .entry = entry()}, e.scenes().currentName());
+        }
+    }
+}
+
+// Steps on the wall clock and draws what changed, standing still while the window is away.
+void runWindow(Engine& e, WindowEvents& events, ScriptPlayer& player, FrameLog* log) {
+    WindowPacing pacing(e, events);
+    bool running = true;
+    // A window closed while minimised takes no more steps that could see the quit.
+    while (running && !e.quitRequested()) {
+        const EntryWatch entry(e);
+        const int steps = pacing.stepsDue();
+        if (steps == 0) continue;
+        double t0 = steadyMs();
+        const auto started = std::chrono::steady_clock::now();
+        events.poll();
+        // Minimised meanwhile: the game stands still from here on.
+        if (events.away()) continue;
+        for (int i = 0; i < steps && running; ++i) running = player.step();
+        if (!running) break;
+        bool drawn = e.drawFrame(started);
+        if (log) {
+            double t1 = steadyMs();
+            log->frame({.endMs = t1, .workMs = t1 - t0, .drawn = drawn, .entry = entry(), .leftOut = e.picturesLeftOut(), .held = e.heldForPictures()},
+                       e.scenes().currentName());
+        }
+    }
+}
+
+// Boots the game on the configuration and plays it to its end; the run's exit code.
+int runGame(const EngineConfig& cfg, const Launch& launch, bool folderHeld, const GameHooks& hooks) {
+    const RunOptions& opts = launch.opts;
+    Engine e(cfg);
+    e.random().fixedSeed = opts.seed;
+    // Only the game holding the folder may clear it: another's save could be under way.
+    if (folderHeld) e.store().removeLeftovers();
+    Driver d(e);
+    hooks.boot(e, opts);
+    if (!opts.scene.empty()) changeSceneAfterStart(e, opts.scene);
+    auto log = FrameLog::fromEnvironment();
+    WindowEvents events(e, d);
+    ScriptPlayer player(e, d, launch.script ? &*launch.script : nullptr);
+    if (opts.headless) runHeadless(e, player, log.get());
+    else runWindow(e, events, player, log.get());
+    return e.exitCode();
+}
+
+}  // namespace
+
+int runMain(int argc, char** argv, const GameHooks& hooks) {
+    auto read = readLaunch(argc, argv);
+    if (const int* code = std::get_if<int>(&read)) return *code;
+    const Launch& launch = std::get<Launch>(read);
+    const std::filesystem::path dataDir = launch.opts.dataDir.empty() ? defaultDataDir() : launch.opts.dataDir;
+    // Held to the end of the run, the engine's last save included.
+    FolderLock folderLock;
+    if (!holdDataFolder(folderLock, dataDir, launch.opts.headless)) return kFolderInUseExit;
+    const int code = runGame(makeConfig(launch.opts, dataDir, hooks), launch, folderLock.held(), hooks);
     SDL_Quit();
     return code;
 }
