@@ -96,10 +96,11 @@ void LevelSelect::unlockWalk() {
 }
 
 void LevelSelect::onJunctionTap(int junction) {
-    // No guard: every tap sounds, flashes and asks for the change again.
+    // No guard of its own: its tap begins the screen's change, and the screen takes no tap after.
+    std::string scene = chapter_.junctionScene(junction);
+    if (!eng::scenes().beginChange(*picture_.junctions[junction], scene)) return;
     eng::print(std::to_string(static_cast<int>(picture_.junctions[junction]->fields["id"])));
     eng::audio().play(junctionSound_, {menu::kClickChannel, 0});
-    std::string scene = chapter_.junctionScene(junction);
     menu::flash(picture_.heads[junction], -2, 0, 500);
     menu::flash(picture_.junctions[junction], -2, 0, 500,
                 [scene] { eng::scenes().gotoScene(scene, eng::Effect::SlideLeft, 1000); });

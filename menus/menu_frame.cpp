@@ -70,6 +70,8 @@ bool guardTaken(eng::Object& control) {
 
 bool actOnce(const std::shared_ptr<eng::Object>& control, const GuardedControl& how) {
     if (guardTaken(*control)) return true;
+    // From the tap on, the screen is on its way to this control's scene: no other control acts.
+    if (!eng::scenes().beginChange(*control, how.change.scene)) return true;
     if (how.firstStep) how.firstStep();
     click(how.sound);
     SceneChange change = how.change;

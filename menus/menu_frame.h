@@ -1,8 +1,8 @@
 #pragma once
 // The look every reachable menu shares (black backdrop, dimmed background picture, right border
 // column, title bar, doubled title, back button) and the way menu controls answer a tap: a
-// one-shot guard, a click on channel 3 and a short exposure flash, the scene change waiting for
-// the flash to end.
+// one-shot guard, the screen's change begun (no other control of it acts from then on), a click
+// on channel 3 and a short exposure flash, the scene change waiting for the flash to end.
 #include <functional>
 #include <memory>
 #include <string>

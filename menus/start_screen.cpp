@@ -31,7 +31,6 @@ std::string StartScreen::chapterPick() {
 void StartScreen::create(eng::Group& view, const eng::Params&) {
     using namespace menu;
     target_ = "menu_wybierz_poziom_1";
-    valveGuard_ = false;
     soundFlash_.reset();
 
     valveClick_ = eng::audio().load("zasoby/dzwiek_przycisk_1.wav");
@@ -106,12 +105,12 @@ void StartScreen::create(eng::Group& view, const eng::Params&) {
 
 void StartScreen::onValveTap() {
     auto valve = valve_.lock();
-    if (!valve || valveGuard_) return;
+    std::string target = chapterPick();
+    // Begun once: from then on the screen takes no tap, the valve's own included.
+    if (!valve || !eng::scenes().beginChange(*valve, target)) return;
+    target_ = target;
     valve->effect()->exposure = 2;
-    valveGuard_ = true;
     menu::click(valveClick_);
-    target_ = chapterPick();
-    std::string target = target_;
     menu::flash(valve, 2, 0, 500, [target] {
         // Stops the valve's spin where it stands.
         eng::anims().cancelAll();

@@ -27,7 +27,6 @@ private:
     void onSoundTap();
 
     std::string target_;
-    bool valveGuard_ = false;
     eng::SoundHandle valveClick_, click_, noise_;
     std::weak_ptr<eng::Image> valve_, soundIcon_;
     eng::AnimHandle soundFlash_;

@@ -32,6 +32,11 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, double ms, 
         print("SCENE: no scene named " + name);
         return false;
     }
+    // The scene a control has begun to leave goes where that control leads, nowhere else.
+    if (const Scene* s = begun(); s && name != begunTarget_) {
+        print("SCENE: change to " + name + " refused: " + s->name_ + " has begun its change to " + begunTarget_);
+        return false;
+    }
     // A control acts once per entry, so a change asked for while another runs must not be lost:
     // it waits for the running one to end. Only the latest request is kept.
     const std::string& arriving = active_ ? to_ : showing_;
@@ -46,13 +51,39 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, double ms, 
         print(active_ ? "SCENE: " + name + " is already coming in" : "SCENE: " + name + " is already on screen");
         return false;
     }
+    // Announced once: by the control that began it, or now, and not again when asked for twice.
+    const bool announced = begun() != nullptr || (pending_ && pending_->name == name);
+    const std::string from = arriving;
     if (!active_) current_ = name;
     pending_ = std::make_unique<Request>(Request{name, effect, ms, std::move(params)});
+    if (!announced && changeBegun_) changeBegun_(from, name);
+    return true;
+}
+
+const Scene* SceneManager::begun() const {
+    auto v = begunView_.lock();
+    const Scene* s = v ? loaded(showing_) : nullptr;
+    return s && s->view_ == v ? s : nullptr;
+}
+
+bool SceneManager::beginChange(const Object& control, const std::string& target) {
+    if (!factories_.count(target)) {
+        print("SCENE: no scene named " + target);
+        return false;
+    }
+    const Object* top = &control;
+    while (top->parent() && top->parent() != &layer_) top = top->parent();
+    const Scene* s = loaded(showing_);
+    if (!s || s->view_.get() != top || departing(*top)) return false;
+    begunView_ = s->view_;
+    begunTarget_ = target;
+    if (changeBegun_) changeBegun_(s->name_, target);
     return true;
 }
 
 bool SceneManager::departing(const Object& view) const {
     if (active_ && fromView_.get() == &view) return true;
+    if (begunView_.lock().get() == &view) return true;
     if (!pending_) return false;
     const Scene* next = loaded(showing_);
     return next && next->view_.get() == &view;
@@ -119,6 +150,9 @@ void SceneManager::apply(Request r) {
     // the end of the transition, and further changes wait for it too.
     active_ = true;
     ++applied_;
+    // The scene on screen leaves now: whatever change a control of it began is this one.
+    begunView_.reset();
+    begunTarget_.clear();
     current_ = r.name;
     effect_ = r.effect;
     start_ = clock_.now();

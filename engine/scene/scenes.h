@@ -8,6 +8,9 @@
 // runs; the scene object and its state stay), pending removals, and the new scene's show "did".
 // A change asked for meanwhile waits and is applied in the step in which the transition ends.
 //
+// A scene makes one change at a time: once a control of it has begun one (see beginChange), the
+// scene takes no more input and asks for no other change until it is left.
+//
 // A window's run may hold a transition back at the moment it would begin to show the scene coming
 // in, while that scene's pictures are still on their way (see setHold).
 #include <functional>
@@ -80,9 +83,23 @@ public:
     // Called with a scene and its view as the scene begins to leave.
     void setLeaving(std::function<void(const std::string& name, Group& view)> fn) { leaving_ = std::move(fn); }
 
-    // Whether `view` is the view of a scene whose change away has begun (it is going out) or has
-    // been asked for (the change starts at the next step, or waits for the running transition to
-    // end). Such a scene is done with: none of its objects takes a touch or a tap any more.
+    // A control of the scene on screen (or coming in) begins that scene's change to `target`: its
+    // press look has started, and it asks for the change (gotoScene) when the look ends. From here
+    // on the scene is done with, as one leaving: none of its objects takes input, and a change to
+    // any other scene is refused while it is still the current one. `control` is any object of the
+    // scene's view. False, with nothing done, for an unknown target, an object in no current
+    // scene's view, or a scene that has begun or asked for its change already.
+    bool beginChange(const Object& control, const std::string& target);
+    // Called once for each change begun: by beginChange, or by a gotoScene that no beginChange
+    // announced (it begins when asked for). `from` is the current scene, empty before the first.
+    void setChangeBegun(std::function<void(const std::string& from, const std::string& target)> fn) {
+        changeBegun_ = std::move(fn);
+    }
+
+    // Whether `view` is the view of a scene whose change away has begun (a control has begun it,
+    // or it is going out) or has been asked for (the change starts at the next step, or waits for
+    // the running transition to end). Such a scene is done with: none of its objects takes a touch
+    // or a tap any more.
     bool departing(const Object& view) const;
 
     // The scene on screen or coming in, or the one whose change starts at the next step; a change
@@ -112,6 +129,8 @@ private:
     void drop(const std::string& name);
     // Runs destroy and removes the view, once, even when destroy asks for it again.
     void discardView(Scene& s);
+    // The current scene while a control of it has begun its change, else null.
+    const Scene* begun() const;
 
     const Clock& clock_;
     Group& layer_;
@@ -134,6 +153,10 @@ private:
     std::function<bool(Group&)> hold_;
     bool held_ = false;  // asked, and told to go on, in this transition
     std::function<void(const std::string&, Group&)> leaving_;
+    std::function<void(const std::string&, const std::string&)> changeBegun_;
+    // The view of the scene whose change a control has begun, and where that change leads.
+    std::weak_ptr<Group> begunView_;
+    std::string begunTarget_;
     std::vector<std::string> expected_, expectedLeaving_;
     uint64_t expectedRevision_ = 0;
     // Scenes let go of while one of their own events may still be running; freed at the next step.

@@ -15,24 +15,11 @@
 #include "support/game.h"
 
 using menutest::MenuRig;
+using menutest::saveWith;
 using tarnvik::test::Game;
 using tarnvik::test::GameOptions;
 
 namespace {
-
-// A save with the given levels completed.
-std::string saveWith(const std::vector<int>& completed) {
-    nlohmann::json j;
-    std::vector<int> levels(999, 0);
-    for (int l : completed) levels[static_cast<size_t>(l)] = 1;
-    j["poziom_"] = levels;
-    j["ruchy_"] = std::vector<int>(999, 0);
-    j["poziom_dzwieku"] = 1;
-    j["wybrany_jezyk"] = "jezyk_en";
-    j["sklep_typ_rur"] = 1;
-    j["sklep_typ_tla"] = 1;
-    return j.dump();
-}
 
 // Three seconds on, the change under way and any change held behind it have ended.
 void waitForTheChanges(Game& g) {

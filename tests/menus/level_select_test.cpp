@@ -313,6 +313,8 @@ TEST(LevelSelect, ChapterArrows) {
     }
 }
 
+// The first tap begins the screen's change: the second, its look still running, finds the screen
+// closed and neither sounds, nor prints, nor restarts the look.
 TEST(LevelSelect, DoubleTapOnAJunctionStartsOneSceneChange) {
     MenuRig rig;
     rig.enter(chapterScene(1));
@@ -321,11 +323,14 @@ TEST(LevelSelect, DoubleTapOnAJunctionStartsOneSceneChange) {
     EXPECT_DOUBLE_EQ(-2, rig.exposure("junction_1"));
     EXPECT_DOUBLE_EQ(-2, rig.exposure("junction_head_1"));
     rig.h().stepMs(100);
+    const double midway = rig.exposure("junction_1");
+    EXPECT_GT(midway, -2);
     rig.tap("junction_1");
+    EXPECT_GT(rig.exposure("junction_1"), midway) << "the look runs on from where it was";
     EXPECT_TRUE(rig.settle("gra_0"));
     rig.h().stepMs(500);
-    EXPECT_EQ(2, rig.plays("zasoby/dzwiek_przycisk_rura_dotyk.wav", 3, hist));
-    EXPECT_EQ(2, rig.count("1", lines));
+    EXPECT_EQ(1, rig.plays("zasoby/dzwiek_przycisk_rura_dotyk.wav", 3, hist));
+    EXPECT_EQ(1, rig.count("1", lines));
     EXPECT_EQ(1, rig.entries("gra_0"));
     EXPECT_EQ("gra_0", rig.h().scene());
 }

@@ -30,6 +30,20 @@ struct StandIn : eng::Scene {
     int* entries_;
 };
 
+// A save file's text with the given levels completed, and everything else at its defaults.
+inline std::string saveWith(const std::vector<int>& completed) {
+    nlohmann::json j;
+    std::vector<int> levels(999, 0);
+    for (int l : completed) levels[static_cast<size_t>(l)] = 1;
+    j["poziom_"] = levels;
+    j["ruchy_"] = std::vector<int>(999, 0);
+    j["poziom_dzwieku"] = 1;
+    j["wybrany_jezyk"] = "jezyk_en";
+    j["sklep_typ_rur"] = 1;
+    j["sklep_typ_tla"] = 1;
+    return j.dump();
+}
+
 inline eng::Harness::Options options(double w, double h) {
     eng::Harness::Options o;
     o.contentWidth = w;

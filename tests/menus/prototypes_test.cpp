@@ -292,15 +292,17 @@ TEST(ChapterChoicePrototype, SameScreenForAnyProgressAndItsTwoWaysOut) {
         EXPECT_DOUBLE_EQ(-1.8, exposureOf(*g.h, "arrow_prev"));
         g.h->stepMs(100);
         tapCentre(*g.h, "arrow_prev");
-        tapCentre(*g.h, "back_button");  // its own guard: it acts, and waits for the first change
+        // The arrow has begun the screen's change: the back button does nothing, not even flash.
+        tapCentre(*g.h, "back_button");
+        EXPECT_DOUBLE_EQ(0, exposureOf(*g.h, "back_button"));
         g.h->stepMs(150);
         EXPECT_EQ("menu_wybierz_poziom_4", g.h->scene());
         g.h->stepMs(500);
         // Halfway through a 1000 ms slide to the right.
         EXPECT_LT(g.engine().scenes().loaded("menu_wybierz_poziom_4")->view()->x, 0);
-        ASSERT_TRUE(g.h->stepUntil([&] { return g.h->scene() != "menu_wybierz_poziom_4"; }, 1000));
-        // The back button's change, asked for last, follows as soon as chapter 4 is in.
-        EXPECT_TRUE(g.settle("menu_ekran_start"));
+        EXPECT_TRUE(g.settle("menu_wybierz_poziom_4"));
+        g.h->stepMs(1500);
+        EXPECT_EQ("menu_wybierz_poziom_4", g.h->scene()) << "nothing follows the one change";
         EXPECT_EQ(before, g.data.read("baza_danych.json"));
     }
     Game g({.save = {}, .scene = "menu_wybierz_rozdzial"});

@@ -131,6 +131,39 @@ TEST_F(LeavingScene, ATouchItHoldsEndsCancelledAndTheRestOfItGoesNowhere) {
     EXPECT_EQ((std::vector<std::string>{"a:began", "a:cancelled"}), heard) << "no tap for a, nor for b";
 }
 
+// A control that begins its scene's change closes the scene as one leaving, before the change is
+// even asked for: no more taps, its own included; no change to another scene; the change begun is
+// announced once, with where it leads; and the scene is open again on its next entry.
+TEST_F(LeavingScene, AChangeBegunByAControlClosesItsSceneAndIsAnnouncedOnce) {
+    std::vector<std::string> begun;
+    e().scenes().setChangeBegun([&](const std::string& from, const std::string& to) { begun.push_back(from + ">" + to); });
+    show("a");
+    begun.clear();
+    EXPECT_FALSE(e().scenes().beginChange(*boxes["a"], "nowhere"));
+    auto elsewhere = std::make_shared<RectShape>(10, 10);
+    EXPECT_FALSE(e().scenes().beginChange(*elsewhere, "b")) << "in no scene's view";
+    ASSERT_TRUE(e().scenes().beginChange(*boxes["a"], "b"));
+    EXPECT_FALSE(e().scenes().beginChange(*boxes["a"], "c")) << "one change per scene";
+    h.tap(320, 180);
+    EXPECT_EQ(std::vector<std::string>{}, heard);
+    EXPECT_FALSE(e().scenes().gotoScene("c", Effect::CrossFade, 100));
+    EXPECT_EQ("a", e().scenes().currentName());
+    go("b");
+    go("b");
+    EXPECT_EQ(std::vector<std::string>{"a>b"}, begun);
+    h.stepMs(1100);
+    ASSERT_EQ("b", e().scenes().currentName());
+    // A change no control announced is announced when asked for, once.
+    go("a");
+    go("a");
+    EXPECT_EQ((std::vector<std::string>{"a>b", "b>a"}), begun);
+    h.stepMs(1100);
+    ASSERT_EQ("a", e().scenes().currentName());
+    heard.clear();
+    h.tap(320, 180);
+    EXPECT_EQ((std::vector<std::string>{"a:began", "a:ended", "a:tap"}), heard);
+}
+
 // The wheel and drags of a scroll view in a leaving scene move it no more.
 TEST_F(LeavingScene, ItsScrollViewsScrollNoMore) {
     show("a");
