@@ -216,7 +216,10 @@ std::string limitedTo(int megabytes) {
     sched_getaffinity(0, sizeof(set), &set);
     std::string cpus;
     for (int c = 0, n = 0; c < CPU_SETSIZE && n < 2; ++c)
-        if (CPU_ISSET(c, &set)) cpus += (n++ ? "," : "") + std::to_string(c);
+        if (CPU_ISSET(c, &set)) {
+            if (n++) cpus += ',';
+            cpus += std::to_string(c);
+        }
     return "ulimit -v " + std::to_string(megabytes * 1024) + "; taskset -c " + cpus;
 }
 
