@@ -23,9 +23,19 @@ bool loadAll(LevelLayouts& out) {
         eng::print("levels/: the folder of level layouts is missing");
         return false;
     }
+    // A folder that cannot be read to its end, or holds no layout, would leave the game with
+    // no level at all, found out only when a level is entered.
     std::vector<fs::path> files;
-    for (auto& e : fs::directory_iterator(dir, ec))
-        if (e.path().extension() == ".json") files.push_back(e.path());
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") files.push_back(it->path());
+    if (ec) {
+        eng::print("levels/: the folder of level layouts cannot be read: " + ec.message());
+        return false;
+    }
+    if (files.empty()) {
+        eng::print("levels/: the folder of level layouts holds no layout (gra_<number>.json)");
+        return false;
+    }
     std::sort(files.begin(), files.end());
     static const std::regex pattern("gra_(0|[1-9][0-9]*)\\.json");
     for (auto& f : files) {

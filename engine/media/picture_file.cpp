@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <new>
+
 #include "engine/base/files.h"
 
 namespace eng {
@@ -26,7 +28,36 @@ PictureHeader pngHeader(std::string_view b) {
 // Start-of-frame markers of every coding process; C4, C8 and CC share the range but are others.
 bool startsFrame(std::uint8_t m) { return m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC; }
 
-// The segments before the first scan, walked to the frame header, which holds the size.
+// The scans from `i` on, each begun by its own marker: segments are stepped over by their length
+// (an embedded thumbnail's markers are not the file's), the coded data after a scan's header byte
+// by byte to the next marker, past stuffed zeros and restart markers. Stops one past the most
+// allowed.
+std::uint32_t countScans(std::string_view b, std::size_t i) {
+    std::uint32_t scans = 0;
+    while (scans <= kMaxJpegScans && i + 2 <= b.size()) {
+        if (byteAt(b, i) != 0xFF) {  // coded data, or stray bytes, which decoders skip too
+            i = b.find('\xff', i);
+            if (i == std::string_view::npos) break;
+            continue;
+        }
+        const std::uint8_t m = byteAt(b, i + 1);
+        if (m == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (m == 0x00 || m == 0x01 || (m >= 0xD0 && m <= 0xD8)) {
+            i += 2;
+            continue;
+        }
+        if (m == 0xD9 || i + 4 > b.size()) break;
+        if (m == 0xDA) ++scans;
+        i += 2 + be16(b, i + 2);
+    }
+    return scans;
+}
+
+// The segments before the first scan, walked to the frame header, which holds the size; then the
+// rest of the file, for its scans.
 PictureHeader jpegHeader(std::string_view b) {
     PictureHeader h;
     std::size_t i = 2;
@@ -50,6 +81,7 @@ PictureHeader jpegHeader(std::string_view b) {
             h.format = PictureHeader::Format::Jpeg;
             h.height = be16(b, i + 5);
             h.width = be16(b, i + 7);
+            h.scans = countScans(b, i + 2 + length);
             return h;
         }
         i += 2 + length;
@@ -72,11 +104,19 @@ std::string pictureRefusal(const PictureHeader& h) {
     if (h.width > kMaxPictureSide || h.height > kMaxPictureSide || std::uint64_t(h.width) * h.height * 4 > kMaxPictureDecodedBytes)
         return "declares " + size + ", more than a picture may decode to (" + std::to_string(kMaxPictureSide) + " a side, " +
                std::to_string(kMaxPictureDecodedBytes >> 20) + " MB)";
+    if (h.scans > kMaxJpegScans)
+        return "holds more than " + std::to_string(kMaxJpegScans) + " scans, more than a picture is decoded from (a progressive one has about ten)";
     return {};
 }
 
-SDL_Surface* loadPicture(const std::filesystem::path& path, std::string* why) {
-    const FileRead file = readRegularFile(path, kMaxPictureFileBytes);
+SDL_Surface* loadPicture(const std::filesystem::path& path, std::string* why, const std::function<std::string(const PictureHeader&)>& admit) {
+    FileRead file;
+    try {
+        file = readRegularFile(path, kMaxPictureFileBytes);
+    } catch (const std::bad_alloc&) {
+        *why = "ran out of memory while it was read";
+        return nullptr;
+    }
     if (file.status != FileRead::Status::Ok) {
         *why = refusalReason(file);
         return nullptr;
@@ -86,6 +126,11 @@ SDL_Surface* loadPicture(const std::filesystem::path& path, std::string* why) {
         *why = std::move(refusal);
         return nullptr;
     }
+    if (admit)
+        if (std::string refusal = admit(header); !refusal.empty()) {
+            *why = std::move(refusal);
+            return nullptr;
+        }
     // The format is the header's, so that no other decoder is ever tried on the bytes.
     SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
     if (!rw) {

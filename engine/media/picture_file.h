@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,11 +22,17 @@ inline constexpr std::size_t kMaxPictureFileBytes = 16u << 20;
 // A picture is decoded only within these: its longer side, and its pixels at four bytes each.
 inline constexpr std::uint32_t kMaxPictureSide = 16384;
 inline constexpr std::uint64_t kMaxPictureDecodedBytes = 256ull << 20;
+// A JPEG is decoded only of at most this many scans. Each scan is a pass over the whole picture:
+// a progressive file has about ten, while one that repeats its last scan a thousand times keeps
+// a loader decoding for minutes.
+inline constexpr std::uint32_t kMaxJpegScans = 48;
 
 struct PictureHeader {
     enum class Format { Unknown, Png, Jpeg };
     Format format = Format::Unknown;
     std::uint32_t width = 0, height = 0;
+    // A JPEG's scans, counted up to one past kMaxJpegScans.
+    std::uint32_t scans = 0;
 };
 
 // The format and size a picture file declares, from its first bytes. Unknown when the bytes
@@ -37,7 +44,9 @@ PictureHeader readPictureHeader(std::string_view bytes);
 std::string pictureRefusal(const PictureHeader& header);
 
 // The decoded picture at `path`, or null with the reason in `why` (the file is not read, is
-// refused by its header, or cannot be decoded). The caller frees the surface.
-SDL_Surface* loadPicture(const std::filesystem::path& path, std::string* why);
+// refused by its header or by `admit`, which is asked once the header passes and answers why not,
+// or empty to decode, or it cannot be decoded). The caller frees the surface.
+SDL_Surface* loadPicture(const std::filesystem::path& path, std::string* why,
+                         const std::function<std::string(const PictureHeader&)>& admit = {});
 
 }  // namespace eng

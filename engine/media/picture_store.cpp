@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <memory>
+#include <new>
 #include <set>
 
 #include "engine/base/console.h"
@@ -18,12 +20,29 @@ struct StoredPicture::Hub {
     std::vector<std::pair<int, std::function<void(uint64_t)>>> listeners;
     int next = 1;
     std::set<std::string> warned;
+    // Bytes of the pictures held, and those being decoded at their most (loaders add to it).
+    std::atomic<size_t> held{0};
 };
 
 StoredPicture::~StoredPicture() {
     if (!hub_) return;
+    hub_->held -= charged_;
     auto listeners = hub_->listeners;
     for (auto& [token, fn] : listeners) fn(id_);
+}
+
+void StoredPicture::recharge() {
+    const size_t now = bytes();
+    hub_->held += now;
+    hub_->held -= charged_;
+    charged_ = now;
+}
+
+void StoredPicture::dropStraight() {
+    const size_t freed = std::min(charged_, straight_.size() * 4);
+    std::vector<uint32_t>().swap(straight_);
+    charged_ -= freed;
+    if (hub_) hub_->held -= freed;
 }
 
 namespace {
@@ -90,6 +109,32 @@ void bleed(std::vector<uint32_t>& px, int w, int h) {
             if (n) self = ((r / n) << 16) | ((g / n) << 8) | (b / n);
         }
 }
+
+// The most a decode may hold at once, taken from the budget before it starts and given back when
+// it ends, when what the picture keeps is counted instead.
+class Reservation {
+public:
+    explicit Reservation(std::atomic<size_t>& held) : held_(held) {}
+    ~Reservation() { held_ -= bytes_; }
+    Reservation(const Reservation&) = delete;
+    Reservation& operator=(const Reservation&) = delete;
+    bool take(size_t bytes, size_t cap) {
+        size_t now = held_.load();
+        do {
+            if (bytes > cap || now > cap - bytes) return false;
+        } while (!held_.compare_exchange_weak(now, now + bytes));
+        bytes_ += bytes;
+        return true;
+    }
+
+private:
+    std::atomic<size_t>& held_;
+    size_t bytes_ = 0;
+};
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
 
 bool allOpaque(const std::vector<uint32_t>& px) {
     return !px.empty() && std::all_of(px.begin(), px.end(), [](uint32_t v) { return (v >> 24) == 255; });
@@ -172,68 +217,86 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
         largeDecodes_.acquire();
         slot.s = &largeDecodes_;
     }
-    SDL_Surface* raw = loadPicture(p.path_, &p.failure_);
-    if (!raw) return;
-    const int w = raw->w, h = raw->h;
     // Reduced to the screen's density when the file is finer than the screen; within a few per
     // cent the file is drawn as it is.
     const double scale = p.reduce_;
-    const int tw = scale < 0.97 ? std::max(1, static_cast<int>(std::lround(w * scale))) : w;
-    const int th = scale < 0.97 ? std::max(1, static_cast<int>(std::lround(h * scale))) : h;
-    raster::Picture pic;
-    {
-        RowReader reader(raw);
-        if (!reader.ok()) {
-            p.failure_ = std::string("cannot be converted: ") + SDL_GetError();
-            SDL_FreeSurface(raw);
-            return;
+    auto target = [scale](int side) { return scale < 0.97 ? std::max(1, static_cast<int>(std::lround(side * scale))) : side; };
+    Reservation held(hub_->held);
+    // At its most a decode holds the decoded file, a converted or premultiplied copy of it as
+    // large, and the pixels it keeps.
+    auto admit = [&](const PictureHeader& h) -> std::string {
+        const size_t file = size_t(h.width) * h.height * 4;
+        const size_t kept = size_t(target(int(h.width))) * target(int(h.height)) * 4 * ((forms.premultiplied ? 1 : 0) + (forms.straight ? 1 : 0));
+        if (held.take(2 * file + kept, kHeldBytesCap)) return {};
+        return "decoding it would take the pictures held at once past " + std::to_string(kHeldBytesCap >> 20) + " MB";
+    };
+    try {
+        std::unique_ptr<SDL_Surface, SurfaceFree> raw(loadPicture(p.path_, &p.failure_, admit));
+        if (!raw) return;
+        const int w = raw->w, h = raw->h;
+        const int tw = target(w), th = target(h);
+        raster::Picture pic;
+        {
+            RowReader reader(raw.get());
+            if (!reader.ok()) {
+                p.failure_ = std::string("cannot be converted: ") + SDL_GetError();
+                return;
+            }
+            std::vector<uint32_t> row(static_cast<size_t>(w));
+            auto premultipliedRow = [&](int y, uint32_t* out) {
+                reader.row(y, row.data());
+                raster::premultiplyRow(row.data(), out, w);
+            };
+            auto premultipliedWhole = [&] {
+                raster::Picture whole;
+                whole.w = w;
+                whole.h = h;
+                whole.px.resize(static_cast<size_t>(w) * h);
+                for (int y = 0; y < h; ++y) premultipliedRow(y, whole.px.data() + static_cast<size_t>(y) * w);
+                return whole;
+            };
+            if (tw == w && th == h && !forms.premultiplied) {
+                // Only for a texture, at the file's own size: straight colours as they are.
+                p.straight_.resize(static_cast<size_t>(w) * h);
+                for (int y = 0; y < h; ++y) reader.row(y, p.straight_.data() + static_cast<size_t>(y) * w);
+            } else if (tw == w && th == h) {
+                pic = premultipliedWhole();
+                pic.measure();
+            } else if (tw * 2 >= w && th * 2 >= h) {
+                // Row by row from the decoded file: the file's pixels are never held twice.
+                pic = raster::scaleRows(w, h, premultipliedRow, tw, th);
+            } else {
+                pic = raster::resample(premultipliedWhole(), tw, th, 0, false, false);
+            }
         }
-        std::vector<uint32_t> row(static_cast<size_t>(w));
-        auto premultipliedRow = [&](int y, uint32_t* out) {
-            reader.row(y, row.data());
-            raster::premultiplyRow(row.data(), out, w);
-        };
-        auto premultipliedWhole = [&] {
-            raster::Picture whole;
-            whole.w = w;
-            whole.h = h;
-            whole.px.resize(static_cast<size_t>(w) * h);
-            for (int y = 0; y < h; ++y) premultipliedRow(y, whole.px.data() + static_cast<size_t>(y) * w);
-            return whole;
-        };
-        if (tw == w && th == h && !forms.premultiplied) {
-            // Only for a texture, at the file's own size: straight colours as they are.
-            p.straight_.resize(static_cast<size_t>(w) * h);
-            for (int y = 0; y < h; ++y) reader.row(y, p.straight_.data() + static_cast<size_t>(y) * w);
-        } else if (tw == w && th == h) {
-            pic = premultipliedWhole();
-            pic.measure();
-        } else if (tw * 2 >= w && th * 2 >= h) {
-            // Row by row from the decoded file: the file's pixels are never held twice.
-            pic = raster::scaleRows(w, h, premultipliedRow, tw, th);
-        } else {
-            pic = raster::resample(premultipliedWhole(), tw, th, 0, false, false);
-        }
-    }
-    SDL_FreeSurface(raw);
-    if (pic.px.empty()) {
-        p.opaque_ = allOpaque(p.straight_);
-        bleed(p.straight_, tw, th);
-    } else {
-        p.opaque_ = pic.opaque;
-        if (forms.straight && forms.premultiplied) {
-            p.straight_ = straightOf(pic);
-        } else if (forms.straight) {
-            // The premultiplied pixels become the straight ones in place.
-            std::transform(pic.px.begin(), pic.px.end(), pic.px.begin(), unpremultiply);
-            p.straight_ = std::move(pic.px);
+        raw.reset();
+        if (pic.px.empty()) {
+            p.opaque_ = allOpaque(p.straight_);
             bleed(p.straight_, tw, th);
+        } else {
+            p.opaque_ = pic.opaque;
+            if (forms.straight && forms.premultiplied) {
+                p.straight_ = straightOf(pic);
+            } else if (forms.straight) {
+                // The premultiplied pixels become the straight ones in place.
+                std::transform(pic.px.begin(), pic.px.end(), pic.px.begin(), unpremultiply);
+                p.straight_ = std::move(pic.px);
+                bleed(p.straight_, tw, th);
+            }
+            if (forms.premultiplied) p.pixels_ = std::move(pic);
         }
-        if (forms.premultiplied) p.pixels_ = std::move(pic);
+        p.w_ = tw;
+        p.h_ = th;
+        p.ok_ = true;
+    } catch (const std::bad_alloc&) {
+        // Refused as a file that cannot be read is: a loader thread must not die of it, nor the
+        // frame loop, which decodes a picture it waits for itself when no loader has begun.
+        p.failure_ = "ran out of memory while it was decoded";
+        p.ok_ = false;
+        p.pixels_ = {};
+        std::vector<uint32_t>().swap(p.straight_);
     }
-    p.w_ = tw;
-    p.h_ = th;
-    p.ok_ = true;
+    p.recharge();
 }
 
 bool PictureStore::isReady(const StoredPicture& p) const { return !p.task_ || p.task_->done(); }
@@ -249,10 +312,21 @@ bool PictureStore::readyBy(StoredPicture& p, std::chrono::steady_clock::time_poi
     return true;
 }
 
+void PictureStore::warnOnce(const StoredPicture& p) {
+    if (hub_->warned.insert(p.path_).second) print("WARNING: cannot load " + p.name_ + ": " + p.failure_);
+}
+
+void PictureStore::refuse(StoredPicture& p, const std::string& why) {
+    if (!p.ok_) return;
+    p.ok_ = false;
+    p.failure_ = why;
+    warnOnce(p);
+}
+
 bool PictureStore::finish(StoredPicture& p) {
     if (p.task_) {
         p.task_.reset();
-        if (!p.ok_ && hub_->warned.insert(p.path_).second) print("WARNING: cannot load " + p.name_ + ": " + p.failure_);
+        if (!p.ok_) warnOnce(p);
     }
     if (!p.ok_) return false;
     bool missing = (forms_.premultiplied && !p.forms_.premultiplied) || (forms_.straight && !p.forms_.straight);
@@ -264,7 +338,12 @@ bool PictureStore::finish(StoredPicture& p) {
         p.forms_ = forms_;
         auto keepStraight = std::move(p.straight_);
         decode(p, all);
-        if (p.straight_.empty()) p.straight_ = std::move(keepStraight);
+        if (!p.ok_) {
+            warnOnce(p);
+        } else if (p.straight_.empty()) {
+            p.straight_ = std::move(keepStraight);
+            p.recharge();
+        }
     }
     return p.ok_;
 }

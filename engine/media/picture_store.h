@@ -45,18 +45,21 @@ public:
     // Straight ARGB whose fully transparent pixels carry their neighbours' colour, so that filtering
     // at the edges blends towards the picture's own colour and not towards black.
     const std::vector<uint32_t>& straight() const { return straight_; }
-    void dropStraight() { std::vector<uint32_t>().swap(straight_); }
+    void dropStraight();
     size_t bytes() const { return pixels_.bytes() + straight_.size() * 4; }
 
 private:
     friend class PictureStore;
     struct Hub;
     StoredPicture() = default;
+    // Counts the pixels it holds now against the budget, in place of those it held before.
+    void recharge();
     uint64_t id_ = 0;
     std::string name_, path_;
     std::string failure_;  // why it could not be read, once decoding failed
     double reduce_ = 1;  // stored pixels per file pixel
     uintmax_t fileBytes_ = 0;
+    size_t charged_ = 0;  // bytes counted against the store's budget while the picture is held
     PictureForms forms_;
     bool ok_ = false, opaque_ = false;
     int w_ = 0, h_ = 0;
@@ -107,6 +110,14 @@ public:
     void collect();
     // Pixels held by the pictures decoded so far, and the number of pictures held (decoded or not).
     size_t bytes() const;
+    // Bytes the pictures held at once may take, those being decoded counted at their most: a
+    // picture that would pass it is refused as one that cannot be read, so that a folder of
+    // huge pictures cannot take the machine's memory. A headless tour of every scene holds 138 MB at
+    // most at 3840x2160 (107 MB at 1920x1080).
+    static constexpr size_t kHeldBytesCap = 1024u << 20;
+    // Refuses a decoded picture whose copy could not be made (said once, as a failed decode is):
+    // from now on it is drawn nowhere, as if its file were missing. On the frame loop.
+    void refuse(StoredPicture& p, const std::string& why);
     size_t count() const;
     TaskPool& pool() { return pool_; }
     // Tells stores apart, also one made where another was before.
@@ -117,6 +128,7 @@ public:
 private:
     void decode(StoredPicture& p, PictureForms forms);
     bool finish(StoredPicture& p);
+    void warnOnce(const StoredPicture& p);
     PictureRef make(const std::string& name);
     // Files from this size up count as large.
     static constexpr uintmax_t kLargeFileBytes = 200 * 1024;

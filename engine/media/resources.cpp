@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "engine/base/console.h"
 #include "engine/media/font_file.h"
@@ -88,10 +89,21 @@ void Resources::setVariantThresholds(double x2, double x4) {
 const std::string& Resources::variantName(const std::string& base) {
     auto it = impl_->variants.find(base);
     if (it != impl_->variants.end()) return it->second;
-    std::error_code ec;
+    // A variant that is there but cannot even be looked at (a link loop, a folder it may not
+    // enter) is passed over for the next smaller one, said once.
+    std::vector<std::pair<std::string, std::string>> unseen;  // the variant, and why
+    auto there = [&](const std::string& variant) {
+        std::error_code ec;
+        if (std::filesystem::exists(path(variant), ec)) return true;
+        if (ec) unseen.emplace_back(variant, ec.message());
+        return false;
+    };
     std::string name = base;
-    if (ppu_ >= variant4x_ && std::filesystem::exists(path(withSuffix(base, "@4x")), ec)) name = withSuffix(base, "@4x");
-    else if (ppu_ >= variant2x_ && std::filesystem::exists(path(withSuffix(base, "@2x")), ec)) name = withSuffix(base, "@2x");
+    if (ppu_ >= variant4x_ && there(withSuffix(base, "@4x"))) name = withSuffix(base, "@4x");
+    else if (ppu_ >= variant2x_ && there(withSuffix(base, "@2x"))) name = withSuffix(base, "@2x");
+    for (const auto& [variant, why] : unseen)
+        if (impl_->warned.insert(path(variant).string()).second)
+            print("WARNING: cannot load " + variant + ": cannot be looked at: " + why + "; drawing " + name + " instead");
     return impl_->variants.emplace(base, std::move(name)).first->second;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <new>
 
 #include "engine/document/document_view.h"
 
@@ -50,11 +51,19 @@ RasterBackend::Copy* RasterBackend::copyFor(const DrawCommand& c, bool start) {
         ages_.push_front(key);
         k.age = ages_.begin();
         k.source = c.pic;
-        raster::Picture* out = &k.pic;
+        Copy* out = &k;
         const raster::Picture* src = &c.pic->pixels();
         int w = c.w, h = c.h, turns = c.turns;
         bool mx = c.mirrorX, my = c.mirrorY;
-        k.task = store_.pool().submit([out, src, w, h, turns, mx, my] { *out = raster::resample(*src, w, h, turns, mx, my); });
+        k.task = store_.pool().submit([out, src, w, h, turns, mx, my] {
+            // A loader thread must not die of it: the frame refuses the picture instead.
+            try {
+                out->pic = raster::resample(*src, w, h, turns, mx, my);
+            } catch (const std::bad_alloc&) {
+                out->pic = {};
+                out->outOfMemory = true;
+            }
+        });
         making_.push_back(&k);
     }
     Copy& k = it->second;
@@ -70,6 +79,7 @@ void RasterBackend::finishCopies() {
     std::erase_if(making_, [&](Copy* k) {
         if (!k->task->done()) return false;
         k->task.reset();
+        if (k->outOfMemory) store_.refuse(*k->source, "ran out of memory while it was scaled");
         sources.push_back(std::move(k->source));
         copyBytes_ += k->pic.bytes();
         return true;

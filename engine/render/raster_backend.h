@@ -63,6 +63,7 @@ private:
         raster::Picture pic;
         PictureRef source;  // held only while the copy is being made
         TaskPool::TaskPtr task;
+        bool outOfMemory = false;  // set by the task: the copy could not be made
         int64_t lastUse = 0;
         std::list<Key>::iterator age;
     };

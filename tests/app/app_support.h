@@ -92,7 +92,7 @@ inline BinaryRun runBinary(const std::filesystem::path& data, const std::string&
 }
 
 // The environment that makes the game binary's file calls on paths holding `path` meet `fault`
-// (tests/support/fault_shim.c): "write:ERRNO", "fsync:ERRNO", "kill-open" or "kill-rename".
+// (tests/support/fault_shim.c): "write:ERRNO", "fsync:ERRNO", "open:ERRNO", "kill-open" or "kill-rename".
 inline std::string faultEnvironment(const std::string& fault, const std::string& path) {
     // A sanitizer runtime that is a library of its own wants to come first; the shim passes its
     // calls on, so the order does not matter.

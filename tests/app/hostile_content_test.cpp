@@ -272,4 +272,37 @@ TEST(HostileContent, ALayoutWithMoreThanOneRecordOrOfHugeSizeStopsStartUpWithIts
     }
 }
 
+// A levels folder that gives no layout would leave the game with no level at all, found out only
+// as a level is entered.
+TEST(HostileContent, ALevelsFolderThatCannotBeListedOrHoldsNoLayoutStopsStartUpWithItsLine) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& levels)> lay;
+        std::string environment;
+        std::string line;
+    };
+    const std::string empty = "levels/: the folder of level layouts holds no layout (gra_<number>.json)";
+    std::vector<Case> cases = {
+        {"an empty folder", [](const fs::path&) {}, "", empty},
+        {"a folder of other files", [](const fs::path& l) { std::ofstream(l / "README.md") << "layouts go here"; }, "", empty},
+    };
+    eng::TempDir res;
+    const fs::path levels = res.path() / "levels";
+    // One the game may not list: the C library's answer made for it, since root may list any.
+    cases.push_back({"a folder the game may not list", nullptr, apptest::faultEnvironment("open:13", levels.string()),
+                     "levels/: the folder of level layouts cannot be read: Permission denied"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(levels);
+        fs::create_directories(levels);
+        if (c.lay) c.lay(levels);
+        else fs::copy_file(fs::path(TARNVIK_RES_DIR) / "levels/gra_1.json", levels / "gra_1.json");
+        eng::TempDir data;
+        data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
+        const apptest::BinaryRun run = apptest::runBinary(data.path(), "quit\n", "--res-dir \"" + res.path().string() + "\"", c.environment);
+        EXPECT_EQ(1, run.rc) << run.out;
+        EXPECT_EQ(std::vector<std::string>{c.line}, apptest::linesWith(run.out, "levels/")) << run.out;
+    }
+}
+
 }  // namespace

@@ -5,6 +5,10 @@
 // the file is missing: the same frame, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -14,6 +18,7 @@
 #include <vector>
 
 #include "app/records.h"
+#include "engine/media/picture_store.h"
 #include "app_support.h"
 #include "engine/base/files.h"
 #include "engine/media/font_file.h"
@@ -68,9 +73,17 @@ struct Kind {
 
 const std::string kLevelScript = "wait 1000\nscene gra_1\nwait 3000\n";
 
+// How the binary is run: what it plays before its screenshot, its options and what goes before
+// its command (a tighter address-space limit, say).
+struct Run {
+    std::string script = kLevelScript;
+    std::string options;
+    std::string prefix;
+};
+
 // The run with the files missing, then with each form in their place: the same frame, and one
 // line for the file read.
-void refusedAsMissing(const Kind& kind, const std::vector<Form>& forms) {
+void refusedAsMissing(const Kind& kind, const std::vector<Form>& forms, const Run& how = {}) {
     std::string missingShot;
     std::vector<Form> all{{"missing", nullptr, "does not exist"}};
     all.insert(all.end(), forms.begin(), forms.end());
@@ -84,8 +97,8 @@ void refusedAsMissing(const Kind& kind, const std::vector<Form>& forms) {
         }
         data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
         const fs::path shot = shots.path() / "level.png";
-        const apptest::BinaryRun run = apptest::runBinary(data.path(), kLevelScript + "shot " + shot.string() + "\nquit\n",
-                                                          "--res-dir \"" + res.path().string() + "\"");
+        const apptest::BinaryRun run = apptest::runBinary(data.path(), how.script + "shot " + shot.string() + "\nquit\n",
+                                                          "--res-dir \"" + res.path().string() + "\" " + how.options, how.prefix);
         // 137: killed by the timeout, so the game hung; any other code but 0 a crash or an abort.
         EXPECT_EQ(0, run.rc);
         const std::vector<std::string> lines = apptest::linesWith(run.out, "WARNING: cannot load ");
@@ -169,6 +182,126 @@ TEST(HostileInstall, AFontInAnyFormThatOpensAsNoFontFallsBackAsAMissingOneDoes) 
                          {"over the size cap", overCap(eng::kMaxFontFileBytes), "is larger than 33554432 bytes"},
                          {"a picture", bytes(mediatest::pngDeclaring(4, 4)), "cannot be opened as a font: "},
                      }));
+}
+
+TEST(HostileInstall, AJpegOfEndlessScansIsLeftOutBeforeItIsDecoded) {
+    // A scan of 4096 x 4096 pixels in 39 bytes: the decoder took 21 s for 10,000 of them.
+    refusedAsMissing({"the level's background", variants("zasoby/tlo_gra_1", ".jpg"), ""},
+                     {{"a progressive JPEG that repeats its last scan 100,000 times", bytes(mediatest::progressiveJpeg(4096, 4096, 100000)),
+                       "holds more than 48 scans"}});
+}
+
+// A picture of 8192 x 8192 opaque pixels: 211 KB of PNG that decodes to 192 MB of RGB, 256 MB
+// once premultiplied.
+void writeHugePng(const fs::path& at) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8192, 8192, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(nullptr, s) << SDL_GetError();
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0x30, 0x60, 0x90));
+    const int saved = IMG_SavePNG(s, at.c_str());
+    SDL_FreeSurface(s);
+    ASSERT_EQ(0, saved) << IMG_GetError();
+}
+
+Place linkTo(const fs::path& target) {
+    return [target](const fs::path& at, const std::string&) { fs::create_symlink(target, at); };
+}
+
+// Before the game's command: at most `megabytes` of address space for it (the shell's ulimit
+// sets RLIMIT_AS in the child), on two of the CPUs this test may use. Each CPU gives the game a
+// loader and a drawing thread, each with its stack and its own heap arena, so that on two the
+// room left for pictures under the limit is the same on any machine.
+std::string limitedTo(int megabytes) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof(set), &set);
+    std::string cpus;
+    for (int c = 0, n = 0; c < CPU_SETSIZE && n < 2; ++c)
+        if (CPU_ISSET(c, &set)) {
+            if (n++) cpus += ',';
+            cpus += std::to_string(c);
+        }
+    return "ulimit -v " + std::to_string(megabytes * 1024) + "; taskset -c " + cpus;
+}
+
+// The start screen's background as a huge picture, under a limit that lets SDL decode the file but
+// leaves no room for the game's own copy of its pixels (measured here on two CPUs: the game with
+// the file missing takes 216 MB of address space at 1920x1080 and 378 MB at 3840x2160; the
+// build before aborted with std::bad_alloc from 350 to 480 MB and from 450 to 650 MB).
+TEST(HostileInstall, APictureWhoseDecodeRunsOutOfMemoryIsLeftOutAsAMissingOneIs) {
+    if (TARNVIK_HAS_ASAN) GTEST_SKIP() << "AddressSanitizer's shadow memory needs more address space than any such limit leaves";
+    eng::TempDir pictures;
+    writeHugePng(pictures.path() / "huge.png");
+    const struct {
+        const char* window;
+        int megabytes;
+    } sizes[] = {{"1920x1080", 420}, {"3840x2160", 550}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.window);
+        refusedAsMissing({"the start screen's background", variants("zasoby/scena1", ".png"), ""},
+                         {{"an 8192x8192 PNG", linkTo(pictures.path() / "huge.png"), "ran out of memory while it was decoded"}},
+                         {"wait 2000\n", std::string("--window ") + size.window, limitedTo(size.megabytes)});
+    }
+}
+
+// Nine of the start screen's pictures, each 8192 x 8192: the build before held 1.9 GB at once
+// for them (3.2 GB at 3840x2160). The pictures held stay within their budget, those past it
+// refused with their line.
+TEST(HostileInstall, HugePicturesTakeNoMoreThanThePicturesBudget) {
+    eng::TempDir pictures, data, res;
+    writeHugePng(pictures.path() / "huge.png");
+    apptest::linkResources(res.path());
+    const std::vector<std::string> names = {"scena1",   "tlo_rury",      "UI_tab_tarnvik",     "menu_rura",          "menu_rura_j",
+                                            "UI_ikona_info", "UI_ikona_sklep", "UI_ikona_dzwiek_wl", "UI_ikona_dzwiek_wyl"};
+    for (const std::string& n : names)
+        for (const std::string& f : variants("zasoby/" + n, ".png")) {
+            fs::remove(res.path() / f);
+            fs::create_symlink(pictures.path() / "huge.png", res.path() / f);
+        }
+    data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
+    // The screenshot waits for every picture.
+    const apptest::BinaryRun run = apptest::runBinary(data.path(), "wait 2000\nshot " + (pictures.path() / "start.png").string() + "\nquit\n",
+                                                      "--res-dir \"" + res.path().string() + "\"");
+    EXPECT_EQ(0, run.rc) << run.out.substr(0, 3000);
+    const auto refused = apptest::linesWith(run.out, "decoding it would take the pictures held at once past " +
+                                                         std::to_string(eng::PictureStore::kHeldBytesCap >> 20) + " MB");
+    EXPECT_GE(refused.size(), 4u) << run.out.substr(0, 3000);
+    // Eight of them are on the screen at once (one sound icon of the two).
+    EXPECT_LE(refused.size(), 7u) << "those within the budget are drawn";
+    if (!TARNVIK_HAS_ASAN) {
+        // The largest child this test has run; the game with none of these takes about 120 MB.
+        rusage use{};
+        getrusage(RUSAGE_CHILDREN, &use);
+        EXPECT_LT(use.ru_maxrss / 1024, long(eng::PictureStore::kHeldBytesCap >> 20) + 300) << "MB at the most";
+    }
+}
+
+TEST(HostileInstall, AVariantThatCannotBeLookedAtIsSaidOnceAndTheSmallerOneDrawn) {
+    // At 1920x1080 the level draws its background's "@4x" file; with that one gone, the "@2x".
+    std::string missingShot;
+    for (const bool loop : {false, true}) {
+        SCOPED_TRACE(loop ? "a link to itself" : "missing");
+        eng::TempDir shots, data, res;
+        apptest::linkResources(res.path());
+        const fs::path at = res.path() / "zasoby/tlo_gra_1@4x.jpg";
+        fs::remove(at);
+        if (loop) fs::create_symlink(at.filename(), at);
+        data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
+        const fs::path shot = shots.path() / "level.png";
+        const apptest::BinaryRun run =
+            apptest::runBinary(data.path(), kLevelScript + "shot " + shot.string() + "\nquit\n", "--res-dir \"" + res.path().string() + "\"");
+        EXPECT_EQ(0, run.rc);
+        const auto lines = apptest::linesWith(run.out, "WARNING: cannot load ");
+        if (loop) {
+            EXPECT_EQ(std::vector<std::string>{"WARNING: cannot load zasoby/tlo_gra_1@4x.jpg: cannot be looked at: Too many levels of "
+                                               "symbolic links; drawing zasoby/tlo_gra_1@2x.jpg instead"},
+                      lines);
+        } else {
+            EXPECT_TRUE(lines.empty()) << lines[0];
+        }
+        ASSERT_TRUE(fs::exists(shot)) << run.out.substr(0, 3000);
+        if (missingShot.empty()) missingShot = shots.read("level.png");
+        else EXPECT_TRUE(shots.read("level.png") == missingShot) << "drawn as with the file missing";
+    }
 }
 
 }  // namespace

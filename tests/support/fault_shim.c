@@ -5,8 +5,11 @@
  *   fsync:ERRNO   every sync of such a file fails with ERRNO
  *   kill-open     the process is killed as it opens such a path
  *   kill-rename   the process is killed as it renames something to such a path
+ *   open:ERRNO    every open of such a path, a folder's listing too, fails with ERRNO (13: no
+ *                 permission, which a test run as root cannot have otherwise)
  * Only files opened after the library loaded are known; that is every file the game writes. */
 #define _GNU_SOURCE
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -20,7 +23,7 @@
 enum { kTracked = 65536 };
 static unsigned char faulty[kTracked];
 
-enum Kind { kNone, kWrite, kSync, kKillOpen, kKillRename };
+enum Kind { kNone, kWrite, kSync, kKillOpen, kKillRename, kOpen };
 
 static enum Kind kind(int* err) {
     const char* f = getenv("TARNVIK_FAULT");
@@ -28,6 +31,7 @@ static enum Kind kind(int* err) {
     if (!f || !getenv("TARNVIK_FAULT_PATH")) return kNone;
     if (strncmp(f, "write:", 6) == 0) return *err = atoi(f + 6), kWrite;
     if (strncmp(f, "fsync:", 6) == 0) return *err = atoi(f + 6), kSync;
+    if (strncmp(f, "open:", 5) == 0) return *err = atoi(f + 5), kOpen;
     if (strcmp(f, "kill-open") == 0) return kKillOpen;
     if (strcmp(f, "kill-rename") == 0) return kKillRename;
     return kNone;
@@ -45,9 +49,12 @@ static int opened(int fd, const char* path) {
     return fd;
 }
 
-static void beforeOpen(const char* path) {
+/* The error an open of `path` is to fail with, or 0. */
+static int beforeOpen(const char* path) {
     int err;
-    if (kind(&err) == kKillOpen && touched(path)) die();
+    enum Kind k = kind(&err);
+    if (k == kKillOpen && touched(path)) die();
+    return k == kOpen && touched(path) ? err : 0;
 }
 
 #define NEXT(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
@@ -59,7 +66,8 @@ int open(const char* path, int flags, ...) {
     va_start(ap, flags);
     mode_t mode = modeArg(flags, ap);
     va_end(ap);
-    beforeOpen(path);
+    int err = beforeOpen(path);
+    if (err) return errno = err, -1;
     return opened(NEXT(open)(path, flags, mode), path);
 }
 
@@ -71,8 +79,15 @@ int openat(int dir, const char* path, int flags, ...) {
     va_start(ap, flags);
     mode_t mode = modeArg(flags, ap);
     va_end(ap);
-    beforeOpen(path);
+    int err = beforeOpen(path);
+    if (err) return errno = err, -1;
     return opened(NEXT(openat)(dir, path, flags, mode), path);
+}
+
+DIR* opendir(const char* path) {
+    int err = beforeOpen(path);
+    if (err) return errno = err, (DIR*)NULL;
+    return NEXT(opendir)(path);
 }
 
 int close(int fd) {

@@ -1,6 +1,7 @@
 #pragma once
 // Small picture and sound files that declare more than they hold: a header of any size over a
 // body of a few bytes, so that a test of what a size would cost never has to pay it on disk.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -55,6 +56,78 @@ inline std::string jpegDeclaring(std::uint32_t w, std::uint32_t h) {
     j += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
     j += std::string("\xff\xd9", 2);
     return j;
+}
+
+// Entropy-coded bits, most significant first, a 0xFF byte followed by a stuffed zero, the last
+// byte filled up with ones.
+class JpegBits {
+public:
+    void put(std::uint32_t value, int bits) {
+        for (int i = bits - 1; i >= 0; --i) {
+            byte_ = static_cast<std::uint8_t>((byte_ << 1) | ((value >> i) & 1u));
+            if (++count_ == 8) flush();
+        }
+    }
+    std::string done() {
+        while (count_) put(1, 1);
+        return std::move(out_);
+    }
+
+private:
+    void flush() {
+        out_ += static_cast<char>(byte_);
+        if (byte_ == 0xff) out_ += '\0';
+        byte_ = 0;
+        count_ = 0;
+    }
+    std::string out_;
+    std::uint8_t byte_ = 0;
+    int count_ = 0;
+};
+
+// A greyscale progressive JPEG of `w` x `h` pixels (multiples of 8), every pixel mid-grey: its
+// first scan codes every block's DC value, and then `acScans` scans each code all 63 AC values of
+// every block as zero, in runs of end-of-band. A decoder makes a pass over the whole picture for
+// each scan, so a few bytes a scan cost it milliseconds.
+inline std::string progressiveJpeg(std::uint32_t w, std::uint32_t h, std::uint32_t acScans) {
+    std::string j("\xff\xd8", 2);
+    j += std::string("\xff\xdb\x00\x43\x00", 5) + std::string(64, '\x01');  // quantisation: all ones
+    j += std::string("\xff\xc2\x00\x0b\x08", 5);                             // progressive frame
+    putBe(j, h, 2);
+    putBe(j, w, 2);
+    j += std::string("\x01\x01\x11\x00", 4);
+    // DC table: one code ("0") for a difference of nothing.
+    j += std::string("\xff\xc4\x00\x14\x00\x01", 6) + std::string(15, '\0') + std::string(1, '\0');
+    // AC table: sixteen codes of four bits; the first fifteen are the end-of-band runs of 2^r blocks
+    // and r more bits, r from 0 to 14.
+    j += std::string("\xff\xc4\x00\x22\x10", 5) + std::string(3, '\0') + std::string(1, '\x0f') + std::string(12, '\0');
+    for (int r = 0; r < 15; ++r) j += static_cast<char>(r << 4);
+    auto scan = [&](char from, char to) {
+        j += std::string("\xff\xda\x00\x08\x01\x01\x00", 7);
+        j += from;
+        j += to;
+        j += '\0';
+    };
+    const std::uint32_t blocks = (w / 8) * (h / 8);
+    scan(0, 0);
+    JpegBits dc;
+    for (std::uint32_t b = 0; b < blocks; ++b) dc.put(0, 1);
+    j += dc.done();
+    JpegBits runs;
+    for (std::uint32_t left = blocks; left > 0;) {
+        int r = 14;
+        while (r > 0 && (1u << r) > left) --r;
+        const std::uint32_t run = std::min(left, (2u << r) - 1);
+        runs.put(static_cast<std::uint32_t>(r), 4);
+        runs.put(run - (1u << r), r);
+        left -= run;
+    }
+    const std::string ac = runs.done();
+    for (std::uint32_t s = 0; s < acScans; ++s) {
+        scan(1, 63);
+        j += ac;
+    }
+    return j + std::string("\xff\xd9", 2);
 }
 
 // A PCM WAV of `frames` silent frames that declares `rate` samples a second.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <filesystem>
 #include <string>
@@ -73,6 +74,52 @@ TEST(PictureHeader, SizesAndRefusalsFromTheFirstBytes) {
         EXPECT_EQ(c.h, h.height);
         EXPECT_EQ(c.refusal, pictureRefusal(h));
     }
+}
+
+// A JPEG's scans are counted through its whole file before it is decoded: too many, and the file
+// would keep a loader decoding for minutes.
+TEST(PictureHeader, AJpegOfMoreScansThanAProgressiveOneNeedsIsRefused) {
+    using mediatest::progressiveJpeg;
+    const std::string tooMany = "holds more than 48 scans, more than a picture is decoded from (a progressive one has about ten)";
+    // An application segment holding a whole small file, scans and all, as a thumbnail does: its
+    // markers are not the file's.
+    const std::string thumbnail = progressiveJpeg(8, 8, 60);
+    std::string app1("\xff\xe1", 2);
+    mediatest::putBe(app1, static_cast<std::uint32_t>(thumbnail.size() + 2), 2);
+    const std::string withThumbnail = std::string("\xff\xd8", 2) + app1 + thumbnail + progressiveJpeg(64, 64, 9).substr(2);
+    std::string baseline = jpegDeclaring(800, 600);
+    baseline.resize(baseline.size() - 2);
+    baseline += std::string("\xff\xda\x00\x02\x12\xff\x00\x34\xff\xd3\x56\xff\xd9", 13);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::uint32_t scans;
+        std::string refusal;
+    } cases[] = {
+        {"a progressive JPEG of ten scans", progressiveJpeg(64, 64, 9), 10, ""},
+        {"one of the most scans taken", progressiveJpeg(64, 64, 47), 48, ""},
+        {"one scan more", progressiveJpeg(64, 64, 48), 49, tooMany},
+        {"its last scan repeated 10,000 times", progressiveJpeg(64, 64, 10000), 49, tooMany},
+        {"a thumbnail of 61 scans inside a segment", withThumbnail, 10, ""},
+        {"a baseline JPEG's one scan, its data holding a stuffed byte and a restart marker", baseline, 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PictureHeader h = readPictureHeader(c.bytes);
+        EXPECT_EQ(Format::Jpeg, h.format);
+        EXPECT_EQ(c.scans, h.scans);
+        EXPECT_EQ(c.refusal, pictureRefusal(h));
+    }
+    // The picture a decoder makes of the generated file is the size its header declares: it is a
+    // real progressive JPEG, not bytes that only the counter reads.
+    const std::string ten = progressiveJpeg(64, 32, 9);
+    SDL_RWops* rw = SDL_RWFromConstMem(ten.data(), static_cast<int>(ten.size()));
+    SDL_Surface* s = IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
+    ASSERT_NE(nullptr, s) << IMG_GetError();
+    EXPECT_EQ(64, s->w);
+    EXPECT_EQ(32, s->h);
+    SDL_FreeSurface(s);
 }
 
 // Every picture the game ships passes the check, and its header gives the size the decoder gives.
