@@ -142,6 +142,9 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     renderer_->setView(view_);
     if (sdlRenderer_) {
         pictures_ = std::make_unique<ScenePictures>(*renderer_, *clock_);
+        pictures_->setList(readSceneList(resources().path(kSceneListFile)));
+        // Asked for as soon as a change is: the first scene's before the first frame.
+        scenes_->setRequested([this](const std::string& name) { pictures_->ask(name); });
         scenes_->setLeaving([this](const std::string& name, Group& view) { pictures_->leaving(name, view); });
         scenes_->setHold([this](Group& incoming) { return pictures_->hold(incoming, scenes_->changesApplied()); });
     }
@@ -288,6 +291,10 @@ void Engine::step(const std::vector<TouchEvent>& touches) {
         (*l.fn)();
     }
     scenes_->step();
+    if (pictures_ && scenes_->changesApplied() != changesSeen_) {
+        changesSeen_ = scenes_->changesApplied();
+        if (Scene* s = scenes_->currentScene(); s && s->view()) pictures_->entering(s->sceneName(), *s->view());
+    }
     // Asked only when it changed: it copies the names.
     if (pictures_ && scenes_->expectedRevision() != expectedSeen_) {
         expectedSeen_ = scenes_->expectedRevision();
@@ -324,6 +331,10 @@ bool Engine::drawFrame(std::chrono::steady_clock::time_point started) {
     renderer_->drawWindow();
     renderer_->present();
     return true;
+}
+
+void Engine::askScenePictures(const std::string& scene) {
+    if (pictures_) pictures_->ask(scene);
 }
 
 void Engine::setLongestPictureWait(double ms) {

@@ -48,6 +48,7 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, double ms, 
     }
     if (!active_) current_ = name;
     pending_ = std::make_unique<Request>(Request{name, effect, ms, std::move(params)});
+    if (requested_) requested_(name);
     return true;
 }
 

@@ -77,6 +77,9 @@ public:
     // wait: while it says so the transition stands still there (the scene going out stays as it
     // is and goes on animating). Once it says no, the transition runs on to its end.
     void setHold(std::function<bool(Group& incoming)> hold) { hold_ = std::move(hold); }
+    // Called with the name of every change asked for that is kept (it starts now or once the
+    // running transition ends), as it is asked for.
+    void setRequested(std::function<void(const std::string& name)> fn) { requested_ = std::move(fn); }
     // Called with a scene and its view as the scene begins to leave.
     void setLeaving(std::function<void(const std::string& name, Group& view)> fn) { leaving_ = std::move(fn); }
 
@@ -134,6 +137,7 @@ private:
     std::function<bool(Group&)> hold_;
     bool held_ = false;  // asked, and told to go on, in this transition
     std::function<void(const std::string&, Group&)> leaving_;
+    std::function<void(const std::string&)> requested_;
     std::vector<std::string> expected_, expectedLeaving_;
     uint64_t expectedRevision_ = 0;
     // Scenes let go of while one of their own events may still be running; freed at the next step.
