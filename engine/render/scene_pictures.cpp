@@ -32,7 +32,8 @@ const ScenePictureNames* ScenePictures::known(const std::string& scene) const {
 
 size_t ScenePictures::budget() const {
     if (budget_) return budget_;
-    const double s = r_.scale() / 3;
+    // Pictures are kept at four pixels a unit at most: beyond that a screen's pictures cost no more.
+    const double s = std::min(r_.scale(), 4.0) / 3;
     return static_cast<size_t>(static_cast<double>(kAheadBudgetAt3) * s * s);
 }
 

@@ -52,7 +52,7 @@ public:
 
     static constexpr Ticks kLongestHold = 250 * kTicksPerMs;
     // Bytes of pictures asked for ahead at three pixels a content unit (1920x1080); the budget
-    // grows with the screen's pixels.
+    // grows with the pixels of the screen's pictures (kept at four pixels a unit at most).
     static constexpr size_t kAheadBudgetAt3 = 96u << 20;
     void setAheadBudget(size_t bytes) { budget_ = bytes; }
     // Tests that compare a frame with the rasteriser's wait as long as it takes (a sanitizer
