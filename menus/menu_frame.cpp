@@ -82,6 +82,8 @@ bool actOnce(const std::shared_ptr<eng::Object>& control, const GuardedControl& 
 
 void onTapOnce(const std::shared_ptr<eng::Object>& control, GuardedControl how) {
     control->fields[kGuard] = 0;
+    // Where the control leads is where the screen may go next.
+    eng::scenes().expect(how.change.scene);
     std::weak_ptr<eng::Object> weak = control;
     control->addTapListener([weak, how](const eng::TapEvent&) {
         if (auto c = weak.lock()) actOnce(c, how);
@@ -91,6 +93,7 @@ void onTapOnce(const std::shared_ptr<eng::Object>& control, GuardedControl how) 
 
 void onTouchOnce(const std::shared_ptr<eng::Object>& control, GuardedControl how) {
     control->fields[kGuard] = 0;
+    eng::scenes().expect(how.change.scene);
     std::weak_ptr<eng::Object> weak = control;
     control->addTouchListener([weak, how](const eng::TouchEvent&) {
         if (auto c = weak.lock()) actOnce(c, how);

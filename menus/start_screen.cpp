@@ -40,9 +40,6 @@ void StartScreen::create(eng::Group& view, const eng::Params&) {
     if (eng::audio().playingFile(kNoiseChannel) != noise_->file) eng::audio().play(noise_, {kNoiseChannel, -1});
     eng::audio().setChannelVolume(2, 0.5);
 
-    // Where its buttons lead; the start-up fade gives them time to get ready.
-    for (const std::string& next : {chapterPick(), std::string("menu_sklep"), std::string("menu_info")}) eng::scenes().expect(next);
-
     backdrop(view);
     background(view, "zasoby/scena1.png", -2);
     background(view, "zasoby/tlo_rury.png", W(), H(), -2);
@@ -70,6 +67,8 @@ void StartScreen::create(eng::Group& view, const eng::Params&) {
         onValveTap();
         return true;
     });
+    // Where the valve leads: the likeliest next scene, so the first asked for ahead.
+    eng::scenes().expect(chapterPick());
 
     borderColumn(view);
 

@@ -268,14 +268,16 @@ void blit(Frame& f, const Picture& p, int x, int y, const Tint& t) {
 
 namespace {
 
-// Bilinear blend of four premultiplied pixels with 8-bit weights.
+// Each channel of two premultiplied pixels blended with an 8-bit weight, rounded down.
+inline uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t w) {
+    uint32_t rb = (((a & 0x00ff00ffu) * (256 - w) + (b & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    uint32_t ag = ((((a >> 8) & 0x00ff00ffu) * (256 - w) + ((b >> 8) & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    return rb | (ag << 8);
+}
+
+// Bilinear blend of four premultiplied pixels with 8-bit weights: across, then down.
 inline uint32_t bilerp(uint32_t s00, uint32_t s10, uint32_t s01, uint32_t s11, uint32_t wx, uint32_t wy) {
-    auto lerp = [](uint32_t a, uint32_t b, uint32_t w) {
-        uint32_t rb = (((a & 0x00ff00ffu) * (256 - w) + (b & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
-        uint32_t ag = ((((a >> 8) & 0x00ff00ffu) * (256 - w) + ((b >> 8) & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
-        return rb | (ag << 8);
-    };
-    return lerp(lerp(s00, s10, wx), lerp(s01, s11, wx), wy);
+    return lerpPixel(lerpPixel(s00, s10, wx), lerpPixel(s01, s11, wx), wy);
 }
 
 }  // namespace
@@ -401,23 +403,56 @@ Picture halveY(const Picture& p) {
 
 }  // namespace
 
+namespace {
+
+// One source row blended across: each output column between the two source pixels it samples
+// (the second transparent past the row's end), as bilerp's first step does.
+void lerpAcross(const uint32_t* src, const int* col, const uint32_t* weight, uint32_t* out, int w) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; x + 2 <= w; x += 2) {
+        // The two pixels each output pixel samples, side by side in 16-bit lanes, times (256 - w, w).
+        auto weighted = [&](int i) {
+            const __m128i pair = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + col[i])), zero);
+            const __m128i wt = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - weight[i])), _mm_set1_epi16(static_cast<short>(weight[i])));
+            return _mm_mullo_epi16(pair, wt);
+        };
+        const __m128i m0 = weighted(x), m1 = weighted(x + 1);
+        // Left plus right fits 16 bits: the weights add up to 256.
+        const __m128i sum = _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(m0, m1), _mm_unpackhi_epi64(m0, m1)), 8);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(sum, sum));
+    }
+#endif
+    for (; x < w; ++x) out[x] = lerpPixel(src[col[x]], src[col[x] + 1], weight[x]);
+}
+
+// Two blended rows blended down with one weight, as bilerp's second step does.
+void lerpDown(const uint32_t* a, const uint32_t* b, uint32_t wy, uint32_t* out, int w) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - wy)), wb = _mm_set1_epi16(static_cast<short>(wy));
+    for (; x + 4 <= w; x += 4) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        const __m128i lo = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(va, zero), wa), _mm_mullo_epi16(_mm_unpacklo_epi8(vb, zero), wb)), 8);
+        const __m128i hi = _mm_srli_epi16(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(va, zero), wa), _mm_mullo_epi16(_mm_unpackhi_epi8(vb, zero), wb)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < w; ++x) out[x] = lerpPixel(a[x], b[x], wy);
+}
+
+}  // namespace
+
 Picture scaleRows(int sw, int sh, const RowSource& row, int w, int h) {
     Picture o;
     o.w = w = std::max(1, w);
     o.h = h = std::max(1, h);
     o.px.resize(static_cast<size_t>(w) * h);
-    // The two source rows the current output row samples between; v only grows.
-    std::vector<uint32_t> rows[2] = {std::vector<uint32_t>(static_cast<size_t>(sw)), std::vector<uint32_t>(static_cast<size_t>(sw))};
-    int held[2] = {-1, -1};
-    auto fetch = [&](int y) -> const uint32_t* {
-        if (y >= sh) return nullptr;  // beyond the last row: transparent
-        for (int k = 0; k < 2; ++k)
-            if (held[k] == y) return rows[k].data();
-        int k = held[0] < held[1] ? 0 : 1;
-        row(y, rows[k].data());
-        held[k] = y;
-        return rows[k].data();
-    };
     const double sx = static_cast<double>(sw) / w, sy = static_cast<double>(sh) / h;
     // Every row samples the same columns: worked out once.
     std::vector<int> col(static_cast<size_t>(w));
@@ -427,20 +462,32 @@ Picture scaleRows(int sw, int sh, const RowSource& row, int w, int h) {
         col[x] = static_cast<int>(std::floor(u));
         colWeight[x] = static_cast<uint32_t>((u - col[x]) * 256 + 0.5);
     }
+    // A source row read, with one transparent pixel past its end (what the last column blends
+    // towards), and the two source rows the current output row samples between, blended across:
+    // each source row is read and blended once, since v only grows. Blending across first and
+    // then down gives bilerp's pixels exactly.
+    std::vector<uint32_t> source(static_cast<size_t>(sw) + 1, 0);
+    std::vector<uint32_t> across[2] = {std::vector<uint32_t>(static_cast<size_t>(w)), std::vector<uint32_t>(static_cast<size_t>(w))};
+    const std::vector<uint32_t> transparent(static_cast<size_t>(w), 0);
+    int held[2] = {-1, -1};
+    auto fetch = [&](int y) -> const uint32_t* {
+        if (y >= sh) return transparent.data();  // beyond the last row
+        for (int k = 0; k < 2; ++k)
+            if (held[k] == y) return across[k].data();
+        int k = held[0] < held[1] ? 0 : 1;
+        row(y, source.data());
+        source[static_cast<size_t>(sw)] = 0;
+        lerpAcross(source.data(), col.data(), colWeight.data(), across[k].data(), w);
+        held[k] = y;
+        return across[k].data();
+    };
     for (int y = 0; y < h; ++y) {
         double v = std::clamp((y + 0.5) * sy - 0.5, 0.0, sh - 1.0);
         int y0 = static_cast<int>(std::floor(v));
         uint32_t wy = static_cast<uint32_t>((v - y0) * 256 + 0.5);
         const uint32_t* a = fetch(y0);
         const uint32_t* b = fetch(y0 + 1);  // evicts the older row, never y0's
-        uint32_t* out = o.px.data() + static_cast<size_t>(y) * w;
-        for (int x = 0; x < w; ++x) {
-            const int x0 = col[x];
-            bool right = x0 + 1 < sw;
-            uint32_t s00 = a[x0], s10 = right ? a[x0 + 1] : 0;
-            uint32_t s01 = b ? b[x0] : 0, s11 = b && right ? b[x0 + 1] : 0;
-            out[x] = bilerp(s00, s10, s01, s11, colWeight[x], wy);
-        }
+        lerpDown(a, b, wy, o.px.data() + static_cast<size_t>(y) * w, w);
     }
     o.measure();
     return o;

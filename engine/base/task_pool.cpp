@@ -74,15 +74,32 @@ bool TaskPool::waitUntil(const TaskPtr& t, std::chrono::steady_clock::time_point
             wait(t);
             return true;
         }
-        // Ahead of everything, also of larger tasks that come later.
-        t->size_ = INT64_MAX;
-        auto it = std::find(queue_.begin(), queue_.end(), t);
-        if (it != queue_.begin()) {
-            queue_.erase(it);
-            queue_.push_front(t);
-        }
+        hurryLocked(t, true);
     }
     return finished_.wait_until(l, deadline, [&] { return t->state_ == Task::State::Done; });
+}
+
+void TaskPool::hurry(const TaskPtr& t, bool first) {
+    if (!t) return;
+    std::lock_guard<std::mutex> l(m_);
+    if (t->state_ == Task::State::Queued) hurryLocked(t, first);
+}
+
+void TaskPool::hurryLocked(const TaskPtr& t, bool first) {
+    auto it = std::find(queue_.begin(), queue_.end(), t);
+    if (it == queue_.end()) return;
+    queue_.erase(it);
+    if (first) {
+        // Ahead of everything, also of larger tasks that come later.
+        t->size_ = INT64_MAX;
+        queue_.push_front(t);
+        return;
+    }
+    // Ahead of every task not hurried, the larger of the hurried ones still first.
+    constexpr int64_t kHurried = INT64_MAX / 2;
+    if (t->size_ < kHurried) t->size_ = kHurried + std::min(t->size_, kHurried - 1);
+    auto at = std::find_if(queue_.begin(), queue_.end(), [&](const TaskPtr& q) { return q->size_ < t->size_; });
+    queue_.insert(at, t);
 }
 
 void TaskPool::work() {

@@ -47,11 +47,15 @@ public:
     // Moves a task that no worker has started to the head of the queue, then waits for it until
     // `deadline` at most; true when it has run. Without workers it runs here at once.
     bool waitUntil(const TaskPtr& t, std::chrono::steady_clock::time_point deadline);
+    // Moves a task that no worker has started ahead of every task not hurried (the larger of the
+    // hurried first; `first`: ahead of every other), without waiting for it.
+    void hurry(const TaskPtr& t, bool first = false);
     // The workers this machine affords for background work: one for each CPU but the frame loop's.
     static int defaultThreads();
 
 private:
     void work();
+    void hurryLocked(const TaskPtr& t, bool first);
     mutable std::mutex m_;
     std::condition_variable wake_, finished_;
     std::deque<TaskPtr> queue_;

@@ -301,6 +301,17 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
 
 bool PictureStore::isReady(const StoredPicture& p) const { return !p.task_ || p.task_->done(); }
 
+void PictureStore::hurry(StoredPicture& p, bool first) {
+    if (p.task_) pool_.hurry(p.task_, first);
+}
+
+bool PictureStore::holds(const std::string& name) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return false;
+    auto p = it->second.lock();
+    return p && p->reduce_ == std::min(1.0, ppu_ / fileDensity(name));
+}
+
 bool PictureStore::ready(StoredPicture& p) {
     if (p.task_) pool_.wait(p.task_);
     return finish(p);

@@ -94,6 +94,10 @@ public:
     // once it is decoded (ok() then tells whether it could be read).
     bool readyBy(StoredPicture& p, std::chrono::steady_clock::time_point deadline);
     bool isReady(const StoredPicture& p) const;
+    // A picture still queued is decoded before those not hurried (`first`: before every other).
+    void hurry(StoredPicture& p, bool first = false);
+    // Whether a picture of this name is held (by an object, or asked for ahead) at this density.
+    bool holds(const std::string& name) const;
     // A picture made from pixels at hand (a rendered text), straight ARGB; `bleed` false when its
     // transparent pixels already carry the right colour.
     PictureRef fromStraight(const uint32_t* px, int w, int h, int pitchPixels, bool bleed = true);

@@ -147,6 +147,10 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     renderer_->setView(view_);
     if (sdlRenderer_) {
         pictures_ = std::make_unique<ScenePictures>(*renderer_, *clock_);
+        pictures_->setList(readSceneList(resources().path(kSceneListFile)));
+        // Asked for as soon as a change begins (a control's press look, or a change asked for
+        // outright): the first scene's before the first frame.
+        scenes_->setChangeBegun([this](const std::string&, const std::string& target) { pictures_->ask(target); });
         scenes_->setLeaving([this](const std::string& name, Group& view) { pictures_->leaving(name, view); });
         scenes_->setHold([this](Group& incoming) { return pictures_->hold(incoming, scenes_->changesApplied()); });
     }
@@ -295,6 +299,10 @@ void Engine::step(const std::vector<TouchEvent>& touches) {
         (*l.fn)();
     }
     scenes_->step();
+    if (pictures_ && scenes_->changesApplied() != changesSeen_) {
+        changesSeen_ = scenes_->changesApplied();
+        if (Scene* s = scenes_->currentScene(); s && s->view()) pictures_->entering(s->sceneName(), *s->view());
+    }
     // Asked only when it changed: it copies the names.
     if (pictures_ && scenes_->expectedRevision() != expectedSeen_) {
         expectedSeen_ = scenes_->expectedRevision();

@@ -126,6 +126,7 @@ public:
     // A window's frame: drawn and presented unless it would show the same as the one before;
     // true when it was. Pictures still loading are left out for a frame rather than waited for.
     bool drawFrame(std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
+    ScenePictures* scenePictures() const { return pictures_.get(); }
     // How long a window's scene change waits at most for the pictures of the scene coming in (a
     // quarter of a second; see ScenePictures).
     void setLongestPictureWait(double ms);
@@ -187,6 +188,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<ScenePictures> pictures_;  // a window's only
     uint64_t expectedSeen_ = UINT64_MAX;       // the scenes' expectations last passed to pictures_
+    uint64_t changesSeen_ = 0;                 // the scene changes whose incoming view pictures_ saw
     Engine* previous_ = nullptr;
 };
 

@@ -181,7 +181,7 @@ size_t Renderer::pictureBytes() const {
 
 size_t Renderer::picturesDecoded() const { return store_->count(); }
 
-Renderer::ImageCache& Renderer::imageCache(Image& img) {
+Renderer::ImageCache& Renderer::imageCache(Image& img, bool shown) {
     auto* ic = dynamic_cast<ImageCache*>(img.renderCache());
     if (!ic) {
         auto fresh = std::make_unique<ImageCache>();
@@ -191,16 +191,21 @@ Renderer::ImageCache& Renderer::imageCache(Image& img) {
     if (!ic->pic || ic->file != img.file() || ic->store != store_->serial()) {
         ic->file = img.file();
         ic->store = store_->serial();
-        ic->pic = requestFile(img.file());
+        ic->pic = requestFile(img.file(), shown);
     }
     return *ic;
 }
 
-PictureRef Renderer::requestFile(const std::string& file) {
+PictureRef Renderer::requestFile(const std::string& file, bool shown) {
     PictureRef p = store_->request(resources().variantName(file));
+    // What a frame will show goes before what is hidden (a panel that opens later, water at
+    // alpha 0), whatever their sizes.
+    if (shown) store_->hurry(*p);
     if (textures_) warm_.push_back(p);
     return p;
 }
+
+bool Renderer::holds(const std::string& file) { return store_->holds(resources().variantName(file)); }
 
 bool Renderer::picturesReady(Group& view) {
     bool ready = true;
@@ -230,19 +235,26 @@ bool Renderer::shownReady(Object& o, const Affine& parentM, double parentAlpha) 
     const raster::IRect onScreen{raster::pixelFloor(b.x), raster::pixelFloor(b.y), raster::pixelCeil(b.right()), raster::pixelCeil(b.bottom())};
     if (onScreen.intersect(screen_.content).empty()) return true;
     StoredPicture& p = *imageCache(img).pic;
-    if (!store_->isReady(p)) return false;
+    if (!store_->isReady(p)) {
+        // A frame waits for it: before everything else.
+        store_->hurry(p, true);
+        return false;
+    }
     // One that cannot be read draws nothing, however long it is waited for.
     return !p.ok() || !textures_ || textures_->uploaded(p);
 }
 
-void Renderer::prepare(Object& o) {
+void Renderer::prepare(Object& o, bool shown, int depth) {
     if (o.removed()) return;
+    // Shown as the scene stands at rest: the layers and the scenes' views themselves are faded and
+    // moved by transitions, what lies in them is not.
+    shown = shown && o.isVisible && (depth <= 1 || o.alpha > 0.0005);
     switch (o.kind()) {
         case Kind::Group:
         case Kind::ScrollView:
-            for (auto& ch : static_cast<Group&>(o).children()) prepare(*ch);
+            for (auto& ch : static_cast<Group&>(o).children()) prepare(*ch, shown, depth + 1);
             break;
-        case Kind::Image: imageCache(static_cast<Image&>(o)); break;
+        case Kind::Image: imageCache(static_cast<Image&>(o), shown); break;
         case Kind::Text:
             // Rendered ahead, while there is time left in the frame: a scene's texts are then
             // ready by the time it shows (its first frames are often off screen or faded out).
@@ -281,8 +293,8 @@ bool Renderer::record(const std::vector<Group*>& below, const std::vector<Docume
     // Texts not shown yet wait for a frame with time to spare: one can take milliseconds.
     textsAheadUntil_ = started + kPrepare;
     store_->collect();
-    for (Group* g : below) prepare(*g);
-    for (Group* g : above) prepare(*g);
+    for (Group* g : below) prepare(*g, true, 0);
+    for (Group* g : above) prepare(*g, true, 0);
     frame_.clear();
     clips_.clear();
     // Nothing is drawn outside the content area's pixels: the bars of a screen of another shape

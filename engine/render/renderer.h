@@ -85,10 +85,14 @@ public:
 
     // The picture of a resource file (its variant for this screen), asked for ahead of any object
     // that shows it; for the texture back end it goes up to the card after the frames are shown.
-    PictureRef requestFile(const std::string& file);
+    // `shown`: a frame will show it as soon as its scene is in, so it is decoded before hidden ones.
+    PictureRef requestFile(const std::string& file, bool shown = true);
+    // Whether the picture of a resource file is held already (shown, or asked for ahead).
+    bool holds(const std::string& file);
     // True once every picture that the visible objects under `view` show, with the view itself at
     // rest (in place, unscaled, opaque), is decoded and, for the texture back end, on the card.
-    // What is missing is asked for, and uploads get more time after the next frame.
+    // What is missing is asked for and decoded before anything else, and uploads get more time
+    // after the next frame.
     bool picturesReady(Group& view);
 
     // Bytes held by decoded pictures, resampled copies, textures and texts.
@@ -97,10 +101,10 @@ public:
 
 private:
     void dropCapture();
-    void prepare(Object& o);
+    void prepare(Object& o, bool shown, int depth);
     struct ImageCache;
     struct TextCache;
-    ImageCache& imageCache(Image& img);
+    ImageCache& imageCache(Image& img, bool shown = true);
     TextCache& textCache(Text& t);
     bool pictureReady(StoredPicture& p, double alpha);
     bool shownReady(Object& o, const Affine& m, double alpha);

@@ -3,38 +3,96 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/media/resources.h"
 #include "engine/render/renderer.h"
 
 namespace eng {
 
-namespace {
-
-void collectFiles(const Object& o, std::set<std::string>& out) {
-    if (o.removed()) return;
-    if (o.kind() == Kind::Image) out.insert(static_cast<const Image&>(o).file());
-    if (o.kind() == Kind::Group || o.kind() == Kind::ScrollView)
-        for (auto& ch : static_cast<const Group&>(o).children()) collectFiles(*ch, out);
-}
-
-}  // namespace
-
 void ScenePictures::leaving(const std::string& name, Group& view) {
     // Hidden ones too: a panel that opens later is part of the scene.
-    std::set<std::string> files;
-    collectFiles(view, files);
-    named_[name].assign(files.begin(), files.end());
+    named_[name] = namedPictures(view);
+}
+
+void ScenePictures::entering(const std::string& name, Group& view) {
+    // Asked for and put ahead of every other now, not at the frame that first records the scene.
+    r_.picturesReady(view);
+    if (name == asked_) {
+        // Its objects hold them now.
+        asked_.clear();
+        askedHeld_.clear();
+    }
+}
+
+const ScenePictureNames* ScenePictures::known(const std::string& scene) const {
+    // What it showed when last left is the likelier: its state has moved on since the build.
+    if (auto it = named_.find(scene); it != named_.end()) return &it->second;
+    if (auto it = list_.scenes.find(scene); it != list_.scenes.end()) return &it->second;
+    return nullptr;
+}
+
+size_t ScenePictures::budget() const {
+    if (budget_) return budget_;
+    // Pictures are kept at four pixels a unit at most: beyond that a screen's pictures cost no more.
+    const double s = std::min(r_.scale(), 4.0) / 3;
+    return static_cast<size_t>(static_cast<double>(kAheadBudgetAt3) * s * s);
+}
+
+size_t ScenePictures::estimatedBytes(const std::string& file) const {
+    auto it = list_.sizes.find(file);
+    if (it == list_.sizes.end()) return 0;
+    // A variant of density d is d times the base file, kept at the screen's density at most.
+    const double d = std::min(PictureStore::fileDensity(resources().variantName(file)), std::max(1.0, r_.scale()));
+    return static_cast<size_t>(static_cast<double>(it->second.first) * it->second.second * d * d * 4);
 }
 
 void ScenePictures::expect(const std::vector<std::string>& scenes) {
     if (scenes == expected_) return;
     expected_ = scenes;
-    std::erase_if(held_, [&](auto& kv) { return std::find(scenes.begin(), scenes.end(), kv.first) == scenes.end(); });
-    for (const std::string& s : scenes) {
-        auto known = named_.find(s);
-        if (known == named_.end() || held_.count(s)) continue;
-        std::vector<PictureRef>& refs = held_[s];
-        for (const std::string& f : known->second) refs.push_back(r_.requestFile(f));
+    std::map<std::string, PictureRef> next;
+    const size_t limit = budget();
+    size_t total = 0;
+    bool full = false;
+    auto take = [&](const std::string& f, bool shown) {
+        if (full || next.count(f)) return;
+        // A picture the screen holds already costs nothing more.
+        auto had = held_.find(f);
+        const size_t cost = had == held_.end() && r_.holds(f) ? 0 : estimatedBytes(f);
+        if (total + cost > limit) {
+            // The likeliest scenes' pictures are in; the rest wait for a tap.
+            full = true;
+            return;
+        }
+        total += cost;
+        next[f] = had != held_.end() ? had->second : r_.requestFile(f, shown);
+    };
+    for (bool shown : {true, false})
+        for (const std::string& s : scenes)
+            if (const ScenePictureNames* p = known(s))
+                for (const std::string& f : shown ? p->shown : p->hidden) take(f, shown);
+    held_ = std::move(next);
+}
+
+void ScenePictures::ask(const std::string& scene) {
+    if (scene == asked_) return;
+    asked_ = scene;
+    std::vector<PictureRef> refs;
+    if (const ScenePictureNames* p = known(scene)) {
+        for (const std::string& f : p->shown) refs.push_back(r_.requestFile(f, true));
+        for (const std::string& f : p->hidden) refs.push_back(r_.requestFile(f, false));
     }
+    askedHeld_ = std::move(refs);
+}
+
+std::vector<std::string> ScenePictures::heldAhead() const {
+    std::vector<std::string> out;
+    for (auto& [f, p] : held_) out.push_back(f);
+    return out;
+}
+
+size_t ScenePictures::heldAheadBytes() const {
+    size_t n = 0;
+    for (auto& [f, p] : held_) n += estimatedBytes(f);
+    return n;
 }
 
 bool ScenePictures::hold(Group& incoming, uint64_t change) {

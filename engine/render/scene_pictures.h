@@ -1,16 +1,19 @@
 #pragma once
 // A window's run gets the pictures of a scene ready before it shows: the scenes the game expects
-// next have the pictures they named when they were last left asked for ahead, and a transition
-// that would begin to show a scene whose pictures are still on their way waits for them, for a
-// quarter of a second at most. Headless runs wait for every picture in each frame instead.
+// next have their pictures asked for ahead (those they named when last left, else those the list
+// made at build time gives), within a memory budget, the ones shown at rest first; and a
+// transition that would begin to show a scene whose pictures are still on their way waits for
+// them, for a quarter of a second at most. Headless runs wait for every picture in each frame
+// instead.
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/base/clock.h"
-#include "engine/scene/display.h"
 #include "engine/media/picture_store.h"
+#include "engine/render/scene_list.h"
+#include "engine/scene/display.h"
 
 namespace eng {
 
@@ -22,27 +25,53 @@ public:
     // run that steps without drawing (a test's) waits the same number of steps as a player's.
     ScenePictures(Renderer& r, const Clock& clock) : r_(r), clock_(clock) {}
 
+    // The list made at build time (see scene_list.h).
+    void setList(SceneList list) { list_ = std::move(list); }
     // The scene `name` begins to leave: the pictures its view names are remembered for it.
     void leaving(const std::string& name, Group& view);
-    // The scenes expected next: the pictures they named are held, those of others let go.
+    // A scene has come in (its view made): what it shows is asked for before anything else.
+    void entering(const std::string& name, Group& view);
+    // The scenes expected next, the likeliest first: their pictures are held (as many as the
+    // budget takes, the shown ones of every scene before the hidden ones), those of others let go.
     void expect(const std::vector<std::string>& scenes);
+    // A change to `scene` is on its way: its pictures are asked for now, whatever the budget,
+    // and held until it has come in or another scene is asked for.
+    void ask(const std::string& scene);
     // Whether the transition of change number `change` should wait for the pictures of `incoming`.
     bool hold(Group& incoming, uint64_t change);
     // Whether the step the clock stands at ended with a transition waiting (for the frame log: a
     // still frame that a player waits on, though nothing in it is left out).
     bool holding() const { return heldAt_ == clock_.now(); }
 
+    // What the picture of a file would take, decoded at the screen's density, by the list's
+    // sizes (0 for a file it does not give).
+    size_t estimatedBytes(const std::string& file) const;
+    // The files held ahead now (for tests and the frame log).
+    std::vector<std::string> heldAhead() const;
+    size_t heldAheadBytes() const;
+
     static constexpr Ticks kLongestHold = 250 * kTicksPerMs;
+    // Bytes of pictures asked for ahead at three pixels a content unit (1920x1080); the budget
+    // grows with the pixels of the screen's pictures (kept at four pixels a unit at most).
+    static constexpr size_t kAheadBudgetAt3 = 96u << 20;
+    void setAheadBudget(size_t bytes) { budget_ = bytes; }
     // Tests that compare a frame with the rasteriser's wait as long as it takes (a sanitizer
     // build under load decodes far slower than a player's machine).
     void setLongestHold(Ticks t) { longestHold_ = t; }
 
 private:
+    const ScenePictureNames* known(const std::string& scene) const;
+    size_t budget() const;
+
     Renderer& r_;
     const Clock& clock_;
-    std::map<std::string, std::vector<std::string>> named_;  // scene -> picture files
-    std::map<std::string, std::vector<PictureRef>> held_;
+    SceneList list_;
+    std::map<std::string, ScenePictureNames> named_;  // scene -> pictures, when last left
+    std::map<std::string, PictureRef> held_;          // file -> picture asked for ahead
     std::vector<std::string> expected_;
+    std::string asked_;
+    std::vector<PictureRef> askedHeld_;
+    size_t budget_ = 0;  // 0: kAheadBudgetAt3 scaled to the screen
     uint64_t change_ = 0;
     Ticks holdSince_ = 0;
     Ticks heldAt_ = -1;  // the time of the last step told to wait

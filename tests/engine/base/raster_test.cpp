@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/base/raster.h"
 
 using namespace eng::raster;
@@ -95,3 +98,51 @@ TEST(Raster, SpansSkipTransparentEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each channel blended with an 8-bit weight, rounded down: across, then down, every source pixel
+// past the picture's right or bottom edge transparent. The reduction of pictures to the screen's
+// density must give these pixels exactly, so that the frames the rasteriser draws stay the same.
+uint32_t referenceBilinear(const std::vector<uint32_t>& src, int sw, int sh, int w, int h, int x, int y) {
+    auto lerp = [](uint32_t a, uint32_t b, uint32_t wt) {
+        uint32_t out = 0;
+        for (int s = 0; s < 32; s += 8) out |= ((((a >> s) & 0xffu) * (256 - wt) + ((b >> s) & 0xffu) * wt) >> 8) << s;
+        return out;
+    };
+    auto at = [&](int px, int py) { return px < sw && py < sh ? src[static_cast<size_t>(py) * sw + px] : 0u; };
+    const double sx = static_cast<double>(sw) / w, sy = static_cast<double>(sh) / h;
+    double u = std::clamp((x + 0.5) * sx - 0.5, 0.0, sw - 1.0), v = std::clamp((y + 0.5) * sy - 0.5, 0.0, sh - 1.0);
+    int x0 = static_cast<int>(u), y0 = static_cast<int>(v);
+    uint32_t wx = static_cast<uint32_t>((u - x0) * 256 + 0.5), wy = static_cast<uint32_t>((v - y0) * 256 + 0.5);
+    return lerp(lerp(at(x0, y0), at(x0 + 1, y0), wx), lerp(at(x0, y0 + 1), at(x0 + 1, y0 + 1), wx), wy);
+}
+
+}  // namespace
+
+TEST(Raster, RowScalingGivesTheBilinearPixelsExactly) {
+    // Odd sizes (the vector loops' remainders), three quarters (the @4x reduction), near halves,
+    // a single column and row, and growth.
+    struct Case {
+        int sw, sh, w, h;
+    } cases[] = {{2560, 2048, 1920, 1536}, {37, 23, 28, 17}, {9, 9, 5, 5}, {1, 7, 1, 4}, {7, 1, 4, 1}, {5, 3, 11, 8}, {64, 64, 33, 63}};
+    uint32_t seed = 12345;
+    for (const Case& c : cases) {
+        std::vector<uint32_t> src(static_cast<size_t>(c.sw) * c.sh);
+        for (uint32_t& p : src) {
+            seed = seed * 1664525u + 1013904223u;
+            // Premultiplied: no channel above its alpha.
+            uint32_t a = seed >> 24, v = seed;
+            p = (a << 24) | ((((v >> 16) & 0xff) * a / 255) << 16) | ((((v >> 8) & 0xff) * a / 255) << 8) | ((v & 0xff) * a / 255);
+        }
+        Picture out = scaleRows(
+            c.sw, c.sh, [&](int y, uint32_t* row) { std::copy_n(src.data() + static_cast<size_t>(y) * c.sw, c.sw, row); }, c.w, c.h);
+        ASSERT_EQ(out.w, c.w);
+        ASSERT_EQ(out.h, c.h);
+        int wrong = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                if (out.px[static_cast<size_t>(y) * c.w + x] != referenceBilinear(src, c.sw, c.sh, c.w, c.h, x, y)) ++wrong;
+        EXPECT_EQ(wrong, 0) << c.sw << "x" << c.sh << " to " << c.w << "x" << c.h;
+    }
+}

@@ -1,0 +1,141 @@
+// The pictures of a scene are known before its first visit: the build lists every scene's, and a
+// window asks for those of the scenes the one on screen leads to, so that their first visit does
+// not wait for them. A list that cannot be read is said in one line and the game plays on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "app/app_support.h"
+#include "engine/render/scene_list.h"
+#include "engine/render/scene_pictures.h"
+#include "support/game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+eng::SceneList builtList() { return eng::readSceneList(fs::path(TARNVIK_RES_DIR) / eng::kSceneListFile); }
+
+TEST(ScenePicturesAhead, TheBuiltListNamesEveryPictureEachScenesDisplayListNames) {
+    const eng::SceneList list = builtList();
+    tarnvik::test::Game g;
+    ASSERT_TRUE(g.settle("menu_ekran_start"));
+    eng::SceneManager& scenes = g.engine().scenes();
+    ASSERT_EQ(scenes.registeredNames().size(), list.scenes.size());
+    EXPECT_FALSE(list.scenes.at("menu_ekran_start").shown.empty());
+    for (const std::string& name : scenes.registeredNames()) {
+        SCOPED_TRACE(name);
+        auto listed = list.scenes.find(name);
+        ASSERT_NE(listed, list.scenes.end());
+        const std::set<std::string> shown(listed->second.shown.begin(), listed->second.shown.end());
+        std::set<std::string> all = shown;
+        all.insert(listed->second.hidden.begin(), listed->second.hidden.end());
+        scenes.gotoScene(name);
+        g.engine().step();
+        eng::Scene* s = scenes.loaded(name);
+        if (!s || !s->view()) continue;  // moved on at once (the restart scene): seen as it left at build
+        const eng::ScenePictureNames live = eng::namedPictures(*s->view());
+        // What a frame shows at once is listed as shown, so that it is asked for first.
+        for (const std::string& f : live.shown) EXPECT_TRUE(shown.count(f)) << f;
+        for (const std::string& f : live.hidden) EXPECT_TRUE(all.count(f)) << f;
+        for (const std::string& f : all) EXPECT_TRUE(list.sizes.count(f)) << f << " has no size";
+        for (int i = 0; i < 600 && scenes.transitioning(); ++i) g.engine().step();
+    }
+}
+
+// One turn of a window's loop, paced to a sixtieth of a second.
+void turn(tarnvik::test::Game& g) {
+    const auto started = Clock::now();
+    g.h->step();
+    g.engine().drawFrame(started);
+    std::this_thread::sleep_until(started + std::chrono::microseconds(16667));
+}
+
+TEST(ScenePicturesAhead, AScreensControlsTargetsAreReadyBeforeTheirFirstVisit) {
+    const eng::SceneList list = builtList();
+    tarnvik::test::GameOptions o;
+    o.pixelWidth = 960;
+    o.pixelHeight = 540;
+    o.window = true;
+    o.backend = eng::Backend::Textures;
+    tarnvik::test::Game g(o);
+    eng::Engine& e = g.engine();
+    ASSERT_NE(e.scenePictures(), nullptr);
+    const auto limit = Clock::now() + std::chrono::seconds(20);
+    while ((e.scenes().currentName() != "menu_ekran_start" || e.scenes().transitioning()) && Clock::now() < limit) turn(g);
+    ASSERT_FALSE(e.scenes().transitioning());
+    // Where the start screen's controls lead, none of them visited yet: their pictures are held
+    // from the list alone.
+    const std::vector<std::string> ahead = e.scenePictures()->heldAhead();
+    for (const char* target : {"menu_sklep", "menu_info", "menu_wybierz_poziom_1"}) {
+        SCOPED_TRACE(target);
+        for (const std::string& f : list.scenes.at(target).shown)
+            EXPECT_TRUE(std::find(ahead.begin(), ahead.end(), f) != ahead.end()) << f;
+    }
+    EXPECT_LE(e.scenePictures()->heldAheadBytes(), size_t{eng::ScenePictures::kAheadBudgetAt3 / 4});
+    // A second and a half on the start screen, then the store's button: its slide shows the store
+    // at once, and does not stand waiting for its pictures.
+    for (int i = 0; i < 90; ++i) turn(g);
+    ASSERT_TRUE(g.h->tapNamed("icon_store"));
+    int steps = 0, held = 0;
+    while (steps < 600 && (e.scenes().currentName() != "menu_sklep" || e.scenes().transitioning())) {
+        turn(g);
+        ++steps;
+        held += e.heldForPictures();
+    }
+    EXPECT_EQ(e.scenes().currentName(), "menu_sklep");
+    EXPECT_EQ(held, 0);
+}
+
+TEST(ScenePicturesAhead, AListThatCannotBeReadIsSaidInOneLineAndTheGamePlaysOn) {
+    const struct {
+        const char* what;
+        std::function<void(const eng::TempDir&)> place;
+        const char* why;
+    } forms[] = {
+        {"not JSON", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, "{\"scenes\": {"); }, "is not JSON text"},
+        {"no scenes", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, "[1, 2]"); }, "has no scenes"},
+        {"a scene of numbers", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, R"({"scenes": {"menu_sklep": {"shown": [1], "hidden": []}}})"); },
+         "has a scene that is no list of pictures: menu_sklep"},
+        {"a huge size", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, R"({"scenes": {}, "sizes": {"a.png": [99999, 1]}})"); },
+         "has a size that is no picture's: a.png"},
+        {"over the cap", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, std::string(eng::kMaxSceneListBytes + 1, ' ')); }, "is larger than"},
+        {"a folder", [](const eng::TempDir& r) { fs::create_directory(r.path() / eng::kSceneListFile); }, "is not a regular file"},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.what);
+        eng::TempDir res, data;
+        apptest::linkResources(res.path());
+        fs::remove(res.path() / eng::kSceneListFile);
+        form.place(res);
+        data.write("ustawienia.json", tarnvik::test::kAcceptedSettings);
+        eng::Harness::Options ho;
+        ho.pixelWidth = 960;
+        ho.pixelHeight = 540;
+        ho.window = true;
+        ho.backend = eng::Backend::Textures;
+        ho.resourceDir = res.path();
+        ho.dataDir = data.path();
+        eng::Harness h(ho, tarnvik::hooks());
+        eng::RunOptions run;
+        run.width = 960;
+        run.height = 540;
+        h.boot(run);
+        std::vector<std::string> said;
+        for (const std::string& l : h.console())
+            if (l.find(eng::kSceneListFile) != std::string::npos) said.push_back(l);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_TRUE(said[0].starts_with("WARNING: cannot load scene_pictures.json: ")) << said[0];
+        EXPECT_NE(said[0].find(form.why), std::string::npos) << said[0];
+        EXPECT_TRUE(h.stepUntil([&] { return h.scene() == "menu_ekran_start" && !h.engine().scenes().transitioning(); }, 10000));
+        ASSERT_TRUE(h.tapNamed("icon_store"));
+        EXPECT_TRUE(h.stepUntil([&] { return h.scene() == "menu_sklep" && !h.engine().scenes().transitioning(); }, 10000));
+    }
+}
+
+}  // namespace

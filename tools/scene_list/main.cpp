@@ -1,0 +1,75 @@
+// Lists the pictures every scene names into the build's resource folder (engine/render/scene_list.h):
+// boots the game headless on a fresh data folder, changes to each registered scene in turn and
+// records the picture files its display list names as it stands once made, the shown and the
+// hidden apart, and the pixel size of each file.
+// Usage: scene_list RESOURCE_DIR OUTPUT_FILE
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/base/files.h"
+#include "engine/media/picture_file.h"
+#include "engine/media/resources.h"
+#include "engine/platform/testing.h"
+#include "engine/render/scene_list.h"
+#include "src/game_hooks.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: scene_list RESOURCE_DIR OUTPUT_FILE\n");
+        return 2;
+    }
+    const std::filesystem::path out = argv[2];
+    eng::TempDir data;
+    // Terms accepted, so that start-up goes straight to the start screen.
+    data.write("ustawienia.json", R"({"pierwsze_uruchomienie": false, "zaakceptowano_regulamin": true, "regulamin_wersja": "4"})");
+    eng::Harness::Options o;
+    o.resourceDir = argv[1];
+    o.dataDir = data.path();
+    eng::Harness h(o, tarnvik::hooks());
+    h.boot();
+    eng::Engine& e = h.engine();
+    eng::SceneManager& scenes = e.scenes();
+
+    eng::SceneList list;
+    auto record = [&](const std::string& name, const eng::Group& view) {
+        if (!list.scenes.count(name)) list.scenes[name] = eng::namedPictures(view);
+    };
+    // A scene that moves on at once (the restart scene) is seen as it leaves.
+    scenes.setLeaving([&](const std::string& name, eng::Group& view) { record(name, view); });
+    // Steps logic only: nothing is drawn, so no picture is decoded.
+    auto settle = [&] {
+        for (int i = 0; i < 600 && scenes.transitioning(); ++i) e.step();
+        e.step();
+    };
+    settle();
+    for (const std::string& name : scenes.registeredNames()) {
+        if (list.scenes.count(name)) continue;
+        scenes.gotoScene(name);
+        e.step();
+        if (eng::Scene* s = scenes.loaded(name); s && s->view()) record(name, *s->view());
+        settle();
+    }
+    for (auto& [name, p] : list.scenes)
+        for (auto* files : {&p.shown, &p.hidden})
+            for (const std::string& f : *files) {
+                if (list.sizes.count(f)) continue;
+                const eng::FileRead file = eng::readRegularFile(eng::resources().path(f), eng::kMaxPictureFileBytes);
+                const eng::PictureHeader header = eng::readPictureHeader(file.bytes);
+                if (header.format != eng::PictureHeader::Format::Unknown) list.sizes[f] = {header.width, header.height};
+            }
+
+    const std::filesystem::path tmp = out.string() + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f << eng::sceneListText(list);
+        if (!f) {
+            std::fprintf(stderr, "scene_list: cannot write %s\n", tmp.c_str());
+            return 1;
+        }
+    }
+    std::filesystem::rename(tmp, out);
+    std::printf("scene_list: %zu scenes, %zu pictures in %s\n", list.scenes.size(), list.sizes.size(), out.c_str());
+    return 0;
+}
