@@ -57,23 +57,38 @@ inline std::string jpegDeclaring(std::uint32_t w, std::uint32_t h) {
     return j;
 }
 
+// A WAV's format chunk for PCM samples of `bits` at `rate`.
+inline std::string waveFormat(std::uint32_t rate, std::uint32_t channels, std::uint32_t bits) {
+    std::string f = "fmt ";
+    putLe(f, 16, 4);
+    putLe(f, 1, 2);
+    putLe(f, channels, 2);
+    putLe(f, rate, 4);
+    putLe(f, rate * channels * bits / 8, 4);
+    putLe(f, channels * bits / 8, 2);
+    putLe(f, bits, 2);
+    return f;
+}
+
 // A PCM WAV of `frames` silent frames that declares `rate` samples a second.
 inline std::string waveDeclaring(std::uint32_t rate, std::uint32_t frames, std::uint32_t channels = 1, std::uint32_t bits = 16) {
     const std::uint32_t data = frames * channels * bits / 8;
     std::string w = "RIFF";
     putLe(w, 36 + data, 4);
-    w += "WAVEfmt ";
-    putLe(w, 16, 4);
-    putLe(w, 1, 2);
-    putLe(w, channels, 2);
-    putLe(w, rate, 4);
-    putLe(w, rate * channels * bits / 8, 4);
-    putLe(w, channels * bits / 8, 2);
-    putLe(w, bits, 2);
+    w += "WAVE" + waveFormat(rate, channels, bits);
     w += "data";
     putLe(w, data, 4);
     w += std::string(data, '\0');
     return w;
+}
+
+// `bytes` of silence in a WAV of two format chunks: the first declares `rate` samples a second of
+// `channels`, the second CD stereo, which the same bytes fill for a far shorter time.
+inline std::string waveOfTwoFormats(std::uint32_t rate, std::uint32_t channels, std::uint32_t bytes) {
+    const std::string cd = waveDeclaring(44100, bytes / 4, 2);
+    std::string w = "RIFF";
+    putLe(w, static_cast<std::uint32_t>(cd.size() - 8 + 24), 4);
+    return w + "WAVE" + waveFormat(rate, channels, 16) + cd.substr(12);
 }
 
 }  // namespace mediatest

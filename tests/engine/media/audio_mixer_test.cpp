@@ -38,4 +38,24 @@ TEST(AudioMixer, ASoundThatWouldGrowPastTheBudgetIsRefusedBeforeTheMixerConverts
         "WARNING: cannot load slow.wav: declares 1 Hz, 16-bit, 2 channels: 505 MB once mixed, more than a sound may take (64 MB)"));
 }
 
+// The mixer decodes with the first of two format chunks: 68 ms of CD stereo by the last are fifty
+// minutes at one sample a second by the first, 529 MB once mixed. Refused before the mixer sees it.
+TEST(AudioMixer, ASoundWithASecondFormatChunkIsRefusedBeforeTheMixerDecodesIt) {
+    TempDir res;
+    res.write("two.wav", mediatest::waveOfTwoFormats(1, 2, 12000));
+    Harness::Options o;
+    o.contentWidth = 640;
+    o.contentHeight = 360;
+    o.resourceDir = res.path();
+    o.window = true;
+    Harness h(o);
+    for (const std::string& line : h.console())
+        ASSERT_EQ(std::string::npos, line.find("no sound device")) << "the mixer must be open for this test: " << line;
+
+    SoundHandle two = h.engine().audio().load("two.wav");
+    EXPECT_EQ(nullptr, two->chunk);
+    EXPECT_EQ(0, h.engine().audio().play(two));
+    EXPECT_TRUE(h.consoleHas("WARNING: cannot load two.wav: has a second format chunk"));
+}
+
 }  // namespace
