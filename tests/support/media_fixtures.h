@@ -91,4 +91,27 @@ inline std::string waveOfTwoFormats(std::uint32_t rate, std::uint32_t channels, 
     return w + "WAVE" + waveFormat(rate, channels, 16) + cd.substr(12);
 }
 
+// A TrueType font (its bytes) with its em declared `units` wide: every glyph, outlined in the
+// units of the em it was drawn for, comes out that many times larger. The font engine reads the
+// table whole without checking its checksum, so the table is left as it is otherwise.
+inline std::string fontWithEm(std::string font, std::uint16_t units) {
+    auto be = [&](std::size_t at, int bytes) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<unsigned char>(font[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    const std::uint32_t tables = font.size() >= 12 ? be(4, 2) : 0;
+    for (std::uint32_t t = 0; t < tables && 12 + 16 * (t + 1) <= font.size(); ++t) {
+        const std::size_t record = 12 + 16 * t;
+        if (font.compare(record, 4, "head") != 0) continue;
+        // unitsPerEm, 18 bytes into the table.
+        const std::size_t at = be(record + 8, 4) + 18;
+        if (at + 2 > font.size()) break;
+        font[at] = static_cast<char>(units >> 8);
+        font[at + 1] = static_cast<char>(units & 0xff);
+        return font;
+    }
+    return {};
+}
+
 }  // namespace mediatest
