@@ -57,9 +57,9 @@ public:
     ~Audio();
 
     // Loads a WAV file (named relative to the resource root); sounds are cached by file. A file
-    // the reader refuses, that is no WAV or whose samples would pass kMaxSoundDecodedBytes once
-    // mixed is not decoded: one console line names it, and the sound plays as silence, as a
-    // missing one does.
+    // the reader refuses, that is no WAV, whose chunks the decoder could read otherwise than the
+    // header is weighed, or whose samples would pass kMaxSoundDecodedBytes once mixed is not
+    // decoded: one console line names it, and the sound plays as silence, as a missing one does.
     SoundHandle load(const std::string& file);
     // Plays on the given channel (stopping what plays there) or on a free one; returns the
     // channel, or 0 when nothing could play.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/base/files.h"
@@ -54,6 +55,15 @@ std::string fontDirectoryRefusal(std::string_view b) {
     return {};
 }
 
+std::string textRefusal(TTF_Font* font, const std::string& text) {
+    int w = 0, h = 0;
+    // Measured as the rendering lays it out, to the same picture size, without drawing a pixel.
+    if (!font || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return {};
+    if (std::uint64_t(std::max(w, 0)) * std::uint64_t(std::max(h, 0)) <= kMaxTextPixels) return {};
+    return "would be drawn " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than a text may take (" +
+           std::to_string(kMaxTextPixels) + " pixels)";
+}
+
 std::shared_ptr<const FontFile> FontFile::read(const std::string& path, std::string* why) {
     FileRead file = readRegularFile(path, kMaxFontFileBytes);
     if (file.status != FileRead::Status::Ok) {
@@ -72,12 +82,19 @@ std::shared_ptr<const FontFile> FontFile::read(const std::string& path, std::str
     font->path_ = path;
     font->bytes_ = std::move(file.bytes);
     // Whether any face opens at all: a picture or a text under a font's name opens at no size.
-    TTF_Font* probe = font->open(16);
+    constexpr int kProbeSize = 16;
+    TTF_Font* probe = font->open(kProbeSize);
     if (!probe) {
         *why = std::string("cannot be opened as a font: ") + TTF_GetError();
         return nullptr;
     }
+    const int line = TTF_FontHeight(probe);
     TTF_CloseFont(probe);
+    if (line > kMaxLinePerSize * kProbeSize) {
+        *why = "draws a line of " + std::to_string(line) + " pixels at a size of " + std::to_string(kProbeSize) + ", more than " +
+               std::to_string(kMaxLinePerSize) + " times the size";
+        return nullptr;
+    }
     return font;
 }
 

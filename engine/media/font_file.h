@@ -7,6 +7,7 @@
 // size is opened from memory. A font that opens but is cut short draws every glyph blank, so the
 // table directory of a TrueType or OpenType file is checked against the bytes that are there.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,16 +18,29 @@ namespace eng {
 
 // The install's font is some 100 KB; the system's, which texts fall back to, may be far larger.
 inline constexpr std::size_t kMaxFontFileBytes = 32u << 20;
+// A font's line is a little over its size (the install's is 1.4 times it, the system's 1.2). A
+// well-formed font whose glyphs are drawn at many times the size asked (its em declared a few
+// units wide) would render every text into a picture of gigabytes, so one whose line passes this
+// many times its size is refused.
+inline constexpr int kMaxLinePerSize = 8;
 
 // Why the bytes of a TrueType or OpenType file (or a collection of them) cannot be a whole font:
 // they are too short for their table directory, or a table lies past their end. Empty when the
 // directory is sound, and for other formats, which are left to the font engine to judge.
 std::string fontDirectoryRefusal(std::string_view bytes);
 
+// What the picture of one rendered text may hold, in pixels: 16 million, 64 MB. The largest text
+// the game draws on a 4K screen, the pause panel's title, holds some two million (2519 x 792).
+inline constexpr std::uint64_t kMaxTextPixels = 16u << 20;
+
+// Why `text` is not rendered in `font`: its picture would hold more than kMaxTextPixels. Empty
+// when it may be (a text that cannot even be measured is left to the renderer to refuse).
+std::string textRefusal(TTF_Font* font, const std::string& text);
+
 class FontFile {
 public:
-    // The file at `path`, once a face opens from it; null, with the reason in `why`, when it is
-    // refused, cut short or no font at all.
+    // The file at `path`, once a face opens from it with a line of a sound height; null, with
+    // the reason in `why`, when it is refused, cut short, no font at all or drawn far too large.
     static std::shared_ptr<const FontFile> read(const std::string& path, std::string* why);
 
     // The face at `pixelSize` (null when it cannot be opened). Every font opened from the file

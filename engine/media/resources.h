@@ -39,7 +39,8 @@ public:
     std::optional<Mask> maskInfo(const std::string& name);
 
     // Fonts: a file under the root, or kSystemFont. A file that is missing, refused by the file
-    // reader or opens as no font falls back to the system font, said once on the console.
+    // reader, opens as no font or draws far larger than asked falls back to the system font, said
+    // once on the console.
     std::string fontPath(const std::string& font);
     TTF_Font* font(const std::string& font, int pixelSize);
     // A font file at a full path, read once for the run (the document views' faces too); null,

@@ -18,21 +18,31 @@ WaveHeader readWaveHeader(std::string_view b) {
     WaveHeader h;
     if (b.size() < 12 || b.substr(0, 4) != "RIFF" || b.substr(8, 4) != "WAVE") return h;
     bool format = false;
-    // Chunks of an id and a length each, padded to an even length, up to the data, which the
-    // decoder takes only after the format.
+    // Chunks of an id and a length each, padded to an even length, walked as the decoder walks
+    // them, up to the first data chunk, where it stops. It decodes with the first format chunk
+    // and refuses a file whose format comes after its data; a file it could read with another
+    // format than the one weighed here is refused whole, so that the sound weighed is the sound
+    // decoded.
     std::size_t at = 12;
     while (at + 8 <= b.size()) {
         const std::string_view id = b.substr(at, 4);
         const std::uint64_t length = le(b, at + 4, 4);
         const std::size_t body = at + 8;
         if (id == "fmt ") {
+            if (format) {
+                h.fault = "has a second format chunk";
+                return h;
+            }
             if (length < 16 || body + 16 > b.size()) return h;
             h.channels = le(b, body + 2, 2);
             h.rate = le(b, body + 4, 4);
             h.bitsPerSample = le(b, body + 14, 2);
             format = true;
         } else if (id == "data") {
-            if (!format) return h;
+            if (!format) {
+                h.fault = "has its samples before its format chunk";
+                return h;
+            }
             h.declaredBytes = length;
             h.dataBytes = std::min<std::uint64_t>(length, b.size() - body);
             h.ok = true;
@@ -54,7 +64,7 @@ std::uint64_t mixedBytes(const WaveHeader& h, const MixFormat& out) {
 }
 
 std::string soundRefusal(const WaveHeader& h, const MixFormat& out) {
-    if (!h.ok) return "is not a WAV sound";
+    if (!h.ok) return h.fault.empty() ? "is not a WAV sound" : h.fault;
     if (h.dataBytes < h.declaredBytes)
         return "is cut short: it holds " + std::to_string(h.dataBytes) + " of the " + std::to_string(h.declaredBytes) +
                " bytes of samples it declares";

@@ -27,6 +27,7 @@ struct MixFormat {
 
 struct WaveHeader {
     bool ok = false;  // a RIFF WAVE file with its format chunk and the start of its data chunk
+    std::string fault;  // when not ok for the order of its chunks, why, in words that follow the file's name
     std::uint32_t rate = 0;
     std::uint32_t channels = 0;
     std::uint32_t bitsPerSample = 0;

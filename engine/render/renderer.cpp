@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/console.h"
 #include "engine/document/document_view.h"
+#include "engine/media/font_file.h"
 #include "engine/render/raster_backend.h"
 #include "engine/scene/render_cache.h"
 #include "engine/media/resources.h"
@@ -521,7 +523,15 @@ Renderer::TextCache& Renderer::textCache(Text& t) {
     fresh->pixelSize = px;
     fresh->store = store_->serial();
     fresh->forms = store_->forms();
-    if (TTF_Font* f = t.text().empty() ? nullptr : resources().font(t.font(), px)) {
+    TTF_Font* f = t.text().empty() ? nullptr : resources().font(t.font(), px);
+    if (f) {
+        if (std::string why = textRefusal(f, t.text()); !why.empty()) {
+            if (textsRefused_.insert({t.font(), t.text()}).second)
+                print("WARNING: cannot draw the text \"" + echoed(t.text(), 40) + "\" in " + t.font() + ": " + why);
+            f = nullptr;
+        }
+    }
+    if (f) {
         // White glyphs on white of no alpha: the colours need no bleeding at the edges.
         if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text().c_str(), SDL_Color{255, 255, 255, 255})) {
             SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -10,6 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/backend.h"
@@ -146,6 +149,8 @@ private:
     int64_t frameNo_ = 0;
     int leftOut_ = 0;
     bool waitingFor_ = false;  // picturesReady found something missing since the last frame shown
+    // Texts (font and text) refused for the size of their picture, each said once.
+    std::set<std::pair<std::string, std::string>> textsRefused_;
 };
 
 }  // namespace eng

@@ -130,23 +130,61 @@ inline std::string progressiveJpeg(std::uint32_t w, std::uint32_t h, std::uint32
     return j + std::string("\xff\xd9", 2);
 }
 
+// A WAV's format chunk for PCM samples of `bits` at `rate`.
+inline std::string waveFormat(std::uint32_t rate, std::uint32_t channels, std::uint32_t bits) {
+    std::string f = "fmt ";
+    putLe(f, 16, 4);
+    putLe(f, 1, 2);
+    putLe(f, channels, 2);
+    putLe(f, rate, 4);
+    putLe(f, rate * channels * bits / 8, 4);
+    putLe(f, channels * bits / 8, 2);
+    putLe(f, bits, 2);
+    return f;
+}
+
 // A PCM WAV of `frames` silent frames that declares `rate` samples a second.
 inline std::string waveDeclaring(std::uint32_t rate, std::uint32_t frames, std::uint32_t channels = 1, std::uint32_t bits = 16) {
     const std::uint32_t data = frames * channels * bits / 8;
     std::string w = "RIFF";
     putLe(w, 36 + data, 4);
-    w += "WAVEfmt ";
-    putLe(w, 16, 4);
-    putLe(w, 1, 2);
-    putLe(w, channels, 2);
-    putLe(w, rate, 4);
-    putLe(w, rate * channels * bits / 8, 4);
-    putLe(w, channels * bits / 8, 2);
-    putLe(w, bits, 2);
+    w += "WAVE" + waveFormat(rate, channels, bits);
     w += "data";
     putLe(w, data, 4);
     w += std::string(data, '\0');
     return w;
+}
+
+// `bytes` of silence in a WAV of two format chunks: the first declares `rate` samples a second of
+// `channels`, the second CD stereo, which the same bytes fill for a far shorter time.
+inline std::string waveOfTwoFormats(std::uint32_t rate, std::uint32_t channels, std::uint32_t bytes) {
+    const std::string cd = waveDeclaring(44100, bytes / 4, 2);
+    std::string w = "RIFF";
+    putLe(w, static_cast<std::uint32_t>(cd.size() - 8 + 24), 4);
+    return w + "WAVE" + waveFormat(rate, channels, 16) + cd.substr(12);
+}
+
+// A TrueType font (its bytes) with its em declared `units` wide: every glyph, outlined in the
+// units of the em it was drawn for, comes out that many times larger. The font engine reads the
+// table whole without checking its checksum, so the table is left as it is otherwise.
+inline std::string fontWithEm(std::string font, std::uint16_t units) {
+    auto be = [&](std::size_t at, int bytes) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<unsigned char>(font[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    const std::uint32_t tables = font.size() >= 12 ? be(4, 2) : 0;
+    for (std::uint32_t t = 0; t < tables && 12 + 16 * (t + 1) <= font.size(); ++t) {
+        const std::size_t record = 12 + 16 * t;
+        if (font.compare(record, 4, "head") != 0) continue;
+        // unitsPerEm, 18 bytes into the table.
+        const std::size_t at = be(record + 8, 4) + 18;
+        if (at + 2 > font.size()) break;
+        font[at] = static_cast<char>(units >> 8);
+        font[at + 1] = static_cast<char>(units & 0xff);
+        return font;
+    }
+    return {};
 }
 
 }  // namespace mediatest

@@ -1,6 +1,7 @@
 // In a window the mixer converts every sound to its own rate as it loads it. A sound that would
-// grow past the budget is refused before that, weighed at the format the mixer really opened;
-// one within it loads from its bytes with its length, as from its file before.
+// grow past the budget is refused before that, weighed at the format the mixer really opened and
+// by the format chunk the mixer reads; one within it loads from its bytes with its length, as
+// from its file before.
 #include <gtest/gtest.h>
 
 #include "engine/media/audio.h"
@@ -16,6 +17,9 @@ TEST(AudioMixer, ASoundThatWouldGrowPastTheBudgetIsRefusedBeforeTheMixerConverts
     TempDir res;
     res.write("short.wav", mediatest::waveDeclaring(44100, 8820));  // 200 ms
     res.write("slow.wav", mediatest::waveDeclaring(1, 3000, 2));
+    // The mixer decodes with the first of two format chunks: 68 ms of CD stereo by the last are
+    // fifty minutes at one sample a second by the first, 529 MB once mixed.
+    res.write("two.wav", mediatest::waveOfTwoFormats(1, 2, 12000));
     Harness::Options o;
     o.contentWidth = 640;
     o.contentHeight = 360;
@@ -36,6 +40,11 @@ TEST(AudioMixer, ASoundThatWouldGrowPastTheBudgetIsRefusedBeforeTheMixerConverts
     EXPECT_EQ(0, a.play(slow)) << "silent, as a missing sound";
     EXPECT_TRUE(h.consoleHas(
         "WARNING: cannot load slow.wav: declares 1 Hz, 16-bit, 2 channels: 505 MB once mixed, more than a sound may take (64 MB)"));
+
+    SoundHandle two = a.load("two.wav");
+    EXPECT_EQ(nullptr, two->chunk);
+    EXPECT_EQ(0, a.play(two));
+    EXPECT_TRUE(h.consoleHas("WARNING: cannot load two.wav: has a second format chunk"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A font is read whole through the file reader and opened from memory; one cut short opens as a
-// font whose every glyph is blank, so its table directory is checked against the bytes there.
+// font whose every glyph is blank, so its table directory is checked against the bytes there, and
+// one whose glyphs come out many times the size asked is refused before any text is drawn in it.
 #include <gtest/gtest.h>
 
 #include <SDL_ttf.h>
@@ -96,6 +97,10 @@ TEST_F(FontFileTest, OnlyAWholeFontIsTaken) {
     d.write("empty.ttf", "");
     d.write("half.ttf", font.substr(0, font.size() / 2));
     d.write("picture.ttf", mediatest::pngDeclaring(4, 4));
+    // Well-formed, with glyphs drawn at 62, 8 and 4 times the size asked.
+    d.write("em16.ttf", mediatest::fontWithEm(font, 16));
+    d.write("em125.ttf", mediatest::fontWithEm(font, 125));
+    d.write("em250.ttf", mediatest::fontWithEm(font, 250));
     ASSERT_EQ(0, ::mkfifo((d.path() / "pipe.ttf").c_str(), 0644));
     fs::create_directory(d.path() / "folder.ttf");
     fs::create_symlink("/dev/zero", d.path() / "zero.ttf");
@@ -109,6 +114,9 @@ TEST_F(FontFileTest, OnlyAWholeFontIsTaken) {
         {"empty.ttf", "is empty"},
         {"half.ttf", kCutShort},
         {"picture.ttf", "cannot be opened as a font: "},
+        {"em16.ttf", "draws a line of 1320 pixels at a size of 16, more than 8 times the size"},
+        {"em125.ttf", "draws a line of 169 pixels"},
+        {"em250.ttf", ""},
         {"pipe.ttf", "is not a regular file"},
         {"folder.ttf", "is not a regular file"},
         {"zero.ttf", "is not a regular file"},

@@ -32,6 +32,8 @@ TEST(WaveHeader, WhatASoundTakesOnceMixedDecidesWhetherItIsDecoded) {
     std::string dataFirst = second.substr(0, 12) + second.substr(36) + second.substr(12, 24);
     // A data chunk that declares more samples than follow it.
     std::string cut = second.substr(0, second.size() - 100);
+    // A format chunk after the data, which the decoder stops before, as the check does.
+    std::string formatAfter = second + mediatest::waveFormat(1, 2, 16);
     const std::string over = "once mixed, more than a sound may take (64 MB)";
     const struct {
         const char* what;
@@ -50,7 +52,12 @@ TEST(WaveHeader, WhatASoundTakesOnceMixedDecidesWhetherItIsDecoded) {
          "declares 1 Hz, 16-bit, 2 channels: 505 MB " + over},
         {"samples cut short, weighed at what is there", cut, true, 44050 * 4, "is cut short: it holds 88100 of the 88200 bytes of samples it declares"},
         {"no rate: left to the decoder to refuse", waveDeclaring(0, 100), true, 0, ""},
-        {"the data before the format", dataFirst, false, 0, "is not a WAV sound"},
+        // The decoder takes the first format chunk: a second would have the check weigh other samples.
+        {"a slow format before one at the mixer's rate", mediatest::waveOfTwoFormats(1, 2, 12000), false, 0, "has a second format chunk"},
+        {"the mixer's format before a slow one", withChunkFirst(waveDeclaring(1, 3000, 2), "fmt ", second.substr(20, 16)), false, 0,
+         "has a second format chunk"},
+        {"a format chunk after the data is read by neither", formatAfter, true, 44100 * 4, ""},
+        {"the data before the format", dataFirst, false, 0, "has its samples before its format chunk"},
         {"cut inside the format chunk", second.substr(0, 30), false, 0, "is not a WAV sound"},
         {"another RIFF file", std::string("RIFF\4\0\0\0AVI ", 12) + second.substr(12), false, 0, "is not a WAV sound"},
         {"no bytes", "", false, 0, "is not a WAV sound"},
