@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -206,41 +205,26 @@ Place linkTo(const fs::path& target) {
     return [target](const fs::path& at, const std::string&) { fs::create_symlink(target, at); };
 }
 
-// Before the game's command: at most `megabytes` of address space for it (the shell's ulimit
-// sets RLIMIT_AS in the child), on two of the CPUs this test may use. Each CPU gives the game a
-// loader and a drawing thread, each with its stack and its own heap arena, so that on two the
-// room left for pictures under the limit is the same on any machine.
-std::string limitedTo(int megabytes) {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    sched_getaffinity(0, sizeof(set), &set);
-    std::string cpus;
-    for (int c = 0, n = 0; c < CPU_SETSIZE && n < 2; ++c)
-        if (CPU_ISSET(c, &set)) {
-            if (n++) cpus += ',';
-            cpus += std::to_string(c);
-        }
-    return "ulimit -v " + std::to_string(megabytes * 1024) + "; taskset -c " + cpus;
-}
-
-// The start screen's background as a huge picture, under a limit that lets SDL decode the file but
-// leaves no room for the game's own copy of its pixels (measured here on two CPUs: the game with
-// the file missing takes 216 MB of address space at 1920x1080 and 378 MB at 3840x2160; the
-// build before aborted with std::bad_alloc from 350 to 480 MB and from 450 to 650 MB).
+// The start screen's background as a huge picture whose decode runs out of memory: in SDL's own
+// decode (the first allocation of 128 MB or more, the decoded file), or in the game's copy of its
+// pixels once SDL has decoded it (the second). The build before aborted with std::bad_alloc.
 TEST(HostileInstall, APictureWhoseDecodeRunsOutOfMemoryIsLeftOutAsAMissingOneIs) {
-    if (TARNVIK_HAS_ASAN) GTEST_SKIP() << "AddressSanitizer's shadow memory needs more address space than any such limit leaves";
+    if (TARNVIK_HAS_ASAN) GTEST_SKIP() << "AddressSanitizer's allocator is not the C library's, which the test's shim stands in for";
     eng::TempDir pictures;
     writeHugePng(pictures.path() / "huge.png");
     const struct {
-        const char* window;
-        int megabytes;
-    } sizes[] = {{"1920x1080", 420}, {"3840x2160", 550}};
-    for (const auto& size : sizes) {
-        SCOPED_TRACE(size.window);
-        refusedAsMissing({"the start screen's background", variants("zasoby/scena1", ".png"), ""},
-                         {{"an 8192x8192 PNG", linkTo(pictures.path() / "huge.png"), "ran out of memory while it was decoded"}},
-                         {"wait 2000\n", std::string("--window ") + size.window, limitedTo(size.megabytes)});
-    }
+        const char* where;
+        int skip;  // large allocations that succeed before the first that fails
+        const char* why;
+    } failures[] = {{"in SDL's decode", 0, "cannot be decoded"}, {"in the game's copy", 1, "ran out of memory while it was decoded"}};
+    for (const char* window : {"1920x1080", "3840x2160"})
+        for (const auto& f : failures) {
+            SCOPED_TRACE(std::string(window) + ", " + f.where);
+            const std::string prefix = "LD_PRELOAD='" TARNVIK_ALLOC_SHIM "' TARNVIK_ALLOC_FAIL=128:" + std::to_string(f.skip);
+            refusedAsMissing({"the start screen's background", variants("zasoby/scena1", ".png"), ""},
+                             {{"an 8192x8192 PNG", linkTo(pictures.path() / "huge.png"), f.why}},
+                             {"wait 2000\n", std::string("--window ") + window, prefix});
+        }
 }
 
 // Nine of the start screen's pictures, each 8192 x 8192: the build before held 1.9 GB at once
