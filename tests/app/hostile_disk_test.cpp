@@ -18,7 +18,6 @@
 
 #include "app/records.h"
 #include "app_support.h"
-#include "engine/save/folder_lock.h"
 #include "engine/platform/testing.h"
 #include "support/game.h"
 #include "support/save_record.h"
@@ -156,7 +155,7 @@ TEST_F(FullDisk, TheSaveStaysUntouchedAndTheGamePlaysOnThenTheNextStartKeepsEver
     EXPECT_TRUE(fs::exists(marker)) << "play went on";
     for (const auto& e : fs::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        EXPECT_TRUE(name == tarnvik::kSaveFile || name == tarnvik::kSettingsFile || name == eng::FolderLock::kFileName) << name << " was left";
+        EXPECT_TRUE(name == tarnvik::kSaveFile || name == tarnvik::kSettingsFile) << name << " was left";
     }
 
     fs::remove(mountPoint.path() / "filler");
