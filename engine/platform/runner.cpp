@@ -206,7 +206,7 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
         Engine e(cfg);
         e.random().fixedSeed = opts->seed;
         // Only the game holding the folder may clear it: another's save could be under way.
-        if (folderLock.held()) e.store().removeLeftovers();
+        if (folderLock.held()) e.store().removeLeftovers(hooks.tables);
         Driver d(e);
         hooks.boot(e, *opts);
         if (!opts->scene.empty()) changeSceneAfterStart(e, opts->scene);
