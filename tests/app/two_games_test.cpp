@@ -94,16 +94,27 @@ bool freed(const fs::path& data, double seconds = 30) {
     return false;
 }
 
-TEST(TwoGames, TheSecondOnAFolderInUseSaysSoAndTouchesNothingAndACrashFreesTheFolder) {
-    eng::TempDir data, work;
+// Fills `data` as a player's folder: the terms accepted and a sound save, which it returns.
+std::string withTermsAcceptedAndASave(const eng::TempDir& data) {
     data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
     const std::string save = apptest::soundSaveRecord().dump();
     data.write(tarnvik::kSaveFile, save);
+    return save;
+}
+
+// True once a game started on `data` has written its merged record over `save`, as the merge does
+// as it ends; from then on the start screen writes nothing.
+bool wroteMergedRecord(const eng::TempDir& data, const std::string& save) {
+    for (int i = 0; i < 1200 && data.read(tarnvik::kSaveFile) == save; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return data.read(tarnvik::kSaveFile) != save;
+}
+
+TEST(TwoGames, TheSecondOnAFolderInUseSaysSoAndTouchesNothingAndACrashFreesTheFolder) {
+    eng::TempDir data, work;
+    const std::string save = withTermsAcceptedAndASave(data);
     RunningGame first(data.path(), work.path());
     ASSERT_TRUE(first.started()) << "the first game never merged its save";
-    // The merge writes the record back as it ends; from then on the start screen writes nothing.
-    for (int i = 0; i < 1200 && data.read(tarnvik::kSaveFile) == save; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_FALSE(data.read(tarnvik::kSaveFile) == save) << "the first game never wrote its merged record";
+    ASSERT_TRUE(wroteMergedRecord(data, save)) << "the first game never wrote its merged record";
 
     const auto before = snapshot(data.path());
     const apptest::BinaryRun second = apptest::runBinary(data.path());
@@ -172,8 +183,7 @@ TEST(TwoGames, NothingAtTheOldLockFilesNameNorAReadOnlyFolderLetsASecondGamePlay
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         eng::TempDir data, work;
-        data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
-        data.write(tarnvik::kSaveFile, apptest::soundSaveRecord().dump());
+        withTermsAcceptedAndASave(data);
         Player player;
         if (c.boundByPermissions) {
             player = playerBoundByPermissions(data.path());
@@ -204,14 +214,10 @@ TEST(TwoGames, NothingAtTheOldLockFilesNameNorAReadOnlyFolderLetsASecondGamePlay
 // everything in it while a game plays lets no second game play on it.
 TEST(TwoGames, AFolderEmptiedWhileAGamePlaysStaysHeld) {
     eng::TempDir data, work;
-    data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
-    const std::string save = apptest::soundSaveRecord().dump();
-    data.write(tarnvik::kSaveFile, save);
+    const std::string save = withTermsAcceptedAndASave(data);
     RunningGame first(data.path(), work.path());
     ASSERT_TRUE(first.started()) << "the first game never merged its save";
-    // From its merged record on, the start screen writes nothing.
-    for (int i = 0; i < 1200 && data.read(tarnvik::kSaveFile) == save; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_FALSE(data.read(tarnvik::kSaveFile) == save) << "the first game never wrote its merged record";
+    ASSERT_TRUE(wroteMergedRecord(data, save)) << "the first game never wrote its merged record";
     for (const auto& e : fs::directory_iterator(data.path())) fs::remove_all(e.path());
     data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
     const apptest::BinaryRun second = apptest::runBinary(data.path());
