@@ -15,6 +15,8 @@ namespace tarnvik {
 inline constexpr int kListEntries = 999;  // entries 1 to 999 of `poziom_` and `ruchy_`
 inline constexpr const char* kSaveFile = "baza_danych.json";
 inline constexpr const char* kSettingsFile = "ustawienia.json";
+// Every table the game keeps in the data folder.
+inline constexpr std::array<const char*, 2> kTableFiles{kSaveFile, kSettingsFile};
 
 struct SaveRecord {
     // Indexed by level number, entries 1 to 999; index 0 is unused (the tutorial saves nothing).

@@ -3,6 +3,7 @@
 #include "app/advert_break_scene.h"
 #include "app/content_area.h"
 #include "app/performance_meter.h"
+#include "app/records.h"
 #include "app/restart_scene.h"
 #include "app/settings.h"
 #include "app/startup.h"
@@ -34,6 +35,7 @@ eng::GameHooks hooks() {
         ContentArea a = contentAreaForScreen(pw, ph);
         return eng::Point{a.W(), a.H()};
     };
+    h.tables.assign(kTableFiles.begin(), kTableFiles.end());
     h.boot = [](eng::Engine& e, const eng::RunOptions& run) {
         eng::resources().setVariantThresholds(kVariant2x, kVariant4x);
         if (!registerScenes(e.scenes())) {

@@ -285,7 +285,7 @@ int runGame(const EngineConfig& cfg, const Launch& launch, bool folderHeld, cons
     Engine e(cfg);
     e.random().fixedSeed = opts.seed;
     // Only the game holding the folder may clear it: another's save could be under way.
-    if (folderHeld) e.store().removeLeftovers();
+    if (folderHeld) e.store().removeLeftovers(hooks.tables);
     Driver d(e);
     hooks.boot(e, opts);
     if (!opts.scene.empty()) changeSceneAfterStart(e, opts.scene);

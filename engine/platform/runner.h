@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/platform/engine.h"
 
@@ -31,6 +32,9 @@ struct GameHooks {
     std::function<Point(int pw, int ph)> contentArea;
     // Registers the scenes and runs start-up.
     std::function<void(Engine&, const RunOptions&)> boot;
+    // The tables the game keeps in its data folder: what a save of one of them cut short left at
+    // its temporary name is removed at start-up, and nothing else.
+    std::vector<std::string> tables;
 };
 
 // Null with a message for an unknown or malformed option.

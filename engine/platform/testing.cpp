@@ -9,8 +9,6 @@
 #include <random>
 #include <sstream>
 
-#include "engine/save/folder_lock.h"
-
 #ifndef TARNVIK_RES_DIR
 #define TARNVIK_RES_DIR "res"
 #endif
@@ -53,8 +51,7 @@ bool TempDir::exists(const std::string& file) const { return std::filesystem::ex
 
 std::vector<std::string> TempDir::files() const {
     std::vector<std::string> out;
-    for (auto& e : std::filesystem::directory_iterator(path_))
-        if (e.path().filename() != FolderLock::kFileName) out.push_back(e.path().filename().string());
+    for (auto& e : std::filesystem::directory_iterator(path_)) out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }

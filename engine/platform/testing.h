@@ -23,8 +23,7 @@ public:
     std::string read(const std::string& file) const;
     void write(const std::string& file, const std::string& data) const;
     bool exists(const std::string& file) const;
-    // The folder's entries, sorted; the lock a game binary holds on a data folder is left out, as
-    // it is no file of the game's own.
+    // The folder's entries, sorted, every one of them.
     std::vector<std::string> files() const;
 
 private:

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,38 @@
 #include "engine/base/files.h"
 
 namespace eng {
+
+namespace {
+
+// flock without waiting, tried again when a signal cuts it short; 0 or the reason it failed.
+int lockNow(int fd) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        if (errno != EINTR) return errno;
+    return 0;
+}
+
+// True when another process holds the old lock file in the folder `dirFd`: a game of an earlier
+// version plays there. Otherwise the file is removed, if it is a file or a link (never what a link
+// points to); anything else at its name is none of ours and stays.
+bool oldGamePlaying(int dirFd) {
+    struct stat st {};
+    if (::fstatat(dirFd, FolderLock::kOldFileName, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (S_ISREG(st.st_mode)) {
+        const int fd = ::openat(dirFd, FolderLock::kOldFileName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        // Held while it is unlinked, so that no game of that version takes it in between.
+        if (fd >= 0 && lockNow(fd) == EWOULDBLOCK) {
+            ::close(fd);
+            return true;
+        }
+        ::unlinkat(dirFd, FolderLock::kOldFileName, 0);
+        if (fd >= 0) ::close(fd);
+    } else if (S_ISLNK(st.st_mode)) {
+        ::unlinkat(dirFd, FolderLock::kOldFileName, 0);
+    }
+    return false;
+}
+
+}  // namespace
 
 FolderLock::~FolderLock() {
     if (fd_ >= 0) ::close(fd_);
@@ -23,16 +56,16 @@ FolderLock::Result FolderLock::acquire(const std::filesystem::path& dir, std::st
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) return unavailable(ec.value());
-    // Opening an existing lock file changes nothing in it, so a second game leaves the folder as
-    // it found it. Never through a link: the lock file is ours, not something elsewhere.
-    int fd = ::open((dir / kFileName).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return unavailable(errno);
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int err = errno;
-        if (err == EINTR) continue;
+    if (const int err = lockNow(fd); err != 0) {
         ::close(fd);
         if (err == EWOULDBLOCK) return Result::InUse;
         return unavailable(err);
+    }
+    if (oldGamePlaying(fd)) {
+        ::close(fd);
+        return Result::InUse;
     }
     fd_ = fd;
     return Result::Held;

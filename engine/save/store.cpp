@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -78,25 +79,17 @@ void syncFolder(const std::filesystem::path& dir) {
 // True when `s` is one or more digits.
 bool allDigits(std::string_view s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos; }
 
-// True for the temporary names of saves: ".<name>.tmp-<process>-<count>", and ".<name>.tmp" as
-// earlier versions of the game named them; <name> one of the store's JSON tables.
-bool temporaryName(const std::string& entry) {
-    if (entry.size() < 2 || entry[0] != '.') return false;
-    std::string_view rest(entry);
-    rest.remove_prefix(1);
-    const size_t mark = rest.rfind(kTemporaryMark);
-    if (mark == std::string_view::npos) return false;
-    const std::string_view base = rest.substr(0, mark), tail = rest.substr(mark + std::strlen(kTemporaryMark));
-    const bool legacy = tail.empty();
-    bool unique = false;
-    if (tail.size() > 1 && tail[0] == '-') {
-        const std::string_view numbers = tail.substr(1);
-        const size_t dash = numbers.find('-');
-        unique = dash != std::string_view::npos && allDigits(numbers.substr(0, dash)) && allDigits(numbers.substr(dash + 1));
-    }
-    constexpr std::string_view json = ".json";
-    return (legacy || unique) && base.size() > json.size() && base.substr(base.size() - json.size()) == json &&
-           TableStore::validName(std::string(base));
+// True for the temporary names of a save of `table`: ".<table>.tmp-<process>-<count>", and
+// ".<table>.tmp" as earlier versions of the game named them.
+bool temporaryOf(std::string_view entry, const std::string& table) {
+    const std::string mark = "." + table + kTemporaryMark;
+    if (entry.substr(0, mark.size()) != mark) return false;
+    const std::string_view tail = entry.substr(mark.size());
+    if (tail.empty()) return true;
+    if (tail[0] != '-') return false;
+    const std::string_view numbers = tail.substr(1);
+    const size_t dash = numbers.find('-');
+    return dash != std::string_view::npos && allDigits(numbers.substr(0, dash)) && allDigits(numbers.substr(dash + 1));
 }
 
 // Nesting of lists and objects deeper than `limit` anywhere in the text. Brackets inside texts
@@ -252,11 +245,12 @@ bool TableStore::keepCopyAside(const std::string& name, const std::string& why) 
     return true;
 }
 
-void TableStore::removeLeftovers() {
+void TableStore::removeLeftovers(const std::vector<std::string>& tables) {
     std::error_code ec;
     for (auto it = std::filesystem::directory_iterator(dir_, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
         const std::string entry = it->path().filename().string();
-        if (!temporaryName(entry)) continue;
+        // Only the store's own tables make temporary files; a player's file of a like name stays.
+        if (std::none_of(tables.begin(), tables.end(), [&](const std::string& t) { return validName(t) && temporaryOf(entry, t); })) continue;
         // A folder at such a name is none of ours to empty; a link goes, never what it points to.
         std::error_code typeEc;
         const auto type = it->symlink_status(typeEc).type();

@@ -46,9 +46,9 @@ public:
     // missing. False when no copy could be made; the name is then never written over in this run.
     bool keepCopyAside(const std::string& name, const std::string& why);
 
-    // Removes what earlier runs left at the temporary names of their saves (a run that died
-    // mid-write). Only for the one game holding the folder: another's save may be under way.
-    void removeLeftovers();
+    // Removes what earlier runs left at the temporary names of their saves of `tables` (a run that
+    // died mid-write). Only for the one game holding the folder: another's save may be under way.
+    void removeLeftovers(const std::vector<std::string>& tables);
 
     // A plain file name: no folders, no "..", nothing that could point outside the data folder.
     static bool validName(const std::string& name);

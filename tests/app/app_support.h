@@ -78,7 +78,8 @@ struct BinaryRun {
 };
 
 // The binary on a data folder with `script`, `options` added to its command line.
-// `environment` (assignments, quoted where needed) goes before the command.
+// `environment` (assignments, or a command the game is to run under, quoted where needed) goes
+// before the command.
 inline BinaryRun runBinary(const std::filesystem::path& data, const std::string& script = "quit\n", const std::string& options = "",
                            const std::string& environment = "") {
     eng::TempDir work;
@@ -92,7 +93,8 @@ inline BinaryRun runBinary(const std::filesystem::path& data, const std::string&
 }
 
 // The environment that makes the game binary's file calls on paths holding `path` meet `fault`
-// (tests/support/fault_shim.c): "write:ERRNO", "fsync:ERRNO", "open:ERRNO", "kill-open" or "kill-rename".
+// (tests/support/fault_shim.c): "write:ERRNO", "fsync:ERRNO", "open:ERRNO", "flock:ERRNO", "kill-open" or
+// "kill-rename".
 inline std::string faultEnvironment(const std::string& fault, const std::string& path) {
     // A sanitizer runtime that is a library of its own wants to come first; the shim passes its
     // calls on, so the order does not matter.

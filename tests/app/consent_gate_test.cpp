@@ -298,7 +298,7 @@ TEST(ConsentGate, CancelEndsTheGameProcessWithCodeZero) {
     }
     EXPECT_EQ(0, apptest::runGame(data.path(), script));
     EXPECT_FALSE(std::filesystem::exists(marker)) << "the run must end at Cancel, not at the script's end";
-    EXPECT_TRUE(data.files().empty()) << "Cancel writes nothing";
+    EXPECT_TRUE(data.files().empty()) << "Cancel writes nothing, not even a file for the folder's lock";
 
     // The same script without the tap runs to its end (so the marker proves the quit).
     {

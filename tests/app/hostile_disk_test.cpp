@@ -18,7 +18,6 @@
 
 #include "app/records.h"
 #include "app_support.h"
-#include "engine/save/folder_lock.h"
 #include "engine/platform/testing.h"
 #include "support/game.h"
 #include "support/save_record.h"
@@ -156,7 +155,7 @@ TEST_F(FullDisk, TheSaveStaysUntouchedAndTheGamePlaysOnThenTheNextStartKeepsEver
     EXPECT_TRUE(fs::exists(marker)) << "play went on";
     for (const auto& e : fs::directory_iterator(dir)) {
         const std::string name = e.path().filename().string();
-        EXPECT_TRUE(name == tarnvik::kSaveFile || name == tarnvik::kSettingsFile || name == eng::FolderLock::kFileName) << name << " was left";
+        EXPECT_TRUE(name == tarnvik::kSaveFile || name == tarnvik::kSettingsFile) << name << " was left";
     }
 
     fs::remove(mountPoint.path() / "filler");
@@ -168,7 +167,8 @@ TEST_F(FullDisk, TheSaveStaysUntouchedAndTheGamePlaysOnThenTheNextStartKeepsEver
 }
 
 // What lies at temporary names, from a run that died mid-write or a version of the game that used
-// one fixed name, never keeps a save from being written; leftover files go, anything else stays.
+// one fixed name, never keeps a save from being written; leftover files of the game's own tables
+// go, anything else stays.
 TEST(HostileDisk, WhatLiesAtTemporaryNamesNeverBlocksASave) {
     eng::TempDir data;
     data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
@@ -178,7 +178,9 @@ TEST(HostileDisk, WhatLiesAtTemporaryNamesNeverBlocksASave) {
     data.write(oldSettingsTemporary, "{\"pierwsze");
     data.write(kTemporary + "-4242-1", "{\"poziom_\": [");
     data.write(kTemporary + "-4242-2", "");
-    data.write(".notes.txt.tmp", "the player's own");
+    // A player's own files whose names only look like a save's temporary file.
+    const std::vector<std::string> players = {".notes.txt.tmp", ".notatki.json.tmp-1-1", ".moje.json.tmp"};
+    for (const auto& f : players) data.write(f, "the player's own");
 
     const apptest::BinaryRun run = apptest::runBinary(data.path());
     ASSERT_EQ(0, run.rc) << run.out;
@@ -189,7 +191,7 @@ TEST(HostileDisk, WhatLiesAtTemporaryNamesNeverBlocksASave) {
     EXPECT_FALSE(data.exists(kTemporary + "-4242-2"));
     EXPECT_FALSE(data.exists(oldSettingsTemporary));
     EXPECT_EQ(3u, apptest::linesWith(run.out, ", left by a save that was cut short").size()) << run.out;
-    EXPECT_TRUE(data.exists(".notes.txt.tmp")) << "a name of no table of the game's is left alone";
+    for (const auto& f : players) EXPECT_EQ("the player's own", data.read(f)) << f << ": a name of no table of the game's is left alone";
 }
 
 // A save the player made private stays private when it is written anew, and so does its copy.

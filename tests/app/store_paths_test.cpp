@@ -14,7 +14,6 @@
 #include <nlohmann/json.hpp>
 
 #include "app/records.h"
-#include "engine/save/folder_lock.h"
 #include "app_support.h"
 #include "support/game.h"
 #include "support/save_record.h"
@@ -118,8 +117,7 @@ TEST(StorePaths, ASaveThatCannotBeMovedForItsPathsLengthStaysAsItIsAndTheGameSta
     std::vector<std::string> entries;
     for (const auto& e : fs::directory_iterator(dir)) entries.push_back(e.path().filename().string());
     std::sort(entries.begin(), entries.end());
-    EXPECT_EQ((std::vector<std::string>{eng::FolderLock::kFileName, tarnvik::kSaveFile, tarnvik::kSettingsFile}), entries)
-        << "nothing added beside it but the game's lock";
+    EXPECT_EQ((std::vector<std::string>{tarnvik::kSaveFile, tarnvik::kSettingsFile}), entries) << "nothing added beside it";
     EXPECT_EQ(1u, apptest::linesWith(run.out, "TABLE STORE: baza_danych.json cannot be read and could not be moved aside: "
                                               "its path is too long for the system").size())
         << run.out;

@@ -3,6 +3,7 @@
  * that hold TARNVIK_FAULT_PATH, which TARNVIK_FAULT decides:
  *   write:ERRNO   every write to such a file fails with ERRNO (28 a full disk, 5 an I/O error)
  *   fsync:ERRNO   every sync of such a file fails with ERRNO
+ *   flock:ERRNO   every lock of such a file or folder fails with ERRNO (37: no locks on it)
  *   kill-open     the process is killed as it opens such a path
  *   kill-rename   the process is killed as it renames something to such a path
  *   open:ERRNO    every open of such a path, a folder's listing too, fails with ERRNO (13: no
@@ -18,12 +19,13 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 enum { kTracked = 65536 };
 static unsigned char faulty[kTracked];
 
-enum Kind { kNone, kWrite, kSync, kKillOpen, kKillRename, kOpen };
+enum Kind { kNone, kWrite, kSync, kLock, kKillOpen, kKillRename, kOpen };
 
 static enum Kind kind(int* err) {
     const char* f = getenv("TARNVIK_FAULT");
@@ -32,6 +34,7 @@ static enum Kind kind(int* err) {
     if (strncmp(f, "write:", 6) == 0) return *err = atoi(f + 6), kWrite;
     if (strncmp(f, "fsync:", 6) == 0) return *err = atoi(f + 6), kSync;
     if (strncmp(f, "open:", 5) == 0) return *err = atoi(f + 5), kOpen;
+    if (strncmp(f, "flock:", 6) == 0) return *err = atoi(f + 6), kLock;
     if (strcmp(f, "kill-open") == 0) return kKillOpen;
     if (strcmp(f, "kill-rename") == 0) return kKillRename;
     return kNone;
@@ -113,6 +116,12 @@ int fdatasync(int fd) {
     int err;
     if (fails(fd, kSync, &err)) return errno = err, -1;
     return NEXT(fdatasync)(fd);
+}
+
+int flock(int fd, int op) {
+    int err;
+    if (fails(fd, kLock, &err)) return errno = err, -1;
+    return NEXT(flock)(fd, op);
 }
 
 int rename(const char* from, const char* to) {
