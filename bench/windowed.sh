@@ -53,9 +53,9 @@ won_data() {
 } > "$work/gra8.script"
 # The tapped path, 1.5 s on each screen (content units: the start screen's store and info icons at
 # its left edge, the valve at its centre, a menu's back button in its corner, chapter 8's first
-# junction opening level 106, its number plate).
+# junction opening level 106, once its page has scrolled).
 printf '%s\n' "wait 3500" "tap 40 260" "wait 1500" "tap 25 25" "wait 1500" "tap 40 200" "wait 1500" "tap 25 25" \
-  "wait 1500" "tap 320 172" "wait 3000" "tap 160 237" "wait 3000" "quit" > "$work/tapped.script"
+  "wait 1500" "tap 320 172" "wait 6000" "tap 160 190" "wait 3000" "quit" > "$work/tapped.script"
 
 # Every scene, 1.5 s each: the menus first, then the level family. Leaving the level family, or
 # coming into the menus from outside them, puts up the house interstitial once one has loaded
@@ -113,6 +113,9 @@ for size in 1920x1080 3840x2160; do
 done
 run_game "$work/tour_headless.csv" "$work/tour.script" --headless
 
+# The frame logs and consoles kept for a closer look, where BENCH_LOGS names a folder.
+if [ -n "${BENCH_LOGS:-}" ]; then mkdir -p "$BENCH_LOGS" && cp "$work"/*.csv "$work"/*.out "$BENCH_LOGS"/; fi
+
 # A tour is timed only if it showed every scene: each presented frames in the window, and no
 # advert stood over any (the advert pacing says on the console when it shows one).
 failed=
@@ -138,8 +141,6 @@ for size in 1920x1080 3840x2160; do
   fi
 done
 if [ -n "$failed" ]; then exit 1; fi
-# The frame logs and consoles kept for a closer look, where BENCH_LOGS names a folder.
-if [ -n "${BENCH_LOGS:-}" ]; then mkdir -p "$BENCH_LOGS" && cp "$work"/*.csv "$work"/*.out "$BENCH_LOGS"/; fi
 
 # One line of figures from a frame log (lines of `scene` only, when given; a turn that ends a
 # transition counts as part of the entry; a hold is the time a scene change stood waiting for the

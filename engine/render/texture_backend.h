@@ -56,7 +56,9 @@ public:
 
     // The most added passes a brightened picture takes (2^5 = 32 times its own colour).
     static constexpr int kMaxBrightPasses = 31;
-    static constexpr int kRestingFrames = 8;
+    // Five, so that these and the spares below together hold no more than the eight frames' worth
+    // resting textures alone held before spares were kept.
+    static constexpr int kRestingFrames = 5;
     // Making a texture cannot be split over frames, and one of a large picture costs milliseconds
     // (the driver allocates and clears its storage whole): a frame that has made one makes no other
     // unless all it made stays within this, except where a picture must be drawn now.

@@ -13,19 +13,14 @@
 #include "engine/render/render_commands.h"
 #include "engine/render/texture_backend.h"
 #include "engine/scene/screen_view.h"
+#include "software_window.h"
 
 namespace {
 
 constexpr int kW = 1024, kH = 768;
 
-struct Window {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~Window() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    uint32_t at(int x, int y) const { return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] | 0xff000000u; }
+struct Window : enginetest::SoftwareWindow {
+    Window() : SoftwareWindow(kW, kH) {}
 };
 
 eng::PictureRef solid(eng::PictureStore& store, int w, int h, uint32_t argb) {
