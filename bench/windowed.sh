@@ -6,9 +6,11 @@
 #   - a tour of every scene in turn (1.5 s each; the menus, then the levels), windowed at both sizes
 #     and headless with a frame drawn each second; it fails unless every scene presented frames in
 #     each window and no advert was shown;
+#   - a path tapped from start-up as a player would, every level won: start -> store -> start ->
+#     info -> start -> the valve's chapter 8 -> level 106, at both sizes;
 #   - level 8 on SDL's software renderer, drawn by each back end, to choose between them where SDL
 #     offers no accelerated renderer.
-# Usage: bash bench/windowed.sh [build folder, default build]
+# Usage: [BENCH_LOGS=folder] bash bench/windowed.sh [build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -32,6 +34,13 @@ fresh_data() {
   echo '{"pierwsze_uruchomienie": false, "zaakceptowano_regulamin": true, "regulamin_wersja": "4"}' > "$work/data/ustawienia.json"
 }
 
+# Every level won, so that the start screen's valve opens chapter 8.
+won_data() {
+  fresh_data
+  awk 'BEGIN { printf "{\"poziom_\": ["; for (i = 0; i < 999; i++) printf "%s%d", i ? "," : "", i <= 120;
+    printf "], \"ruchy_\": ["; for (i = 0; i < 999; i++) printf "%s0", i ? "," : ""; printf "]}\n" }' > "$work/data/baza_danych.json"
+}
+
 # Level 8: start-up, a 100 ms fade into the level, then 20 s of play with a tile tapped now and
 # then (the board's 3 x 4 tiles lie 80 units apart around the screen's centre).
 {
@@ -42,6 +51,12 @@ fresh_data() {
   done
   echo "quit"
 } > "$work/gra8.script"
+# The tapped path, 1.5 s on each screen (content units: the start screen's store and info icons at
+# its left edge, the valve at its centre, a menu's back button in its corner, chapter 8's first
+# junction opening level 106, once its page has scrolled).
+printf '%s\n' "wait 3500" "tap 40 260" "wait 1500" "tap 25 25" "wait 1500" "tap 40 200" "wait 1500" "tap 25 25" \
+  "wait 1500" "tap 320 172" "wait 6000" "tap 160 190" "wait 3000" "quit" > "$work/tapped.script"
+
 # Every scene, 1.5 s each: the menus first, then the level family. Leaving the level family, or
 # coming into the menus from outside them, puts up the house interstitial once one has loaded
 # (app/adverts.h), and nothing here would close it: every scene after it would be timed under it.
@@ -79,7 +94,7 @@ export SDL_AUDIODRIVER=dummy SDL_RENDER_VSYNC=0
 run_game() {  # log, script, extra arguments... (the console goes to the log's name with .out)
   local log=$1 script=$2
   shift 2
-  fresh_data
+  if [ "$script" = "$work/tapped.script" ]; then won_data; else fresh_data; fi
   TARNVIK_FRAME_LOG="$log" "${game[@]}" --data-dir "$work/data" --script "$script" "$@" > "${log%.csv}.out" 2>&1
 }
 
@@ -88,6 +103,7 @@ for size in 1920x1080 3840x2160; do
   TARNVIK_FRAME_LOG="$work/plain_$size.csv" "$build/tarnvik_plain_draw" --window "$size" --res-dir "$res" --seconds 20 > /dev/null 2>&1
   run_game "$work/gra8_$size.csv" "$work/gra8.script" --window "$size" --scene gra_8
   run_game "$work/tour_$size.csv" "$work/tour.script" --window "$size"
+  run_game "$work/tapped_$size.csv" "$work/tapped.script" --window "$size"
   if [ "$size" = 1920x1080 ]; then
     for backend in raster textures; do
       SDL_RENDER_DRIVER=software TARNVIK_BACKEND=$backend run_game "$work/soft_${backend}.csv" "$work/gra8.script" --window "$size" --scene gra_8
@@ -96,6 +112,9 @@ for size in 1920x1080 3840x2160; do
   stop_display
 done
 run_game "$work/tour_headless.csv" "$work/tour.script" --headless
+
+# The frame logs and consoles kept for a closer look, where BENCH_LOGS names a folder.
+if [ -n "${BENCH_LOGS:-}" ]; then mkdir -p "$BENCH_LOGS" && cp "$work"/*.csv "$work"/*.out "$BENCH_LOGS"/; fi
 
 # A tour is timed only if it showed every scene: each presented frames in the window, and no
 # advert stood over any (the advert pacing says on the console when it shows one).
@@ -111,6 +130,13 @@ for size in 1920x1080 3840x2160; do
   done
   if grep -qx -e "menu_reklama" -e "pokaz reklame" "${log%.csv}.out"; then
     echo "windowed benchmark: an advert was shown during the tour at $size" >&2
+    failed=1
+  fi
+done
+for size in 1920x1080 3840x2160; do
+  path=$(awk -F, 'NR > 1 && !/^#/ && $9 != prev { printf "%s%s", prev == "" ? "" : " ", $9; prev = $9 }' "$work/tapped_$size.csv")
+  if [ "$path" != "menu_ekran_start menu_sklep menu_ekran_start menu_info menu_ekran_start menu_wybierz_poziom_8 gra_106" ]; then
+    echo "windowed benchmark: the tapped path at $size went $path" >&2
     failed=1
   fi
 done
@@ -156,6 +182,7 @@ for size in 1920x1080 3840x2160; do
   row "plain SDL_Renderer drawing, $size" "$plain"
   row "level 8, 20 s, $size" "$(summary "$work/gra8_$size.csv" gra_8)" "$plainWork"
   row "tour of every scene, $size" "$(summary "$work/tour_$size.csv")" "$plainWork"
+  row "tapped path to level 106, $size" "$(summary "$work/tapped_$size.csv")" "$plainWork"
 done
 row "tour of every scene, headless, a frame a second" "$(summary "$work/tour_headless.csv" "" headless)"
 row "level 8, SDL software renderer, rasteriser" "$(summary "$work/soft_raster.csv" gra_8)"

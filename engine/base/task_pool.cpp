@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 namespace eng {
@@ -21,8 +24,20 @@ int TaskPool::defaultThreads() {
 
 bool TaskPool::Task::done() const { return state_ == State::Done; }
 
-TaskPool::TaskPool(int threads) {
-    for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { work(); });
+TaskPool::TaskPool(int threads, int niceness) {
+    for (int i = 0; i < threads; ++i)
+        threads_.emplace_back([this, niceness] {
+#if defined(__linux__)
+            // Best effort: a worker left at the loop's priority only competes harder.
+            if (niceness > 0) {
+                const id_t self = static_cast<id_t>(gettid());
+                errno = 0;
+                const int base = getpriority(PRIO_PROCESS, self);
+                if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(19, base + niceness));
+            }
+#endif
+            work();
+        });
 }
 
 TaskPool::~TaskPool() {

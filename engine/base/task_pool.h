@@ -31,8 +31,10 @@ public:
     };
     using TaskPtr = std::shared_ptr<Task>;
 
-    // Zero threads: every task runs when it is waited for.
-    explicit TaskPool(int threads);
+    // Zero threads: every task runs when it is waited for. `niceness` above 0 lowers the workers'
+    // priority by as much (Linux: each thread's own nice value), so that they take what the frame loop and
+    // the drawing leave of the CPUs.
+    explicit TaskPool(int threads, int niceness = 0);
     ~TaskPool();
     TaskPool(const TaskPool&) = delete;
     TaskPool& operator=(const TaskPool&) = delete;

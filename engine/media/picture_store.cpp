@@ -161,13 +161,13 @@ namespace {
 std::atomic<uint64_t> nextSerial{1};
 }
 
-PictureStore::PictureStore(double ppu, PictureForms forms, int loaderThreads, int largeAtOnce)
+PictureStore::PictureStore(double ppu, PictureForms forms, int loaderThreads, int largeAtOnce, int loaderNiceness)
     : ppu_(ppu),
       forms_(forms),
       largeDecodes_(std::max(1, largeAtOnce)),
       hub_(std::make_shared<StoredPicture::Hub>()),
       serial_(nextSerial++),
-      pool_(loaderThreads) {}
+      pool_(loaderThreads, loaderNiceness) {}
 
 PictureStore::~PictureStore() {
     // Pictures that outlive the store tell nobody; those it still holds go without a word.

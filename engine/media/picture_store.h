@@ -76,7 +76,8 @@ public:
     // `largeAtOnce`: how many large files may be decoded side by side. Each holds its full-size
     // pixels beside the copy made of them, so one at a time keeps the peak memory down where
     // nothing waits on the time (headless frames wait for every picture anyway).
-    PictureStore(double pixelsPerUnit, PictureForms forms, int loaderThreads = TaskPool::defaultThreads(), int largeAtOnce = 1);
+    // `loaderNiceness`: the loaders' lowered priority (TaskPool), where frames must not wait on them.
+    PictureStore(double pixelsPerUnit, PictureForms forms, int loaderThreads = TaskPool::defaultThreads(), int largeAtOnce = 1, int loaderNiceness = 0);
     // The screen's density, for pictures requested from now on.
     void setPixelsPerUnit(double ppu) { ppu_ = ppu; }
     ~PictureStore();

@@ -43,6 +43,8 @@ namespace {
 // on uploading pictures that have not shown yet.
 constexpr auto kPrepare = std::chrono::milliseconds(5), kPrepareAtLeast = std::chrono::milliseconds(1);
 constexpr std::chrono::nanoseconds kUploadAhead = std::chrono::milliseconds(2);
+// A nice value of 5 weighs a loader a third of a thread at the default one.
+constexpr int kLoaderNiceness = 5;
 // While a scene is held back for its pictures the frames are cheap (the scene going out changes
 // little), so uploads take more of them.
 constexpr std::chrono::nanoseconds kUploadWhileWaiting = std::chrono::milliseconds(8);
@@ -123,8 +125,11 @@ FramePixels pixelsOf(SDL_Surface* s) {
 
 Renderer::Renderer(int w, int h, SDL_Renderer* window, Backend backend, int loaderThreads)
     : w_(w), h_(h), window_(window), backend_(window ? backend : Backend::Raster), screen_(ScreenView::fit(w, h, w, h)) {
-    // A window's frames do not wait for pictures: every loader may decode a large one.
-    store_ = std::make_unique<PictureStore>(scale_, PictureForms{}, loaderThreads, window ? loaderThreads : 1);
+    // A window's frames do not wait for pictures: every loader may decode a large one, below the
+    // priority of the frame loop and of the driver's drawing threads, which decodes on as many
+    // loaders would otherwise starve (a frame's own wait for a picture runs it here when no loader
+    // has begun it).
+    store_ = std::make_unique<PictureStore>(scale_, PictureForms{}, loaderThreads, window ? loaderThreads : 1, window ? kLoaderNiceness : 0);
     if (backend_ == Backend::Textures) {
         textures_ = std::make_unique<TextureBackend>(window_, *store_, true);
     } else {
@@ -289,6 +294,7 @@ bool Renderer::record(const std::vector<Group*>& below, const std::vector<Docume
     ++frameNo_;
     leftOut_ = 0;
     waitForPictures_ = waitForPictures;
+    if (textures_) textures_->newFrame();
     // The frame's logic may have used the time already, but something is always done, so that what
     // is loading gets there.
     prepareDeadline_ = std::max(started + kPrepare, std::chrono::steady_clock::now() + kPrepareAtLeast);

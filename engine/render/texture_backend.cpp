@@ -60,6 +60,7 @@ TextureBackend::~TextureBackend() {
     for (Scratch* k : {&opaque_, &lit_})
         if (k->tex) SDL_DestroyTexture(k->tex);
     if (frame_) SDL_DestroyTexture(frame_);
+    for (const Spare& k : spares_) SDL_DestroyTexture(k.tex);
     // The pictures held for their resting textures go last: they may call no listener of ours.
     std::vector<PictureRef> kept;
     for (auto& [id, t] : textures_) kept.push_back(std::move(t.kept));
@@ -69,10 +70,56 @@ TextureBackend::~TextureBackend() {
 void TextureBackend::release(uint64_t pictureId) {
     auto it = textures_.find(pictureId);
     if (it == textures_.end()) return;
-    if (it->second.tex) SDL_DestroyTexture(it->second.tex);
-    if (it->second.bordered) SDL_DestroyTexture(it->second.bordered);
-    bytes_ -= it->second.bytes;
+    Texture& t = it->second;
+    // Only a whole texture is kept: one whose filling failed may be in any state.
+    int w = 0, h = 0;
+    if (t.tex && keepFrame_ && SDL_QueryTexture(t.tex, nullptr, nullptr, &w, &h) == 0 && t.rows == h) {
+        spares_.push_back({t.tex, w, h});
+        spareBytes_ += t.bytes;
+        const size_t cap = static_cast<size_t>(kSpareFrames) * width_ * height_ * 4;
+        size_t drop = 0;
+        while (drop < spares_.size() && spareBytes_ > cap) {
+            SDL_DestroyTexture(spares_[drop].tex);
+            spareBytes_ -= static_cast<size_t>(spares_[drop].w) * spares_[drop].h * 4;
+            ++drop;
+        }
+        spares_.erase(spares_.begin(), spares_.begin() + static_cast<std::ptrdiff_t>(drop));
+    } else if (t.tex) {
+        SDL_DestroyTexture(t.tex);
+    }
+    if (t.bordered) SDL_DestroyTexture(t.bordered);
+    bytes_ -= t.bytes;
     textures_.erase(it);
+}
+
+SDL_Texture* TextureBackend::makeTexture(int w, int h, bool mayWait, bool& deferred) {
+    deferred = false;
+    // The newest spare of the size: its storage is the likeliest still in the processor's caches.
+    for (size_t i = spares_.size(); i-- > 0;)
+        if (spares_[i].w == w && spares_[i].h == h) {
+            SDL_Texture* tex = spares_[i].tex;
+            spareBytes_ -= static_cast<size_t>(w) * h * 4;
+            spares_.erase(spares_.begin() + static_cast<std::ptrdiff_t>(i));
+            // As made: the draws queued with its old settings go first.
+            SDL_RenderFlush(r_);
+            SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            ++reused_;
+            return tex;
+        }
+    const size_t bytes = static_cast<size_t>(w) * h * 4;
+    if (mayWait && createdThisFrame_ > 0 && createdThisFrame_ + bytes > kCreateBytesPerFrame) {
+        deferred = true;
+        return nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    ++made_;
+    createdThisFrame_ += bytes;
+    mostMadeInAFrame_ = std::max(mostMadeInAFrame_, createdThisFrame_);
+    return tex;
 }
 
 bool TextureBackend::uploaded(const StoredPicture& p) const {
@@ -117,10 +164,10 @@ bool TextureBackend::upload(StoredPicture& p, std::chrono::nanoseconds& budget) 
     const auto start = Clock::now();
     if (it == textures_.end()) {
         Texture t;
-        if (!p.straight().empty()) t.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.width(), p.height());
+        bool deferred = false;
+        if (!p.straight().empty()) t.tex = makeTexture(p.width(), p.height(), budget != std::chrono::nanoseconds::max(), deferred);
+        if (deferred) return false;
         if (t.tex) {
-            SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(t.tex, SDL_ScaleModeLinear);
             t.bytes = static_cast<size_t>(p.width()) * p.height() * 4;
             bytes_ += t.bytes;
         } else {

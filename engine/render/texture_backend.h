@@ -45,10 +45,27 @@ public:
     size_t textureCount() const { return textures_.size(); }
     // Bytes of the textures kept for pictures that no object shows.
     size_t restingBytes() const;
+    // A frame begins: textures may be made again (see kCreateBytesPerFrame).
+    void newFrame() { createdThisFrame_ = 0; }
+    // Textures made afresh, and textures of pictures gone taken over by pictures of the same size,
+    // since the back end was made; the most bytes made afresh in one frame.
+    int64_t texturesMade() const { return made_; }
+    int64_t texturesReused() const { return reused_; }
+    size_t mostMadeInAFrame() const { return mostMadeInAFrame_; }
+    size_t spareBytes() const { return spareBytes_; }
 
     // The most added passes a brightened picture takes (2^5 = 32 times its own colour).
     static constexpr int kMaxBrightPasses = 31;
-    static constexpr int kRestingFrames = 8;
+    // Five, so that these and the spares below together hold no more than the eight frames' worth
+    // resting textures alone held before spares were kept.
+    static constexpr int kRestingFrames = 5;
+    // Making a texture cannot be split over frames, and one of a large picture costs milliseconds
+    // (the driver allocates and clears its storage whole): a frame that has made one makes no other
+    // unless all it made stays within this, except where a picture must be drawn now.
+    static constexpr size_t kCreateBytesPerFrame = 2u << 20;
+    // A window keeps the textures of pictures gone, kSpareFrames frames' worth of bytes at most,
+    // the oldest going first, for pictures of the same size to take over without making one.
+    static constexpr int kSpareFrames = 3;
 
 private:
     struct Texture {
@@ -82,6 +99,14 @@ private:
     void convex(const DrawCommand& c);
     void ring(const DrawCommand& c);
     void release(uint64_t pictureId);
+    // A texture of this size and kind, taken from the spares or made; null when it cannot be made
+    // now (`mayWait`: in a later frame) or at all.
+    SDL_Texture* makeTexture(int w, int h, bool mayWait, bool& deferred);
+
+    struct Spare {
+        SDL_Texture* tex;
+        int w, h;
+    };
 
     SDL_Renderer* r_;
     PictureStore& store_;
@@ -96,6 +121,10 @@ private:
     bool frameValid_ = false;
     int64_t draws_ = 0;
     Scratch opaque_, lit_;
+    std::vector<Spare> spares_;  // oldest first
+    size_t spareBytes_ = 0;
+    size_t createdThisFrame_ = 0, mostMadeInAFrame_ = 0;
+    int64_t made_ = 0, reused_ = 0;
 };
 
 }  // namespace eng

@@ -12,26 +12,14 @@
 #include "engine/render/render_commands.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_backend.h"
+#include "software_window.h"
 
 namespace {
 
 constexpr int kW = 320, kH = 200;
 
-struct Window {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~Window() {
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-    }
-    eng::FramePixels pixels() const {
-        eng::FramePixels f;
-        f.w = kW;
-        f.h = kH;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) f.px.push_back(static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] | 0xff000000u);
-        return f;
-    }
+struct Window : enginetest::SoftwareWindow {
+    Window() : SoftwareWindow(kW, kH) {}
 };
 
 void writePicture(const eng::TempDir& dir, const std::string& name, int w, int h, bool ring) {
@@ -222,9 +210,9 @@ namespace {
 TEST(TextureResting, PicturesNoObjectShowsKeepTheirTexturesWithinTheCapTheLeastRecentlyDrawnGoingFirst) {
     eng::TempDir res;
     eng::resources().setRoot(res.path());
-    // 200 x 200 pictures of 160,000 bytes; the cap of a 320 x 200 window is 8 frames, 2,048,000
-    // bytes: twelve rest there, the thirteenth pushes out the first.
-    constexpr int kSide = 200, kPictures = 13;
+    // 200 x 200 pictures of 160,000 bytes; the cap of a 320 x 200 window is 5 frames, 1,280,000
+    // bytes: eight rest there, the ninth pushes out the first.
+    constexpr int kSide = 200, kPictures = 9;
     constexpr size_t kBytes = kSide * kSide * 4;
     static_assert(kBytes * (kPictures - 1) <= eng::TextureBackend::kRestingFrames * kW * kH * 4);
     static_assert(kBytes * kPictures > eng::TextureBackend::kRestingFrames * kW * kH * 4);
