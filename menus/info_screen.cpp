@@ -3,8 +3,8 @@
 #include "app/records.h"
 #include "app/web_view.h"
 #include "engine/document/document_view.h"
-#include "engine/platform/engine.h"
 #include "engine/media/resources.h"
+#include "engine/platform/engine.h"
 #include "menus/menu_frame.h"
 
 namespace tarnvik {

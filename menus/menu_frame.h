@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/animation.h"
 #include "engine/media/audio.h"
+#include "engine/scene/animation.h"
 #include "engine/scene/display.h"
 #include "engine/scene/scenes.h"
 #include "engine/scene/scroll_view.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/scene/animation.h"
 #include "engine/media/audio.h"
+#include "engine/scene/animation.h"
 #include "engine/scene/display.h"
 #include "engine/scene/scenes.h"
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <memory>
 
-#include "engine/scene/animation.h"
 #include "engine/media/audio.h"
+#include "engine/scene/animation.h"
 #include "engine/scene/display.h"
 #include "engine/scene/scenes.h"
 

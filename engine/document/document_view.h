@@ -8,11 +8,11 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/scene/display.h"
+#include "engine/base/types.h"
 #include "engine/document/html_blocks.h"
 #include "engine/document/layout.h"
+#include "engine/scene/display.h"
 #include "engine/scene/screen_view.h"
-#include "engine/base/types.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <variant>
 
-#include "engine/platform/driver.h"
 #include "engine/base/files.h"
-#include "engine/save/folder_lock.h"
 #include "engine/base/frame_log.h"
 #include "engine/base/script.h"
+#include "engine/platform/driver.h"
 #include "engine/platform/script_player.h"
 #include "engine/platform/window_events.h"
 #include "engine/platform/window_pacing.h"
+#include "engine/save/folder_lock.h"
 
 namespace eng {
 

@@ -11,10 +11,10 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/base/types.h"
 #include "engine/render/band_player.h"
 #include "engine/render/render_commands.h"
 #include "engine/scene/screen_view.h"
-#include "engine/base/types.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/media/picture_store.h"
 #include "engine/base/raster.h"
+#include "engine/media/picture_store.h"
 
 namespace eng {
 

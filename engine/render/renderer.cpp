@@ -9,11 +9,11 @@
 #include "engine/base/console.h"
 #include "engine/document/document_view.h"
 #include "engine/media/font_file.h"
-#include "engine/render/raster_backend.h"
-#include "engine/scene/render_cache.h"
 #include "engine/media/resources.h"
-#include "engine/scene/scroll_view.h"
+#include "engine/render/raster_backend.h"
 #include "engine/render/texture_backend.h"
+#include "engine/scene/render_cache.h"
+#include "engine/scene/scroll_view.h"
 
 namespace eng {
 

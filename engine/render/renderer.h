@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "engine/render/backend.h"
-#include "engine/scene/display.h"
 #include "engine/render/render_commands.h"
+#include "engine/scene/display.h"
 #include "engine/scene/screen_view.h"
 
 struct SDL_Renderer;

@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/types.h"
 #include "engine/render/render_commands.h"
 #include "engine/scene/screen_view.h"
-#include "engine/base/types.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/base/clock.h"
-#include "engine/scene/display.h"
 #include "engine/base/easing.h"
+#include "engine/scene/display.h"
 
 namespace eng {
 

@@ -21,9 +21,9 @@
 
 #include "app/records.h"
 #include "app_support.h"
-#include "engine/save/folder_lock.h"
 #include "engine/platform/runner.h"
 #include "engine/platform/testing.h"
+#include "engine/save/folder_lock.h"
 #include "support/game.h"
 
 namespace fs = std::filesystem;

@@ -9,10 +9,10 @@
 
 #include "app/consent_gate.h"
 #include "app/records.h"
-#include "engine/document/document_view.h"
-#include "engine/platform/engine.h"
 #include "engine/base/files.h"
 #include "engine/base/script.h"
+#include "engine/document/document_view.h"
+#include "engine/platform/engine.h"
 #include "engine/platform/testing.h"
 #include "level/layout.h"
 #include "support/save_record.h"

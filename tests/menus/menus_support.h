@@ -14,8 +14,8 @@
 #include "app/level_table.h"
 #include "app/records.h"
 #include "engine/platform/engine.h"
-#include "engine/scene/scroll_view.h"
 #include "engine/platform/testing.h"
+#include "engine/scene/scroll_view.h"
 #include "menus/register.h"
 
 namespace menutest {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/engine.h"
 #include "engine/base/frame_log.h"
+#include "engine/platform/engine.h"
 #include "engine/platform/runner.h"
 #include "engine/platform/testing.h"
 

@@ -11,8 +11,8 @@
 #include <tuple>
 #include <unistd.h>
 
-#include "engine/document/document_view.h"
 #include "engine/base/files.h"
+#include "engine/document/document_view.h"
 #include "engine/media/font_lookup.h"
 
 using namespace eng;

@@ -4,9 +4,9 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "engine/platform/engine.h"
 #include "engine/media/picture_store.h"
 #include "engine/media/resources.h"
+#include "engine/platform/engine.h"
 #include "engine/platform/testing.h"
 #include "../engine_fixture.h"
 

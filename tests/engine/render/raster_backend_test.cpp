@@ -3,11 +3,11 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/media/resources.h"
 #include "engine/platform/engine.h"
+#include "engine/platform/testing.h"
 #include "engine/render/raster_backend.h"
 #include "engine/render/renderer.h"
-#include "engine/media/resources.h"
-#include "engine/platform/testing.h"
 
 namespace {
 
