@@ -58,13 +58,14 @@ inline nlohmann::json soundSaveRecord() {
 // needs a vast address space) the game gets at most 4 GB of it, so that a file making it read
 // without end fails the test instead of filling the machine.
 inline int runGame(const std::filesystem::path& data, const std::filesystem::path& script,
-                   const std::filesystem::path& log = "/dev/null", const std::string& options = "", const std::string& environment = "") {
+                   const std::filesystem::path& log = "/dev/null", const std::string& options = "", const std::string& environment = "",
+                   bool headless = true) {
 #if defined(__SANITIZE_ADDRESS__) || TARNVIK_HAS_ASAN
     const std::string limit;
 #else
     const std::string limit = "ulimit -v 4000000; ";
 #endif
-    std::string cmd = limit + environment + " timeout -s KILL 60 \"" + std::string(TARNVIK_GAME_BIN) + "\" --headless --data-dir \"" + data.string() +
+    std::string cmd = limit + environment + " timeout -s KILL 60 \"" + std::string(TARNVIK_GAME_BIN) + "\"" + (headless ? " --headless" : "") + " --data-dir \"" + data.string() +
                       "\" --script \"" + script.string() + "\" " + options + " > \"" + log.string() + "\" 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -79,14 +80,14 @@ struct BinaryRun {
 
 // The binary on a data folder with `script`, `options` added to its command line.
 // `environment` (assignments, or a command the game is to run under, quoted where needed) goes
-// before the command.
+// before the command. Not headless, it opens a window (on SDL's dummy driver in the tests).
 inline BinaryRun runBinary(const std::filesystem::path& data, const std::string& script = "quit\n", const std::string& options = "",
-                           const std::string& environment = "") {
+                           const std::string& environment = "", bool headless = true) {
     eng::TempDir work;
     work.write("run.txt", script);
     BinaryRun r;
     const auto start = std::chrono::steady_clock::now();
-    r.rc = runGame(data, work.path() / "run.txt", work.path() / "out.txt", options, environment);
+    r.rc = runGame(data, work.path() / "run.txt", work.path() / "out.txt", options, environment, headless);
     r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     r.out = work.read("out.txt");
     return r;

@@ -6,12 +6,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/records.h"
 #include "app_support.h"
 #include "engine/base/files.h"
 #include "engine/media/font_file.h"
-#include "limited_run.h"
 #include "support/game.h"
 #include "support/media_fixtures.h"
 
@@ -19,17 +19,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// As the machine the faults were found on capped it (`ulimit -v 3000000`).
-constexpr std::uint64_t kAddressCap = 3000000ull * 1024;
-// The sanitizer's shadow memory alone takes terabytes of address space.
+// As the machine the faults were found on capped it, below the cap every run of the binary has.
 #if defined(__SANITIZE_ADDRESS__) || TARNVIK_HAS_ASAN
+// The sanitizer's shadow memory alone takes terabytes of address space.
 constexpr bool kCapped = false;
 #else
 constexpr bool kCapped = true;
 #endif
 
 struct GameRun {
-    apptest::LimitedRun run;
+    apptest::BinaryRun run;
     bool shotTaken = false;
 };
 
@@ -42,20 +41,19 @@ GameRun withFile(const std::string& name, const std::string& file, bool window) 
     res.write(name, file);
     data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
     const fs::path shot = shots.path() / "level.png";
-    shots.write("run.txt", "wait 1000\nscene gra_1\nwait 3000\nshot " + shot.string() + "\nquit\n");
-    std::vector<std::string> args{"--data-dir", data.path().string(), "--res-dir", res.path().string(), "--script",
-                                  (shots.path() / "run.txt").string()};
-    if (window) args.insert(args.end(), {"--window", "640x360"});
-    else args.push_back("--headless");
+    const std::string cap = kCapped ? "ulimit -v 3000000; " : "";
     GameRun r;
-    r.run = apptest::runLimited(args, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, kCapped ? kAddressCap : 0, 60);
+    r.run = apptest::runBinary(data.path(), "wait 1000\nscene gra_1\nwait 3000\nshot " + shot.string() + "\nquit\n",
+                               "--res-dir \"" + res.path().string() + "\"" + (window ? " --window 640x360" : ""),
+                               cap + "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy", !window);
     r.shotTaken = fs::exists(shot);
     return r;
 }
 
 void endsWithItsLine(const GameRun& r, const std::string& line) {
-    EXPECT_FALSE(r.run.timedOut) << "it never ended";
-    EXPECT_EQ(0, r.run.signal) << r.run.out.substr(0, 3000);
+    // 137: killed by the run's clock; above 128 otherwise, ended by a signal.
+    EXPECT_NE(137, r.run.rc) << "it never ended";
+    EXPECT_LT(r.run.rc, 128) << "it ended on a signal\n" << r.run.out.substr(0, 3000);
     EXPECT_EQ(0, r.run.rc) << r.run.out.substr(0, 3000);
     EXPECT_LT(r.run.seconds, 20);
     EXPECT_EQ(std::vector<std::string>{line}, apptest::linesWith(r.run.out, "WARNING: cannot ")) << r.run.out;
