@@ -36,6 +36,7 @@ eng::GameHooks hooks() {
         return eng::Point{a.W(), a.H()};
     };
     h.tables.assign(kTableFiles.begin(), kTableFiles.end());
+    h.firstScene = kStartScene;
     h.boot = [](eng::Engine& e, const eng::RunOptions& run) {
         eng::resources().setVariantThresholds(kVariant2x, kVariant4x);
         if (!registerScenes(e.scenes())) {

@@ -105,6 +105,9 @@ public:
 
     // Pictures decoded from now on carry these forms too.
     void addForms(PictureForms f);
+    // Pictures decoded from now on carry these forms only (those decoded before are made again
+    // with what is wanted when first made ready, as always).
+    void setForms(PictureForms f) { forms_ = f; }
     const PictureForms& forms() const { return forms_; }
 
     // Calls `fn` with the id of every picture whose last holder lets go, on the frame loop.

@@ -59,12 +59,36 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
 #endif
     console_.setEcho(cfg_.echoConsole);
 
+    resources().clear();
+    resources().setRoot(cfg_.resourceDir);
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // A window's pictures of the first scene are decoded while the window, its renderer and the
+    // game open (a tenth of a second and more), so that its first frames need not wait for them.
+    SceneList sceneList;
+    std::unique_ptr<PictureStore> early;
+    std::vector<PictureRef> firstPictures;
+    if (!cfg_.headless) {
+        sceneList = readSceneList(resources().path(kSceneListFile));
+        // At the density the screen asked for is expected to have: a window that opens at
+        // another has its pictures decoded again at its own.
+        const double expected = ScreenView::fit(W(), H(), cfg_.pixelWidth, cfg_.pixelHeight).scale;
+        resources().setPixelsPerUnit(expected);
+        early = Renderer::makeStore(expected, true);
+        // Textures are what a window is drawn with wherever SDL accelerates its drawing; where
+        // it is drawn by the rasteriser instead, its pixels are made when first drawn.
+        if (cfg_.backend != Backend::Raster) early->addForms({.straight = true});
+        if (auto it = sceneList.scenes.find(cfg_.firstScene); it != sceneList.scenes.end())
+            for (const std::string& f : it->second.shown) {
+                firstPictures.push_back(early->request(resources().variantName(f)));
+                early->hurry(*firstPictures.back());
+            }
+    }
+
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     Uint32 sub = SDL_INIT_TIMER | SDL_INIT_EVENTS;
     if (!cfg_.headless) sub |= SDL_INIT_VIDEO;
     SDL_InitSubSystem(sub);
     if (!TTF_WasInit()) TTF_Init();
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     // fontconfig reads its configuration and caches on the first lookup, milliseconds that would
     // otherwise fall in the entry frame of the first scene showing a system-font text.
     systemFontPath(false);
@@ -72,9 +96,6 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     clock_ = std::make_unique<FixedClock>();
     anims_ = std::make_unique<Animator>(*clock_);
     timers_ = std::make_unique<Timers>(*clock_);
-
-    resources().clear();
-    resources().setRoot(cfg_.resourceDir);
 
     std::unique_ptr<AudioBackend> backend;
     if (!cfg_.headless) {
@@ -143,13 +164,16 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     view_ = ScreenView::fit(W(), H(), outW, outH);
     scale_ = view_.scale;
     resources().setPixelsPerUnit(scale_);
-    renderer_ = std::make_unique<Renderer>(outW, outH, sdlRenderer_, drawing);
+    renderer_ = std::make_unique<Renderer>(outW, outH, sdlRenderer_, drawing, TaskPool::defaultThreads(),
+                                           sdlRenderer_ ? std::move(early) : nullptr);
     renderer_->setView(view_);
     if (sdlRenderer_) {
         pictures_ = std::make_unique<ScenePictures>(*renderer_, *clock_);
-        pictures_->setList(readSceneList(resources().path(kSceneListFile)));
+        pictures_->setList(std::move(sceneList));
+        // Held from here until the first scene comes in, through whichever change shows it.
+        if (!cfg_.firstScene.empty()) pictures_->ask(cfg_.firstScene);
         // Asked for as soon as a change begins (a control's press look, or a change asked for
-        // outright): the first scene's before the first frame.
+        // outright).
         scenes_->setChangeBegun([this](const std::string&, const std::string& target) { pictures_->ask(target); });
         scenes_->setLeaving([this](const std::string& name, Group& view) { pictures_->leaving(name, view); });
         scenes_->setHold([this](Group& incoming) { return pictures_->hold(incoming, scenes_->changesApplied()); });

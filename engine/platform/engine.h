@@ -50,6 +50,9 @@ struct EngineConfig {
     // accelerated one, and our rasteriser where it draws in software only (the faster of the two
     // there, see README).
     std::optional<Backend> backend;
+    // The scene start-up shows first (after any gate): a window's run decodes its pictures while
+    // the window opens.
+    std::string firstScene;
 };
 
 class Engine {

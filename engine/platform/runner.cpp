@@ -197,6 +197,7 @@ EngineConfig makeConfig(const RunOptions& opts, const std::filesystem::path& dat
     cfg.headless = opts.headless;
     cfg.resourceDir = opts.resourceDir.empty() ? defaultResourceDir() : opts.resourceDir;
     cfg.dataDir = dataDir;
+    cfg.firstScene = hooks.firstScene;
     if (opts.width > 0) {
         cfg.pixelWidth = opts.width;
         cfg.pixelHeight = opts.height;

@@ -35,6 +35,8 @@ struct GameHooks {
     // The tables the game keeps in its data folder: what a save of one of them cut short left at
     // its temporary name is removed at start-up, and nothing else.
     std::vector<std::string> tables;
+    // The scene start-up shows first once any gate is passed (EngineConfig::firstScene).
+    std::string firstScene;
 };
 
 // Null with a message for an unknown or malformed option.

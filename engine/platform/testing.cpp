@@ -75,6 +75,7 @@ Harness::Harness(Options o, GameHooks hooks) : hooks_(std::move(hooks)) {
     cfg.resourceDir = o.resourceDir.empty() ? buildResources() : o.resourceDir;
     cfg.dataDir = dataDir_;
     cfg.echoConsole = o.echo;
+    cfg.firstScene = hooks_.firstScene;
     if (o.contentWidth > 0) {
         cfg.contentWidth = o.contentWidth;
         cfg.contentHeight = o.contentHeight;

@@ -123,13 +123,19 @@ FramePixels pixelsOf(SDL_Surface* s) {
 
 }  // namespace
 
-Renderer::Renderer(int w, int h, SDL_Renderer* window, Backend backend, int loaderThreads)
-    : w_(w), h_(h), window_(window), backend_(window ? backend : Backend::Raster), screen_(ScreenView::fit(w, h, w, h)) {
+std::unique_ptr<PictureStore> Renderer::makeStore(double pixelsPerUnit, bool window, int loaderThreads) {
     // A window's frames do not wait for pictures: every loader may decode a large one, below the
     // priority of the frame loop and of the driver's drawing threads, which decodes on as many
     // loaders would otherwise starve (a frame's own wait for a picture runs it here when no loader
     // has begun it).
-    store_ = std::make_unique<PictureStore>(scale_, PictureForms{}, loaderThreads, window ? loaderThreads : 1, window ? kLoaderNiceness : 0);
+    return std::make_unique<PictureStore>(pixelsPerUnit, PictureForms{}, loaderThreads, window ? loaderThreads : 1, window ? kLoaderNiceness : 0);
+}
+
+Renderer::Renderer(int w, int h, SDL_Renderer* window, Backend backend, int loaderThreads, std::unique_ptr<PictureStore> store)
+    : w_(w), h_(h), window_(window), backend_(window ? backend : Backend::Raster), screen_(ScreenView::fit(w, h, w, h)) {
+    store_ = store ? std::move(store) : makeStore(scale_, window != nullptr, loaderThreads);
+    // A store made ahead guessed at the back end: the one that draws says what it needs.
+    store_->setForms({});
     if (backend_ == Backend::Textures) {
         textures_ = std::make_unique<TextureBackend>(window_, *store_, true);
     } else {

@@ -33,8 +33,12 @@ class TextureBackend;
 class Renderer {
 public:
     // Without a window every frame is rasterised; with one, `backend` draws what the window shows.
+    // `store`: one made ahead by makeStore (with pictures already on their way), else made here.
     Renderer(int pixelWidth, int pixelHeight, SDL_Renderer* window = nullptr, Backend backend = Backend::Raster,
-             int loaderThreads = TaskPool::defaultThreads());
+             int loaderThreads = TaskPool::defaultThreads(), std::unique_ptr<PictureStore> store = nullptr);
+    // The picture store a renderer for a window (or without one) makes, at `pixelsPerUnit`: made
+    // before the window, it lets pictures be decoded while the window and its renderer open.
+    static std::unique_ptr<PictureStore> makeStore(double pixelsPerUnit, bool window, int loaderThreads = TaskPool::defaultThreads());
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

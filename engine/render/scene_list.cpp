@@ -46,6 +46,16 @@ ScenePictureNames namedPictures(const Group& view) {
     return std::move(c.out);
 }
 
+void addPictureNames(ScenePictureNames& into, const ScenePictureNames& more) {
+    std::set<std::string> shown(into.shown.begin(), into.shown.end());
+    for (const std::string& f : more.shown)
+        if (shown.insert(f).second) into.shown.push_back(f);
+    std::erase_if(into.hidden, [&](const std::string& f) { return shown.count(f) != 0; });
+    std::set<std::string> hidden(into.hidden.begin(), into.hidden.end());
+    for (const std::string& f : more.hidden)
+        if (!shown.count(f) && hidden.insert(f).second) into.hidden.push_back(f);
+}
+
 std::string sceneListText(const SceneList& list) {
     nlohmann::json scenes = nlohmann::json::object(), sizes = nlohmann::json::object();
     for (auto& [name, p] : list.scenes) scenes[name] = {{"shown", p.shown}, {"hidden", p.hidden}};

@@ -37,6 +37,9 @@ struct SceneList {
 // to the view is visible and not transparent, hidden otherwise. The view's own place and alpha
 // do not count (a transition moves and fades it).
 ScenePictureNames namedPictures(const Group& view);
+// `more` (the same scene seen in another state) added to `into`: the files new to it after its
+// own, in their order, and a file shown in either as shown.
+void addPictureNames(ScenePictureNames& into, const ScenePictureNames& more);
 
 // The list as the build writes it, and back; nullopt with the reason in `why` when the text is
 // not a list of that shape.

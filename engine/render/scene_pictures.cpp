@@ -83,6 +83,8 @@ void ScenePictures::ask(const std::string& scene) {
     askedHeld_ = std::move(refs);
 }
 
+bool ScenePictures::holds(const std::string& file) { return r_.holds(file); }
+
 std::vector<std::string> ScenePictures::heldAhead() const {
     std::vector<std::string> out;
     for (auto& [f, p] : held_) out.push_back(f);

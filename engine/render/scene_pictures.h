@@ -48,6 +48,10 @@ public:
     size_t estimatedBytes(const std::string& file) const;
     // The files held ahead now (for tests and the frame log).
     std::vector<std::string> heldAhead() const;
+    // The scene whose change is on its way (asked for), until it has come in; and whether the
+    // picture of a file is held at the screen's density, by anything.
+    const std::string& asked() const { return asked_; }
+    bool holds(const std::string& file);
     size_t heldAheadBytes() const;
 
     static constexpr Ticks kLongestHold = 250 * kTicksPerMs;

@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 #include <set>
 #include <string>
 #include <thread>
 
 #include "app/app_support.h"
+#include "app/startup.h"
+#include "menus/menus_support.h"
 #include "engine/render/scene_list.h"
 #include "engine/render/scene_pictures.h"
 #include "support/game.h"
@@ -23,28 +26,76 @@ eng::SceneList builtList() { return eng::readSceneList(fs::path(TARNVIK_RES_DIR)
 
 TEST(ScenePicturesAhead, TheBuiltListNamesEveryPictureEachScenesDisplayListNames) {
     const eng::SceneList list = builtList();
-    tarnvik::test::Game g;
-    ASSERT_TRUE(g.settle("menu_ekran_start"));
-    eng::SceneManager& scenes = g.engine().scenes();
-    ASSERT_EQ(scenes.registeredNames().size(), list.scenes.size());
-    EXPECT_FALSE(list.scenes.at("menu_ekran_start").shown.empty());
-    for (const std::string& name : scenes.registeredNames()) {
-        SCOPED_TRACE(name);
-        auto listed = list.scenes.find(name);
-        ASSERT_NE(listed, list.scenes.end());
-        const std::set<std::string> shown(listed->second.shown.begin(), listed->second.shown.end());
-        std::set<std::string> all = shown;
-        all.insert(listed->second.hidden.begin(), listed->second.hidden.end());
-        scenes.gotoScene(name);
-        g.engine().step();
-        eng::Scene* s = scenes.loaded(name);
-        if (!s || !s->view()) continue;  // moved on at once (the restart scene): seen as it left at build
-        const eng::ScenePictureNames live = eng::namedPictures(*s->view());
-        // What a frame shows at once is listed as shown, so that it is asked for first.
-        for (const std::string& f : live.shown) EXPECT_TRUE(shown.count(f)) << f;
-        for (const std::string& f : live.hidden) EXPECT_TRUE(all.count(f)) << f;
-        for (const std::string& f : all) EXPECT_TRUE(list.sizes.count(f)) << f << " has no size";
-        for (int i = 0; i < 600 && scenes.transitioning(); ++i) g.engine().step();
+    std::vector<int> every(120);
+    std::iota(every.begin(), every.end(), 1);
+    // A fresh game, and one with every level won, whose chapter pages show other junctions and stars.
+    for (const bool won : {false, true}) {
+        SCOPED_TRACE(won ? "every level won" : "a fresh save");
+        tarnvik::test::GameOptions o;
+        if (won) o.save = menutest::saveWith(every);
+        tarnvik::test::Game g(o);
+        ASSERT_TRUE(g.settle("menu_ekran_start"));
+        eng::SceneManager& scenes = g.engine().scenes();
+        ASSERT_EQ(scenes.registeredNames().size(), list.scenes.size());
+        EXPECT_FALSE(list.scenes.at("menu_ekran_start").shown.empty());
+        for (const std::string& name : scenes.registeredNames()) {
+            SCOPED_TRACE(name);
+            auto listed = list.scenes.find(name);
+            ASSERT_NE(listed, list.scenes.end());
+            const std::set<std::string> shown(listed->second.shown.begin(), listed->second.shown.end());
+            std::set<std::string> all = shown;
+            all.insert(listed->second.hidden.begin(), listed->second.hidden.end());
+            scenes.gotoScene(name);
+            g.engine().step();
+            eng::Scene* s = scenes.loaded(name);
+            if (!s || !s->view()) continue;  // moved on at once (the restart scene): seen as it left at build
+            const eng::ScenePictureNames live = eng::namedPictures(*s->view());
+            // What a frame shows at once is listed as shown, so that it is asked for first.
+            for (const std::string& f : live.shown) EXPECT_TRUE(shown.count(f)) << f;
+            for (const std::string& f : live.hidden) EXPECT_TRUE(all.count(f)) << f;
+            for (const std::string& f : all) EXPECT_TRUE(list.sizes.count(f)) << f << " has no size";
+            for (int i = 0; i < 600 && scenes.transitioning(); ++i) g.engine().step();
+        }
+    }
+}
+
+TEST(ScenePicturesAhead, NamesSeenInAnotherStateAreAddedAfterAScenesOwn) {
+    eng::ScenePictureNames into{{"a.png", "b.png"}, {"c.png", "d.png"}};
+    eng::addPictureNames(into, {{"c.png", "e.png", "a.png"}, {"d.png", "f.png", "b.png"}});
+    EXPECT_EQ(into.shown, (std::vector<std::string>{"a.png", "b.png", "c.png", "e.png"}));
+    EXPECT_EQ(into.hidden, (std::vector<std::string>{"d.png", "f.png"})) << "shown in either: shown";
+}
+
+TEST(ScenePicturesAhead, AWindowAsksForTheStartScreensPicturesBeforeTheGameBoots) {
+    // Decoded while the window and the game open: by the time the game shows its first scene,
+    // they have had a tenth of a second and more.
+    const eng::SceneList list = builtList();
+    for (const bool window : {true, false}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        eng::TempDir data;
+        data.write("ustawienia.json", tarnvik::test::kAcceptedSettings);
+        eng::Harness::Options o;
+        o.pixelWidth = 960;
+        o.pixelHeight = 540;
+        o.window = window;
+        o.backend = window ? std::optional(eng::Backend::Textures) : std::nullopt;
+        o.dataDir = data.path();
+        eng::Harness h(o, tarnvik::hooks());
+        eng::ScenePictures* ahead = h.engine().scenePictures();
+        // A headless run waits for every picture in each frame: it asks for nothing ahead.
+        if (!window) {
+            EXPECT_EQ(ahead, nullptr);
+            continue;
+        }
+        ASSERT_NE(ahead, nullptr);
+        EXPECT_EQ(ahead->asked(), tarnvik::kStartScene);
+        const auto& shown = list.scenes.at(tarnvik::kStartScene).shown;
+        ASSERT_FALSE(shown.empty());
+        for (const std::string& f : shown) EXPECT_TRUE(ahead->holds(f)) << f;
+        // Once it has come in, its own objects hold them.
+        h.boot();
+        EXPECT_TRUE(h.stepUntil([&] { return h.scene() == tarnvik::kStartScene && !h.engine().scenes().transitioning(); }, 10000));
+        EXPECT_EQ(ahead->asked(), "");
     }
 }
 

@@ -1,11 +1,13 @@
 // Lists the pictures every scene names into the build's resource folder (engine/render/scene_list.h):
-// boots the game headless on a fresh data folder, changes to each registered scene in turn and
-// records the picture files its display list names as it stands once made, the shown and the
-// hidden apart, and the pixel size of each file.
+// boots the game headless, changes to each registered scene in turn and records the picture files
+// its display list names as it stands once made, the shown and the hidden apart, and the pixel
+// size of each file. It does so twice, on a fresh save and on one with every level won (a chapter
+// page of won levels shows other junctions and stars), and lists what either showed.
 // Usage: scene_list RESOURCE_DIR OUTPUT_FILE
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
 #include "engine/base/files.h"
@@ -15,26 +17,35 @@
 #include "engine/render/scene_list.h"
 #include "src/game_hooks.h"
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: scene_list RESOURCE_DIR OUTPUT_FILE\n");
-        return 2;
+namespace {
+
+// Every level won, in no moves (the save's arrays are indexed by level).
+std::string everyLevelWon() {
+    std::string won = "[", moves = "[";
+    for (int i = 0; i < 999; ++i) {
+        won += std::string(i ? "," : "") + (i <= 120 ? "1" : "0");
+        moves += std::string(i ? "," : "") + "0";
     }
-    const std::filesystem::path out = argv[2];
+    return R"({"poziom_": )" + won + R"(], "ruchy_": )" + moves + "]}";
+}
+
+// The pictures of every scene as a game on this save shows them.
+std::map<std::string, eng::ScenePictureNames> scenesOn(const std::filesystem::path& resources, const std::string& save) {
     eng::TempDir data;
     // Terms accepted, so that start-up goes straight to the start screen.
     data.write("ustawienia.json", R"({"pierwsze_uruchomienie": false, "zaakceptowano_regulamin": true, "regulamin_wersja": "4"})");
+    if (!save.empty()) data.write("baza_danych.json", save);
     eng::Harness::Options o;
-    o.resourceDir = argv[1];
+    o.resourceDir = resources;
     o.dataDir = data.path();
     eng::Harness h(o, tarnvik::hooks());
     h.boot();
     eng::Engine& e = h.engine();
     eng::SceneManager& scenes = e.scenes();
 
-    eng::SceneList list;
+    std::map<std::string, eng::ScenePictureNames> seen;
     auto record = [&](const std::string& name, const eng::Group& view) {
-        if (!list.scenes.count(name)) list.scenes[name] = eng::namedPictures(view);
+        if (!seen.count(name)) seen[name] = eng::namedPictures(view);
     };
     // A scene that moves on at once (the restart scene) is seen as it leaves.
     scenes.setLeaving([&](const std::string& name, eng::Group& view) { record(name, view); });
@@ -45,17 +56,31 @@ int main(int argc, char** argv) {
     };
     settle();
     for (const std::string& name : scenes.registeredNames()) {
-        if (list.scenes.count(name)) continue;
+        if (seen.count(name)) continue;
         scenes.gotoScene(name);
         e.step();
         if (eng::Scene* s = scenes.loaded(name); s && s->view()) record(name, *s->view());
         settle();
     }
+    return seen;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: scene_list RESOURCE_DIR OUTPUT_FILE\n");
+        return 2;
+    }
+    const std::filesystem::path out = argv[2];
+    eng::SceneList list;
+    list.scenes = scenesOn(argv[1], "");
+    for (auto& [name, names] : scenesOn(argv[1], everyLevelWon())) addPictureNames(list.scenes[name], names);
     for (auto& [name, p] : list.scenes)
         for (auto* files : {&p.shown, &p.hidden})
             for (const std::string& f : *files) {
                 if (list.sizes.count(f)) continue;
-                const eng::FileRead file = eng::readRegularFile(eng::resources().path(f), eng::kMaxPictureFileBytes);
+                const eng::FileRead file = eng::readRegularFile(std::filesystem::path(argv[1]) / f, eng::kMaxPictureFileBytes);
                 const eng::PictureHeader header = eng::readPictureHeader(file.bytes);
                 if (header.format != eng::PictureHeader::Format::Unknown) list.sizes[f] = {header.width, header.height};
             }
