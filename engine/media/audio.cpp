@@ -146,22 +146,75 @@ Audio::Audio(const Clock& clock, std::unique_ptr<AudioBackend> backend) : clock_
 }
 
 Audio::~Audio() {
+    dropPrefetched();
     for (int ch = 1; ch <= kChannels; ++ch) backend_->stop(ch);
     for (auto& s : cache_)
         if (s->chunk) backend_->unload(s->chunk);
 }
 
+Audio::Decoded Audio::decode(const std::string& file) const {
+    Decoded d;
+    const FileRead read = readRegularFile(resources().path(file), kMaxSoundFileBytes);
+    if (read.status != FileRead::Status::Ok) d.why = refusalReason(read);
+    else d.why = soundRefusal(readWaveHeader(read.bytes), backend_->format());
+    if (d.why.empty()) d.chunk = backend_->load(read.bytes, &d.lengthMs, &d.why);
+    return d;
+}
+
+std::map<std::string, Audio::Decoded>& Audio::prefetched() {
+    if (prefetching_.valid()) {
+        for (auto& [file, d] : prefetching_.get()) prefetched_.try_emplace(file, d);
+        inFlight_.clear();
+    }
+    return prefetched_;
+}
+
+void Audio::dropPrefetched() {
+    for (auto& [file, d] : prefetched())
+        if (d.chunk) backend_->unload(d.chunk);
+    prefetched_.clear();
+}
+
+void Audio::prefetch(const std::vector<std::string>& files) {
+    // Those loaded now are decoded too: the scene leaving may let them go before the one coming
+    // in loads them (a level's next level).
+    std::vector<std::string> wanted;
+    for (const std::string& f : files)
+        if (std::find(wanted.begin(), wanted.end(), f) == wanted.end()) wanted.push_back(f);
+    // Asked for again (start-up's first scene, then the change that shows it): on their way.
+    if (wanted == askedFor_) return;
+    dropPrefetched();
+    askedFor_ = wanted;
+    if (wanted.empty()) return;
+    inFlight_ = wanted;
+    // Both back ends decode without touching what plays: the mixer's converts to the format the
+    // device was opened with, which stays as it is for the run.
+    prefetching_ = std::async(std::launch::async, [this, wanted] {
+        std::map<std::string, Decoded> out;
+        for (const std::string& f : wanted) out[f] = decode(f);
+        return out;
+    });
+}
+
 SoundHandle Audio::load(const std::string& file) {
+    if (loadListener_) loadListener_(file);
     for (auto& s : cache_)
         if (s->file == file && !s->released) return s;
     auto s = std::make_shared<Sound>();
     s->file = file;
-    std::string why;
-    const FileRead read = readRegularFile(resources().path(file), kMaxSoundFileBytes);
-    if (read.status != FileRead::Status::Ok) why = refusalReason(read);
-    else why = soundRefusal(readWaveHeader(read.bytes), backend_->format());
-    if (why.empty()) s->chunk = backend_->load(read.bytes, &s->lengthMs, &why);
-    if (!s->chunk) print("WARNING: cannot load " + file + ": " + why);
+    Decoded d;
+    // Waited for only by a sound it decodes: another is decoded here, as it always was.
+    const bool coming = std::find(inFlight_.begin(), inFlight_.end(), file) != inFlight_.end();
+    auto& ready = coming ? prefetched() : prefetched_;
+    if (auto it = ready.find(file); it != ready.end()) {
+        d = it->second;
+        ready.erase(it);
+    } else {
+        d = decode(file);
+    }
+    s->chunk = d.chunk;
+    s->lengthMs = d.lengthMs;
+    if (!s->chunk) print("WARNING: cannot load " + file + ": " + d.why);
     cache_.push_back(s);
     return s;
 }

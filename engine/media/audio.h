@@ -4,6 +4,9 @@
 // With no audio device (headless runs, CI) the virtual backend keeps the same behaviour on the
 // engine clock: a sound occupies its channel for its length, loops occupy it until stopped.
 #include <array>
+#include <functional>
+#include <future>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +64,12 @@ public:
     // header is weighed, or whose samples would pass kMaxSoundDecodedBytes once mixed is not
     // decoded: one console line names it, and the sound plays as silence, as a missing one does.
     SoundHandle load(const std::string& file);
+    // Sounds a scene on its way will load: decoded on a thread of their own meanwhile, so that
+    // load() finds them ready instead of decoding them in the frame that makes the scene. Those
+    // asked for before and not loaded since are let go.
+    void prefetch(const std::vector<std::string>& files);
+    // Called with the file of every load() (tools that list what each scene loads).
+    void setLoadListener(std::function<void(const std::string&)> fn) { loadListener_ = std::move(fn); }
     // Plays on the given channel (stopping what plays there) or on a free one; returns the
     // channel, or 0 when nothing could play.
     int play(const SoundHandle& s, PlayOptions o = {});
@@ -94,7 +103,22 @@ public:
     const std::vector<Played>& history() const { return history_; }
 
 private:
+    // A sound read and decoded: the chunk, or why there is none.
+    struct Decoded {
+        void* chunk = nullptr;
+        double lengthMs = 0;
+        std::string why;
+    };
+    Decoded decode(const std::string& file) const;
+    // The sounds prefetched, once their decoding is over (waited for at most once).
+    std::map<std::string, Decoded>& prefetched();
+    void dropPrefetched();
     void applyVolume(int channel);
+    std::future<std::map<std::string, Decoded>> prefetching_;
+    std::vector<std::string> inFlight_;  // the files prefetching_ decodes
+    std::vector<std::string> askedFor_;  // the files of the last prefetch
+    std::map<std::string, Decoded> prefetched_;
+    std::function<void(const std::string&)> loadListener_;
     const Clock& clock_;
     std::unique_ptr<AudioBackend> backend_;
     std::vector<SoundHandle> cache_;

@@ -105,6 +105,7 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     }
     if (!backend) backend = makeVirtualBackend(*clock_);
     audio_ = std::make_unique<Audio>(*clock_, std::move(backend));
+    if (auto it = sceneList.sounds.find(cfg_.firstScene); it != sceneList.sounds.end()) audio_->prefetch(it->second);
 
     store_ = std::make_unique<TableStore>(cfg_.dataDir.empty() ? defaultDataDir() : cfg_.dataDir);
 
@@ -172,9 +173,13 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
         pictures_->setList(std::move(sceneList));
         // Held from here until the first scene comes in, through whichever change shows it.
         if (!cfg_.firstScene.empty()) pictures_->ask(cfg_.firstScene);
-        // Asked for as soon as a change begins (a control's press look, or a change asked for
-        // outright).
-        scenes_->setChangeBegun([this](const std::string&, const std::string& target) { pictures_->ask(target); });
+        // A scene's pictures and sounds are asked for as soon as a change to it begins (a
+        // control's press look, or a change asked for outright).
+        scenes_->setChangeBegun([this](const std::string&, const std::string& target) {
+            pictures_->ask(target);
+            const auto& sounds = pictures_->list().sounds;
+            if (auto it = sounds.find(target); it != sounds.end()) audio_->prefetch(it->second);
+        });
         scenes_->setLeaving([this](const std::string& name, Group& view) { pictures_->leaving(name, view); });
         scenes_->setHold([this](Group& incoming) { return pictures_->hold(incoming, scenes_->changesApplied()); });
     }

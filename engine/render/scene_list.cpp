@@ -60,7 +60,9 @@ std::string sceneListText(const SceneList& list) {
     nlohmann::json scenes = nlohmann::json::object(), sizes = nlohmann::json::object();
     for (auto& [name, p] : list.scenes) scenes[name] = {{"shown", p.shown}, {"hidden", p.hidden}};
     for (auto& [file, wh] : list.sizes) sizes[file] = {wh.first, wh.second};
-    return nlohmann::json{{"scenes", scenes}, {"sizes", sizes}}.dump(1) + "\n";
+    nlohmann::json sounds = nlohmann::json::object();
+    for (auto& [name, files] : list.sounds) sounds[name] = files;
+    return nlohmann::json{{"scenes", scenes}, {"sizes", sizes}, {"sounds", sounds}}.dump(1) + "\n";
 }
 
 std::optional<SceneList> parseSceneList(const std::string& text, std::string* why) {
@@ -87,6 +89,11 @@ std::optional<SceneList> parseSceneList(const std::string& text, std::string* wh
                 return fail("has a size that is no picture's: " + echoed(file, 60));
             list.sizes[file] = {wh[0].get<uint32_t>(), wh[1].get<uint32_t>()};
         }
+    }
+    if (j.contains("sounds")) {
+        if (!j["sounds"].is_object()) return fail("has sounds that are no table");
+        for (auto& [name, files] : j["sounds"].items())
+            if (!stringList(files, list.sounds[name])) return fail("has a scene whose sounds are no list: " + echoed(name, 60));
     }
     return list;
 }

@@ -31,6 +31,8 @@ struct SceneList {
     std::map<std::string, ScenePictureNames> scenes;
     // The pixel size of each listed file as named (its base variant), for the cost of asking.
     std::map<std::string, std::pair<uint32_t, uint32_t>> sizes;
+    // The sound files each scene loads as it is made.
+    std::map<std::string, std::vector<std::string>> sounds;
 };
 
 // The pictures the objects under `view` name: shown when the object and every group above it up

@@ -27,6 +27,7 @@ public:
 
     // The list made at build time (see scene_list.h).
     void setList(SceneList list) { list_ = std::move(list); }
+    const SceneList& list() const { return list_; }
     // The scene `name` begins to leave: the pictures its view names are remembered for it.
     void leaving(const std::string& name, Group& view);
     // A scene has come in (its view made): what it shows is asked for before anything else.

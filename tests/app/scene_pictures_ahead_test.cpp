@@ -1,6 +1,7 @@
-// The pictures of a scene are known before its first visit: the build lists every scene's, and a
-// window asks for those of the scenes the one on screen leads to, so that their first visit does
-// not wait for them. A list that cannot be read is said in one line and the game plays on.
+// The pictures and sounds of a scene are known before its first visit: the build lists every
+// scene's, and a window asks for the pictures of the scenes the one on screen leads to, and for
+// a scene's pictures and sounds as a change to it begins, so that their first visit does not wait
+// for them. A list that cannot be read is said in one line and the game plays on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,6 +37,8 @@ TEST(ScenePicturesAhead, TheBuiltListNamesEveryPictureEachScenesDisplayListNames
         tarnvik::test::Game g(o);
         ASSERT_TRUE(g.settle("menu_ekran_start"));
         eng::SceneManager& scenes = g.engine().scenes();
+        std::vector<std::string> loaded;
+        g.engine().audio().setLoadListener([&](const std::string& file) { loaded.push_back(file); });
         ASSERT_EQ(scenes.registeredNames().size(), list.scenes.size());
         EXPECT_FALSE(list.scenes.at("menu_ekran_start").shown.empty());
         for (const std::string& name : scenes.registeredNames()) {
@@ -45,8 +48,13 @@ TEST(ScenePicturesAhead, TheBuiltListNamesEveryPictureEachScenesDisplayListNames
             const std::set<std::string> shown(listed->second.shown.begin(), listed->second.shown.end());
             std::set<std::string> all = shown;
             all.insert(listed->second.hidden.begin(), listed->second.hidden.end());
+            loaded.clear();
             scenes.gotoScene(name);
             g.engine().step();
+            // Its sounds, to be decoded ahead of it as its pictures are.
+            const auto sounds = list.sounds.find(name);
+            for (const std::string& f : loaded)
+                EXPECT_TRUE(sounds != list.sounds.end() && std::find(sounds->second.begin(), sounds->second.end(), f) != sounds->second.end()) << f;
             eng::Scene* s = scenes.loaded(name);
             if (!s || !s->view()) continue;  // moved on at once (the restart scene): seen as it left at build
             const eng::ScenePictureNames live = eng::namedPictures(*s->view());
@@ -155,6 +163,8 @@ TEST(ScenePicturesAhead, AListThatCannotBeReadIsSaidInOneLineAndTheGamePlaysOn) 
          "has a scene that is no list of pictures: menu_sklep"},
         {"a huge size", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, R"({"scenes": {}, "sizes": {"a.png": [99999, 1]}})"); },
          "has a size that is no picture's: a.png"},
+        {"sounds of numbers", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, R"({"scenes": {}, "sounds": {"gra_1": [7]}})"); },
+         "has a scene whose sounds are no list: gra_1"},
         {"over the cap", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, std::string(eng::kMaxSceneListBytes + 1, ' ')); }, "is larger than"},
         {"a folder", [](const eng::TempDir& r) { fs::create_directory(r.path() / eng::kSceneListFile); }, "is not a regular file"},
     };

@@ -4,6 +4,7 @@
 // size of each file. It does so twice, on a fresh save and on one with every level won (a chapter
 // page of won levels shows other junctions and stars), and lists what either showed.
 // Usage: scene_list RESOURCE_DIR OUTPUT_FILE
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,8 +30,13 @@ std::string everyLevelWon() {
     return R"({"poziom_": )" + won + R"(], "ruchy_": )" + moves + "]}";
 }
 
-// The pictures of every scene as a game on this save shows them.
-std::map<std::string, eng::ScenePictureNames> scenesOn(const std::filesystem::path& resources, const std::string& save) {
+// What every scene shows and loads, as a game on one save has it.
+struct Seen {
+    std::map<std::string, eng::ScenePictureNames> pictures;
+    std::map<std::string, std::vector<std::string>> sounds;
+};
+
+Seen scenesOn(const std::filesystem::path& resources, const std::string& save) {
     eng::TempDir data;
     // Terms accepted, so that start-up goes straight to the start screen.
     data.write("ustawienia.json", R"({"pierwsze_uruchomienie": false, "zaakceptowano_regulamin": true, "regulamin_wersja": "4"})");
@@ -38,14 +44,21 @@ std::map<std::string, eng::ScenePictureNames> scenesOn(const std::filesystem::pa
     eng::Harness::Options o;
     o.resourceDir = resources;
     o.dataDir = data.path();
-    eng::Harness h(o, tarnvik::hooks());
-    h.boot();
+    const eng::GameHooks hooks = tarnvik::hooks();
+    eng::Harness h(o, hooks);
     eng::Engine& e = h.engine();
     eng::SceneManager& scenes = e.scenes();
 
-    std::map<std::string, eng::ScenePictureNames> seen;
+    Seen seen;
+    // A sound is the scene's that is being made when it is loaded: start-up makes the first.
+    std::string making = hooks.firstScene;
+    e.audio().setLoadListener([&](const std::string& file) {
+        auto& files = seen.sounds[making];
+        if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    });
+    h.boot();
     auto record = [&](const std::string& name, const eng::Group& view) {
-        if (!seen.count(name)) seen[name] = eng::namedPictures(view);
+        if (!seen.pictures.count(name)) seen.pictures[name] = eng::namedPictures(view);
     };
     // A scene that moves on at once (the restart scene) is seen as it leaves.
     scenes.setLeaving([&](const std::string& name, eng::Group& view) { record(name, view); });
@@ -56,7 +69,8 @@ std::map<std::string, eng::ScenePictureNames> scenesOn(const std::filesystem::pa
     };
     settle();
     for (const std::string& name : scenes.registeredNames()) {
-        if (seen.count(name)) continue;
+        if (seen.pictures.count(name)) continue;
+        making = name;
         scenes.gotoScene(name);
         e.step();
         if (eng::Scene* s = scenes.loaded(name); s && s->view()) record(name, *s->view());
@@ -74,8 +88,14 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = argv[2];
     eng::SceneList list;
-    list.scenes = scenesOn(argv[1], "");
-    for (auto& [name, names] : scenesOn(argv[1], everyLevelWon())) addPictureNames(list.scenes[name], names);
+    Seen fresh = scenesOn(argv[1], "");
+    list.scenes = std::move(fresh.pictures);
+    list.sounds = std::move(fresh.sounds);
+    Seen won = scenesOn(argv[1], everyLevelWon());
+    for (auto& [name, names] : won.pictures) addPictureNames(list.scenes[name], names);
+    for (auto& [name, files] : won.sounds)
+        for (const std::string& f : files)
+            if (std::find(list.sounds[name].begin(), list.sounds[name].end(), f) == list.sounds[name].end()) list.sounds[name].push_back(f);
     for (auto& [name, p] : list.scenes)
         for (auto* files : {&p.shown, &p.hidden})
             for (const std::string& f : *files) {
