@@ -52,7 +52,7 @@ void ScenePictures::expect(const std::vector<std::string>& scenes) {
     const size_t limit = budget();
     size_t total = 0;
     bool full = false;
-    auto take = [&](const std::string& f, bool shown) {
+    auto take = [&](const std::string& f) {
         if (full || next.count(f)) return;
         // A picture the screen holds already costs nothing more.
         auto had = held_.find(f);
@@ -63,12 +63,11 @@ void ScenePictures::expect(const std::vector<std::string>& scenes) {
             return;
         }
         total += cost;
-        next[f] = had != held_.end() ? had->second : r_.requestFile(f, shown);
+        next[f] = had != held_.end() ? had->second : r_.requestFile(f, true);
     };
-    for (bool shown : {true, false})
-        for (const std::string& s : scenes)
-            if (const ScenePictureNames* p = known(s))
-                for (const std::string& f : shown ? p->shown : p->hidden) take(f, shown);
+    for (const std::string& s : scenes)
+        if (const ScenePictureNames* p = known(s))
+            for (const std::string& f : p->shown) take(f);
     held_ = std::move(next);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A window's run gets the pictures of a scene ready before it shows: the scenes the game expects
-// next have their pictures asked for ahead (those they named when last left, else those the list
-// made at build time gives), within a memory budget, the ones shown at rest first; and a
+// next have the pictures they show at rest asked for ahead (those they named when last left, else
+// those the list made at build time gives), within a memory budget; and a
 // transition that would begin to show a scene whose pictures are still on their way waits for
 // them, for a quarter of a second at most. Headless runs wait for every picture in each frame
 // instead.
@@ -32,8 +32,10 @@ public:
     void leaving(const std::string& name, Group& view);
     // A scene has come in (its view made): what it shows is asked for before anything else.
     void entering(const std::string& name, Group& view);
-    // The scenes expected next, the likeliest first: their pictures are held (as many as the
-    // budget takes, the shown ones of every scene before the hidden ones), those of others let go.
+    // The scenes expected next, the likeliest first: the pictures they show at rest are held (as
+    // many as the budget takes), those of others let go. Their hidden ones (a panel that opens
+    // later, water at alpha 0) wait for the scene: no change waits for them, and held ahead they
+    // would double what a level costs.
     void expect(const std::vector<std::string>& scenes);
     // A change to `scene` is on its way: its pictures are asked for now, whatever the budget,
     // and held until it has come in or another scene is asked for.
