@@ -55,6 +55,7 @@ TextureBackend::~TextureBackend() {
     store_.removeReleaseListener(releaseToken_);
     for (auto& [id, t] : textures_) {
         if (t.tex) SDL_DestroyTexture(t.tex);
+        for (const Band& b : t.bands) SDL_DestroyTexture(b.tex);
         if (t.bordered) SDL_DestroyTexture(t.bordered);
     }
     for (Scratch* k : {&opaque_, &lit_})
@@ -67,26 +68,35 @@ TextureBackend::~TextureBackend() {
     textures_.clear();
 }
 
+void TextureBackend::spare(SDL_Texture* tex, int w, int h) {
+    if (!keepFrame_) {
+        SDL_DestroyTexture(tex);
+        return;
+    }
+    spares_.push_back({tex, w, h});
+    spareBytes_ += static_cast<size_t>(w) * h * 4;
+    const size_t cap = static_cast<size_t>(kSpareFrames) * width_ * height_ * 4;
+    size_t drop = 0;
+    while (drop < spares_.size() && spareBytes_ > cap) {
+        SDL_DestroyTexture(spares_[drop].tex);
+        spareBytes_ -= static_cast<size_t>(spares_[drop].w) * spares_[drop].h * 4;
+        ++drop;
+    }
+    spares_.erase(spares_.begin(), spares_.begin() + static_cast<std::ptrdiff_t>(drop));
+}
+
 void TextureBackend::release(uint64_t pictureId) {
     auto it = textures_.find(pictureId);
     if (it == textures_.end()) return;
     Texture& t = it->second;
-    // Only a whole texture is kept: one whose filling failed may be in any state.
+    // Only a whole texture is kept: one whose filling failed may be in any state. Each band was
+    // filled whole as it was made.
     int w = 0, h = 0;
-    if (t.tex && keepFrame_ && SDL_QueryTexture(t.tex, nullptr, nullptr, &w, &h) == 0 && t.rows == h) {
-        spares_.push_back({t.tex, w, h});
-        spareBytes_ += t.bytes;
-        const size_t cap = static_cast<size_t>(kSpareFrames) * width_ * height_ * 4;
-        size_t drop = 0;
-        while (drop < spares_.size() && spareBytes_ > cap) {
-            SDL_DestroyTexture(spares_[drop].tex);
-            spareBytes_ -= static_cast<size_t>(spares_[drop].w) * spares_[drop].h * 4;
-            ++drop;
-        }
-        spares_.erase(spares_.begin(), spares_.begin() + static_cast<std::ptrdiff_t>(drop));
-    } else if (t.tex) {
-        SDL_DestroyTexture(t.tex);
-    }
+    if (t.tex && SDL_QueryTexture(t.tex, nullptr, nullptr, &w, &h) == 0 && t.rows == h) spare(t.tex, w, h);
+    else if (t.tex) SDL_DestroyTexture(t.tex);
+    for (const Band& b : t.bands)
+        if (SDL_QueryTexture(b.tex, nullptr, nullptr, &w, &h) == 0) spare(b.tex, w, h);
+        else SDL_DestroyTexture(b.tex);
     if (t.bordered) SDL_DestroyTexture(t.bordered);
     bytes_ -= t.bytes;
     textures_.erase(it);
@@ -124,7 +134,7 @@ SDL_Texture* TextureBackend::makeTexture(int w, int h, bool mayWait, bool& defer
 
 bool TextureBackend::uploaded(const StoredPicture& p) const {
     auto it = textures_.find(p.id());
-    return it != textures_.end() && (!it->second.tex || it->second.rows == p.height());
+    return it != textures_.end() && (failed(it->second) || it->second.rows == p.height());
 }
 
 size_t TextureBackend::restingBytes() const {
@@ -156,30 +166,81 @@ void TextureBackend::restTextures() {
     }
 }
 
-bool TextureBackend::upload(StoredPicture& p, std::chrono::nanoseconds& budget) {
+bool TextureBackend::uploadBands(StoredPicture& p, Texture& t, std::chrono::nanoseconds budget, bool mayWait) {
+    using Clock = std::chrono::steady_clock;
+    const int w = p.width(), h = p.height();
+    // Each band within what a frame makes, the rows it borrows from its neighbours included.
+    const int rows = std::max(1, static_cast<int>(kCreateBytesPerFrame / (static_cast<size_t>(w) * 4)) - 2);
+    const auto start = Clock::now();
+    for (bool first = true; t.rows < h && (first || Clock::now() - start < budget); first = false) {
+        Band b;
+        b.y0 = t.rows;
+        b.y1 = std::min(h, b.y0 + rows);
+        b.from = std::max(0, b.y0 - 1);
+        const int to = std::min(h, b.y1 + 1);
+        bool deferred = false;
+        b.tex = makeTexture(w, to - b.from, mayWait, deferred);
+        if (deferred) return true;
+        if (!b.tex || SDL_UpdateTexture(b.tex, nullptr, p.straight().data() + static_cast<size_t>(b.from) * w, w * 4) != 0) {
+            print("WARNING: cannot make a texture for " + (p.name().empty() ? std::string("a text") : p.name()) + ": " + SDL_GetError());
+            if (b.tex) SDL_DestroyTexture(b.tex);
+            for (const Band& k : t.bands) SDL_DestroyTexture(k.tex);
+            t.bands.clear();
+            t.banded = false;
+            bytes_ -= t.bytes;
+            t.bytes = 0;
+            p.dropStraight();
+            return false;
+        }
+        const size_t bytes = static_cast<size_t>(w) * (to - b.from) * 4;
+        t.bytes += bytes;
+        bytes_ += bytes;
+        t.bands.push_back(b);
+        t.rows = b.y1;
+    }
+    return true;
+}
+
+bool TextureBackend::upload(StoredPicture& p, std::chrono::nanoseconds& budget, bool waitedFor) {
     using Clock = std::chrono::steady_clock;
     auto it = textures_.find(p.id());
-    if (it != textures_.end() && (it->second.rows == p.height() || !it->second.tex)) return it->second.tex != nullptr;
+    if (it != textures_.end() && (it->second.rows == p.height() || failed(it->second))) return !failed(it->second);
     if (budget.count() <= 0 || !store_.ready(p)) return false;
     const auto start = Clock::now();
+    const bool now = budget == std::chrono::nanoseconds::max();
     if (it == textures_.end()) {
         Texture t;
         bool deferred = false;
-        if (!p.straight().empty()) t.tex = makeTexture(p.width(), p.height(), budget != std::chrono::nanoseconds::max(), deferred);
-        if (deferred) return false;
-        if (t.tex) {
-            t.bytes = static_cast<size_t>(p.width()) * p.height() * 4;
-            bytes_ += t.bytes;
+        // Ahead of its first frame, a large picture goes up a band a frame; one to be drawn now is
+        // made whole at once.
+        t.banded = !now && !p.straight().empty() && static_cast<size_t>(p.width()) * p.height() * 4 > kCreateBytesPerFrame;
+        if (t.banded) {
+            it = textures_.emplace(p.id(), t).first;
         } else {
-            print("WARNING: cannot make a texture for " + (p.name().empty() ? std::string("a text") : p.name()) + ": " + SDL_GetError());
-            p.dropStraight();
+            if (!p.straight().empty()) t.tex = makeTexture(p.width(), p.height(), !now && !waitedFor, deferred);
+            if (deferred) return false;
+            if (t.tex) {
+                t.bytes = static_cast<size_t>(p.width()) * p.height() * 4;
+                bytes_ += t.bytes;
+            } else {
+                print("WARNING: cannot make a texture for " + (p.name().empty() ? std::string("a text") : p.name()) + ": " + SDL_GetError());
+                p.dropStraight();
+            }
+            it = textures_.emplace(p.id(), t).first;
+            if (!t.tex) return false;
         }
-        it = textures_.emplace(p.id(), t).first;
-        if (!t.tex) return false;
+    }
+    Texture& t = it->second;
+    if (t.banded) {
+        const bool ok = uploadBands(p, t, budget, !now && !waitedFor);
+        budget -= std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start);
+        if (!ok || t.rows < p.height()) return false;
+        p.dropStraight();
+        if (keepFrame_ && !p.name().empty()) t.kept = p.shared_from_this();
+        return true;
     }
     // In bands of rows, so that a large picture goes up over a few frames instead of holding one;
     // at least one band a call, so that it gets there.
-    Texture& t = it->second;
     const int w = p.width(), band = std::max(16, (256 << 10) / std::max(1, w * 4));
     for (bool first = true; t.rows < p.height() && (first || Clock::now() - start < budget); first = false) {
         SDL_Rect r{0, t.rows, w, std::min(band, p.height() - t.rows)};
@@ -208,13 +269,13 @@ TextureBackend::Texture* TextureBackend::texture(StoredPicture& p) {
     return upload(p, unlimited) ? &textures_.at(p.id()) : nullptr;
 }
 
-void TextureBackend::uploadAhead(std::vector<std::weak_ptr<StoredPicture>>& waiting, std::chrono::nanoseconds budget) {
+void TextureBackend::uploadAhead(std::vector<std::weak_ptr<StoredPicture>>& waiting, std::chrono::nanoseconds budget, bool waitedFor) {
     std::erase_if(waiting, [&](const std::weak_ptr<StoredPicture>& w) {
         auto p = w.lock();
         if (!p) return true;
         if (!store_.isReady(*p)) return false;
         // Done, or failed for good, either way nothing more to do.
-        return upload(*p, budget) || (textures_.count(p->id()) && !textures_.at(p->id()).tex);
+        return upload(*p, budget, waitedFor) || (textures_.count(p->id()) && failed(textures_.at(p->id())));
     });
 }
 
@@ -418,6 +479,13 @@ void TextureBackend::picture(const DrawCommand& c) {
     if (!kept) return;
     kept->drawn = draws_;
     const raster::Tint& t = c.tint;
+    if (!kept->bands.empty()) {
+        if (c.aligned && c.turns == 0 && !c.mirrorX && !c.mirrorY && t.bright <= 1) {
+            drawBands(*kept, c, c.w == W && c.h == H, c.pic->opaque() && t.a >= 1);
+            return;
+        }
+        if (!joined(*kept, W, H)) return;
+    }
     SDL_Texture* tex = kept->tex;
     // The rectangle of the texture drawn, and the picture's own border beyond its edges (one pixel
     // where the picture is turned, from the bordered texture).
@@ -499,6 +567,60 @@ void TextureBackend::picture(const DrawCommand& c) {
         SDL_RenderCopyExF(r_, tex, &area, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
     if (solid) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+}
+
+void TextureBackend::drawBands(Texture& kept, const DrawCommand& c, bool oneToOne, bool solid) {
+    const int W = c.pic->width(), H = c.pic->height();
+    const raster::Tint& t = c.tint;
+    // Each band's slice of the picture's place: neighbours meet on a shared edge, so every pixel is
+    // drawn from exactly one.
+    const double scale = static_cast<double>(c.h) / H;
+    for (Band& b : kept.bands) {
+        if (b.nearest != oneToOne) {
+            SDL_RenderFlush(r_);
+            SDL_SetTextureScaleMode(b.tex, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            b.nearest = oneToOne;
+        }
+        SDL_SetTextureColorMod(b.tex, channel(t.r), channel(t.g), channel(t.b));
+        SDL_SetTextureAlphaMod(b.tex, channel(t.a));
+        SDL_SetTextureBlendMode(b.tex, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_Rect from{0, b.y0 - b.from, W, b.y1 - b.y0};
+        if (oneToOne) {
+            const SDL_Rect to{c.x, c.y + b.y0, c.w, b.y1 - b.y0};
+            SDL_RenderCopy(r_, b.tex, &from, &to);
+        } else {
+            const SDL_FRect to{static_cast<float>(c.x), static_cast<float>(c.y + b.y0 * scale), static_cast<float>(c.w),
+                               static_cast<float>((b.y1 - b.y0) * scale)};
+            SDL_RenderCopyF(r_, b.tex, &from, &to);
+        }
+        if (solid) SDL_SetTextureBlendMode(b.tex, SDL_BLENDMODE_BLEND);
+    }
+}
+
+SDL_Texture* TextureBackend::joined(Texture& t, int w, int h) {
+    if (!SDL_RenderTargetSupported(r_)) return nullptr;
+    SDL_Texture* whole = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!whole) return nullptr;
+    const raster::IRect clip = clip_;
+    {
+        Detour d(r_, whole);
+        for (const Band& b : t.bands) d.copy(b.tex, SDL_BLENDMODE_NONE, {0, b.y0 - b.from, w, b.y1 - b.y0}, {0, b.y0, w, b.y1 - b.y0});
+    }
+    SDL_SetTextureBlendMode(whole, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(whole, SDL_ScaleModeLinear);
+    int bw = 0, bh = 0;
+    for (const Band& b : t.bands)
+        if (SDL_QueryTexture(b.tex, nullptr, nullptr, &bw, &bh) == 0) spare(b.tex, bw, bh);
+    t.bands.clear();
+    t.banded = false;
+    t.tex = whole;
+    t.nearest = false;
+    bytes_ -= t.bytes;
+    t.bytes = static_cast<size_t>(w) * h * 4;
+    bytes_ += t.bytes;
+    clipKnown_ = false;
+    setClip(clip);
+    return whole;
 }
 
 void TextureBackend::rect(const DrawCommand& c) {

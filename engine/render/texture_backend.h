@@ -4,6 +4,12 @@
 // those of scenes left recently too, within a budget); rotation, scale and alpha through SDL's own
 // copy calls, a clip window as the renderer's clip rectangle, and brightening above the picture's
 // own colours as added passes of the same picture, saturating at its alpha as the rasteriser's.
+//
+// A large picture uploaded ahead of its first frame goes up as bands of rows, one texture each and
+// one a frame, since making a texture cannot be split and a large one costs milliseconds; drawn in
+// place, the bands show it whole (each holds a row of its neighbours' beyond its own, so that
+// filtering across their seams reads the same pixels as across one texture). Drawn any other way
+// (turned, brightened), the picture is first copied into one texture on the card.
 #include <chrono>
 #include <cstdint>
 #include <unordered_map>
@@ -34,11 +40,12 @@ public:
     void draw(const DrawList& list, Color background, const ScreenView& view, const std::vector<raster::IRect>* areas = nullptr);
     // Puts as much of a decoded picture on the card as `budget` (what is left of this frame's time
     // for uploads) allows, a band of rows at a time; true once all of it is there and it can be
-    // drawn.
-    bool upload(StoredPicture& p, std::chrono::nanoseconds& budget);
+    // drawn. `waitedFor`: a frame waits for it (one that would draw it, or a change standing still
+    // for its pictures), so textures are made as fast as the budget allows, not one a frame.
+    bool upload(StoredPicture& p, std::chrono::nanoseconds& budget, bool waitedFor = false);
     // Uploads decoded pictures that no frame has drawn yet, within `budget`, so that they cost
     // nothing when they first show; drops from `waiting` what is uploaded or gone.
-    void uploadAhead(std::vector<std::weak_ptr<StoredPicture>>& waiting, std::chrono::nanoseconds budget);
+    void uploadAhead(std::vector<std::weak_ptr<StoredPicture>>& waiting, std::chrono::nanoseconds budget, bool waitedFor = false);
     // True once the whole picture is on the card (or cannot be put there: it draws nothing).
     bool uploaded(const StoredPicture& p) const;
     size_t textureBytes() const { return bytes_; }
@@ -61,15 +68,26 @@ public:
     static constexpr int kRestingFrames = 5;
     // Making a texture cannot be split over frames, and one of a large picture costs milliseconds
     // (the driver allocates and clears its storage whole): a frame that has made one makes no other
-    // unless all it made stays within this, except where a picture must be drawn now.
+    // unless all it made stays within this, except where a picture must be drawn now, or a frame
+    // waits for it (`upload`'s `waitedFor`). A picture larger than this goes up in bands of at most
+    // this.
     static constexpr size_t kCreateBytesPerFrame = 2u << 20;
     // A window keeps the textures of pictures gone, kSpareFrames frames' worth of bytes at most,
     // the oldest going first, for pictures of the same size to take over without making one.
     static constexpr int kSpareFrames = 3;
 
 private:
+    // Rows y0 to y1 of a picture, in a texture that holds from row `from` (y0, or the row above it)
+    // to the row below y1 (or y1 at the picture's foot).
+    struct Band {
+        SDL_Texture* tex = nullptr;
+        int y0 = 0, y1 = 0, from = 0;
+        bool nearest = false;
+    };
     struct Texture {
-        SDL_Texture* tex = nullptr;  // null: it could not be made
+        SDL_Texture* tex = nullptr;  // null: it could not be made, or it is in bands
+        std::vector<Band> bands;     // a large picture's, made a band a frame ahead of its first
+        bool banded = false;         // bands or none: it goes up, or went up, in bands
         // The picture inside a transparent border of one pixel, made on the card the first time
         // the picture is drawn turned: linear sampling then smooths its edges.
         SDL_Texture* bordered = nullptr;
@@ -86,6 +104,17 @@ private:
     };
     // The picture's texture, uploaded whole; null when it cannot be drawn.
     Texture* texture(StoredPicture& p);
+    // Whether it could not be made at all (it draws nothing).
+    static bool failed(const Texture& t) { return !t.tex && !t.banded; }
+    // Makes the next bands of a banded picture, within the budget; false when one could not be made
+    // (said once) and the picture draws nothing.
+    bool uploadBands(StoredPicture& p, Texture& t, std::chrono::nanoseconds budget, bool mayWait);
+    // The bands drawn in place; or the bands copied into one texture that takes their place (null
+    // when the renderer cannot draw into a texture).
+    void drawBands(Texture& t, const DrawCommand& c, bool oneToOne, bool solid);
+    SDL_Texture* joined(Texture& t, int w, int h);
+    // A texture of a picture gone: kept as a spare where a window keeps them, else destroyed.
+    void spare(SDL_Texture* tex, int w, int h);
     SDL_Texture* bordered(Texture& t, int w, int h);
     SDL_Texture* scratch(Scratch& s, int w, int h);
     // The w x h texture `src` brightened by `bright` into the top left of a scratch texture, each
