@@ -48,6 +48,8 @@ constexpr int kLoaderNiceness = 5;
 // While a scene is held back for its pictures the frames are cheap (the scene going out changes
 // little), so uploads take more of them.
 constexpr std::chrono::nanoseconds kUploadWhileWaiting = std::chrono::milliseconds(8);
+constexpr auto kLightFrame = std::chrono::milliseconds(10);
+constexpr int kHeavyFramesSkipped = 4;
 // Below this alpha a picture still loading is left out without waiting: hardly anything of it
 // would show.
 constexpr double kFaint = 0.25;
@@ -194,6 +196,8 @@ size_t Renderer::pictureBytes() const {
 
 size_t Renderer::picturesDecoded() const { return store_->count(); }
 
+size_t Renderer::textureBytes() const { return textures_ ? textures_->textureBytes() : 0; }
+
 Renderer::ImageCache& Renderer::imageCache(Image& img, bool shown) {
     auto* ic = dynamic_cast<ImageCache*>(img.renderCache());
     if (!ic) {
@@ -290,7 +294,7 @@ bool Renderer::pictureReady(StoredPicture& p, double alpha) {
         return false;
     }
     auto left = faint ? std::chrono::nanoseconds::zero() : std::chrono::duration_cast<std::chrono::nanoseconds>(prepareDeadline_ - std::chrono::steady_clock::now());
-    if (textures_ && !textures_->upload(p, left)) return false;
+    if (textures_ && !textures_->upload(p, left, true)) return false;
     --leftOut_;
     return true;
 }
@@ -304,6 +308,7 @@ bool Renderer::record(const std::vector<Group*>& below, const std::vector<Docume
     // The frame's logic may have used the time already, but something is always done, so that what
     // is loading gets there.
     prepareDeadline_ = std::max(started + kPrepare, std::chrono::steady_clock::now() + kPrepareAtLeast);
+    frameStarted_ = started;
     // Texts not shown yet wait for a frame with time to spare: one can take milliseconds.
     textsAheadUntil_ = started + kPrepare;
     store_->collect();
@@ -375,7 +380,13 @@ void Renderer::present() {
 }
 
 void Renderer::uploadAhead() {
-    if (textures_) textures_->uploadAhead(warm_, waitingFor_ ? kUploadWhileWaiting : kUploadAhead);
+    // A frame that has taken most of its sixtieth of a second already (a driver drawing the whole
+    // screen in software) leaves what goes up ahead to the lighter frames around it; where every
+    // frame is heavy, every fourth still takes its share.
+    const bool heavy = std::chrono::steady_clock::now() - frameStarted_ > kLightFrame;
+    if (!waitingFor_ && heavy && ++heavyInARow_ < kHeavyFramesSkipped) return;
+    heavyInARow_ = 0;
+    if (textures_) textures_->uploadAhead(warm_, waitingFor_ ? kUploadWhileWaiting : kUploadAhead, waitingFor_);
     waitingFor_ = false;
 }
 

@@ -102,8 +102,9 @@ public:
     // after the next frame.
     bool picturesReady(Group& view);
 
-    // Bytes held by decoded pictures, resampled copies, textures and texts.
+    // Bytes held by decoded pictures, resampled copies, textures and texts; by textures alone.
     size_t pictureBytes() const;
+    size_t textureBytes() const;
     size_t picturesDecoded() const;
 
 private:
@@ -149,7 +150,8 @@ private:
     raster::IRect clip_;
     DrawList frame_, shown_;
     bool shownValid_ = false, forceNext_ = false, redrawAll_ = false, waitForPictures_ = true;
-    std::chrono::steady_clock::time_point prepareDeadline_, textsAheadUntil_;
+    std::chrono::steady_clock::time_point prepareDeadline_, textsAheadUntil_, frameStarted_;
+    int heavyInARow_ = 0;  // frames in a row too heavy to upload ahead
     int64_t frameNo_ = 0;
     int leftOut_ = 0;
     bool waitingFor_ = false;  // picturesReady found something missing since the last frame shown

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <thread>
+
 #include "engine/media/font_lookup.h"
 #include "engine/media/resources.h"
 #include "engine/platform/engine.h"
@@ -201,6 +203,35 @@ TEST(TextureUpload, ALargePictureGoesUpABandAtATimeWithinTheFramesBudget) {
     EXPECT_TRUE(pic->straight().empty()) << "all on the card: the pixels are let go";
     EXPECT_EQ(64u * 2000 * 4, textures.textureBytes());
     EXPECT_TRUE(frame(std::chrono::nanoseconds{0})) << "and it stays there";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextureUpload, AHeavyFrameLeavesUploadsAheadToLighterOnesYetEveryFourthTakesItsShare) {
+    eng::TempDir res;
+    eng::resources().setRoot(res.path());
+    writePicture(res, "a.png", 300, 200, false);
+    writePicture(res, "b.png", 200, 300, false);
+    Window w;
+    eng::Renderer r(kW, kH, w.renderer, eng::Backend::Textures);
+    r.setView(eng::ScreenView::fit(kW, kH, kW, kH));
+    // Hidden: no frame waits for them, they go up ahead.
+    auto a = r.requestFile("a.png", false), b = r.requestFile("b.png", false);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (r.pictureBytes() < 2u * 300 * 200 * 4 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    // A frame begun 25 ms ago, or one begun now.
+    auto frame = [&](bool heavy) {
+        r.record({}, {}, {}, false, std::chrono::steady_clock::now() - std::chrono::milliseconds(heavy ? 25 : 0));
+        r.present();
+        return r.textureBytes();
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(0u, frame(true)) << "heavy frame " << i;
+    EXPECT_GT(frame(true), 0u) << "the fourth heavy frame in a row";
+    r.uploadAhead();
+    const size_t both = 2u * 300 * 200 * 4;
+    EXPECT_EQ(both, frame(false)) << "a light frame takes what is left at once";
 }
 
 }  // namespace
