@@ -74,6 +74,12 @@ void ScenePictures::expect(const std::vector<std::string>& scenes) {
 void ScenePictures::ask(const std::string& scene) {
     if (scene == asked_) return;
     asked_ = scene;
+    // A change to a scene that was not expected: what was held for the others will not show now,
+    // and would only add to the pictures it brings.
+    if (std::find(expected_.begin(), expected_.end(), scene) == expected_.end()) {
+        held_.clear();
+        expected_.clear();
+    }
     std::vector<PictureRef> refs;
     if (const ScenePictureNames* p = known(scene)) {
         for (const std::string& f : p->shown) refs.push_back(r_.requestFile(f, true));

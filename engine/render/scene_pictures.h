@@ -38,7 +38,8 @@ public:
     // would double what a level costs.
     void expect(const std::vector<std::string>& scenes);
     // A change to `scene` is on its way: its pictures are asked for now, whatever the budget,
-    // and held until it has come in or another scene is asked for.
+    // and held until it has come in or another scene is asked for. One that was not expected
+    // lets go of what was held ahead for the others.
     void ask(const std::string& scene);
     // Whether the transition of change number `change` should wait for the pictures of `incoming`.
     bool hold(Group& incoming, uint64_t change);

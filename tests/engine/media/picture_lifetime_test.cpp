@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "../engine_fixture.h"
+#include "engine/render/scene_pictures.h"
 
 namespace {
 
@@ -90,6 +91,9 @@ protected:
     // A window's transition may wait for its pictures, in wall-clock time: the steps take some.
     void enter(const std::string& name) {
         ASSERT_TRUE(e().scenes().gotoScene(name, eng::Effect::Fade, 100));
+        finishChange(name);
+    }
+    void finishChange(const std::string& name) {
         for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < until;) {
             h.step();
             if (!e().scenes().transitioning()) return;
@@ -127,6 +131,18 @@ TEST_F(ExpectedScenes, AnExpectedSceneHasThePicturesItShowedAskedForAheadUntilTh
     enter("c");
     EXPECT_EQ(640u * 50 * 4, settled()) << "b was left: what it expected is let go with its pictures";
     EXPECT_TRUE(e().scenes().expected().empty());
+}
+
+TEST_F(ExpectedScenes, AChangeToASceneNotExpectedLetsGoAtOnceOfWhatWasHeldForTheOthers) {
+    enter("a");
+    enter("b");
+    e().scenes().expect("a");
+    settled();
+    EXPECT_EQ(std::vector<std::string>{"zasoby/pauza.png"}, e().scenePictures()->heldAhead());
+    // Before c has come in, while b still shows: a will not show now.
+    ASSERT_TRUE(e().scenes().gotoScene("c", eng::Effect::Fade, 100));
+    EXPECT_TRUE(e().scenePictures()->heldAhead().empty());
+    finishChange("c");
 }
 
 }  // namespace
