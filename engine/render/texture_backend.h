@@ -63,7 +63,7 @@ public:
 
     // The most added passes a brightened picture takes (2^5 = 32 times its own colour).
     static constexpr int kMaxBrightPasses = 31;
-    // Five, so that these and the spares below together hold no more than the eight frames' worth
+    // Five, so that these and the spares below together hold less than the eight frames' worth
     // resting textures alone held before spares were kept.
     static constexpr int kRestingFrames = 5;
     // Making a texture cannot be split over frames, and one of a large picture costs milliseconds
@@ -73,8 +73,11 @@ public:
     // this.
     static constexpr size_t kCreateBytesPerFrame = 2u << 20;
     // A window keeps the textures of pictures gone, kSpareFrames frames' worth of bytes at most,
-    // the oldest going first, for pictures of the same size to take over without making one.
-    static constexpr int kSpareFrames = 3;
+    // the oldest going first, for pictures of the same size to take over without making one (a
+    // level's background bands, say). One: three frames' worth put a tour of every scene 22 MB
+    // above the memory it took before spares were kept, and bands take the making out of single
+    // frames anyway.
+    static constexpr int kSpareFrames = 1;
 
 private:
     // Rows y0 to y1 of a picture, in a texture that holds from row `from` (y0, or the row above it)

@@ -154,21 +154,24 @@ TEST_F(TextureMaking, APictureThatMustBeDrawnNowIsMadeWhateverTheFrameMadeAlread
 }
 
 TEST_F(TextureMaking, APictureTakesOverTheTextureOfOneGoneOfItsSizeAndShowsItsOwnPixels) {
+    // As many 2 MB pictures as the spares may hold.
+    const int fits = static_cast<int>(static_cast<size_t>(eng::TextureBackend::kSpareFrames) * kW * kH * 4 / (1024u * 512 * 4));
+    ASSERT_GE(fits, 1);
     {
         std::vector<eng::PictureRef> old;
-        for (int i = 0; i < 4; ++i) old.push_back(solid(store, 1024, 512, 0xff102030u));
-        ASSERT_EQ(4, framesToUpload(back, old));
+        for (int i = 0; i < fits; ++i) old.push_back(solid(store, 1024, 512, 0xff102030u));
+        ASSERT_EQ(fits, framesToUpload(back, old));
     }
-    // Gone: their textures wait for pictures of their size, within three frames' worth of bytes.
-    EXPECT_EQ(static_cast<size_t>(4) * 1024 * 512 * 4, back.spareBytes());
+    // Gone: their textures wait for pictures of their size, within the spares' frames' worth of bytes.
+    EXPECT_EQ(static_cast<size_t>(fits) * 1024 * 512 * 4, back.spareBytes());
     EXPECT_EQ(0u, back.textureBytes());
     std::vector<eng::PictureRef> next;
-    for (int i = 0; i < 4; ++i) next.push_back(solid(store, 1024, 512, 0xffc08040u));
+    for (int i = 0; i < fits; ++i) next.push_back(solid(store, 1024, 512, 0xffc08040u));
     next.push_back(solid(store, 1024, 700, 0xffc08040u));
     // Taken over in one frame; the larger picture made in two bands, the second in a frame of its own.
     EXPECT_EQ(2, framesToUpload(back, next));
-    EXPECT_EQ(4, back.texturesReused());
-    EXPECT_EQ(6, back.texturesMade());
+    EXPECT_EQ(fits, back.texturesReused());
+    EXPECT_EQ(fits + 2, back.texturesMade());
     EXPECT_EQ(0u, back.spareBytes());
 
     // A taken-over texture shows the new picture: drawn whole, pixel for pixel.
