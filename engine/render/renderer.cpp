@@ -48,7 +48,9 @@ constexpr int kLoaderNiceness = 5;
 // While a scene is held back for its pictures the frames are cheap (the scene going out changes
 // little), so uploads take more of them.
 constexpr std::chrono::nanoseconds kUploadWhileWaiting = std::chrono::milliseconds(8);
-constexpr auto kLightFrame = std::chrono::milliseconds(10);
+// A frame is heavy past 10 ms, and past the usual frame's time by 4 ms where frames take longer
+// (every frame of a large screen drawn in software).
+constexpr double kLightFrameMs = 10, kHeavierByMs = 4;
 constexpr int kHeavyFramesSkipped = 4;
 // Below this alpha a picture still loading is left out without waiting: hardly anything of it
 // would show.
@@ -380,10 +382,12 @@ void Renderer::present() {
 }
 
 void Renderer::uploadAhead() {
-    // A frame that has taken most of its sixtieth of a second already (a driver drawing the whole
-    // screen in software) leaves what goes up ahead to the lighter frames around it; where every
-    // frame is heavy, every fourth still takes its share.
-    const bool heavy = std::chrono::steady_clock::now() - frameStarted_ > kLightFrame;
+    // A frame that has taken much longer than the frames before it (a tap that makes a driver
+    // drawing in software draw the whole screen) leaves what goes up ahead to the lighter frames
+    // around it; should every frame be that heavy, every fourth still takes its share.
+    const double spent = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStarted_).count();
+    const bool heavy = spent > std::max(kLightFrameMs, usualFrameMs_ + kHeavierByMs);
+    usualFrameMs_ += (spent - usualFrameMs_) / 10;
     if (!waitingFor_ && heavy && ++heavyInARow_ < kHeavyFramesSkipped) return;
     heavyInARow_ = 0;
     if (textures_) textures_->uploadAhead(warm_, waitingFor_ ? kUploadWhileWaiting : kUploadAhead, waitingFor_);

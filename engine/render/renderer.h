@@ -151,7 +151,8 @@ private:
     DrawList frame_, shown_;
     bool shownValid_ = false, forceNext_ = false, redrawAll_ = false, waitForPictures_ = true;
     std::chrono::steady_clock::time_point prepareDeadline_, textsAheadUntil_, frameStarted_;
-    int heavyInARow_ = 0;  // frames in a row too heavy to upload ahead
+    int heavyInARow_ = 0;       // frames in a row too heavy to upload ahead
+    double usualFrameMs_ = 0;  // a frame's time up to its uploads ahead, averaged over the last ten or so
     int64_t frameNo_ = 0;
     int leftOut_ = 0;
     bool waitingFor_ = false;  // picturesReady found something missing since the last frame shown

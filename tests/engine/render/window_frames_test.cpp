@@ -209,7 +209,7 @@ TEST(TextureUpload, ALargePictureGoesUpABandAtATimeWithinTheFramesBudget) {
 
 namespace {
 
-TEST(TextureUpload, AHeavyFrameLeavesUploadsAheadToLighterOnesYetEveryFourthTakesItsShare) {
+TEST(TextureUpload, AFrameHeavierThanUsualLeavesUploadsAheadToLighterOnesYetEveryFourthTakesItsShare) {
     eng::TempDir res;
     eng::resources().setRoot(res.path());
     writePicture(res, "a.png", 300, 200, false);
@@ -232,6 +232,13 @@ TEST(TextureUpload, AHeavyFrameLeavesUploadsAheadToLighterOnesYetEveryFourthTake
     r.uploadAhead();
     const size_t both = 2u * 300 * 200 * 4;
     EXPECT_EQ(both, frame(false)) << "a light frame takes what is left at once";
+    // Where every frame takes 25 ms (a large screen drawn in software), such a frame is the usual
+    // one, and uploads at once.
+    for (int i = 0; i < 40; ++i) frame(true);
+    writePicture(res, "c.png", 100, 100, false);
+    auto c = r.requestFile("c.png", false);
+    while (r.pictureBytes() < both + 100u * 100 * 4 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_EQ(both + 100u * 100 * 4, frame(true));
 }
 
 }  // namespace
