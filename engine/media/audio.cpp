@@ -164,7 +164,6 @@ Audio::Decoded Audio::decode(const std::string& file) const {
 std::map<std::string, Audio::Decoded>& Audio::prefetched() {
     if (prefetching_.valid()) {
         for (auto& [file, d] : prefetching_.get()) prefetched_.try_emplace(file, d);
-        inFlight_.clear();
     }
     return prefetched_;
 }
@@ -186,7 +185,6 @@ void Audio::prefetch(const std::vector<std::string>& files) {
     dropPrefetched();
     askedFor_ = wanted;
     if (wanted.empty()) return;
-    inFlight_ = wanted;
     // Both back ends decode without touching what plays: the mixer's converts to the format the
     // device was opened with, which stays as it is for the run.
     prefetching_ = std::async(std::launch::async, [this, wanted] {
@@ -204,7 +202,7 @@ SoundHandle Audio::load(const std::string& file) {
     s->file = file;
     Decoded d;
     // Waited for only by a sound it decodes: another is decoded here, as it always was.
-    const bool coming = std::find(inFlight_.begin(), inFlight_.end(), file) != inFlight_.end();
+    const bool coming = prefetching_.valid() && std::find(askedFor_.begin(), askedFor_.end(), file) != askedFor_.end();
     auto& ready = coming ? prefetched() : prefetched_;
     if (auto it = ready.find(file); it != ready.end()) {
         d = it->second;

@@ -115,8 +115,7 @@ private:
     void dropPrefetched();
     void applyVolume(int channel);
     std::future<std::map<std::string, Decoded>> prefetching_;
-    std::vector<std::string> inFlight_;  // the files prefetching_ decodes
-    std::vector<std::string> askedFor_;  // the files of the last prefetch
+    std::vector<std::string> askedFor_;  // the files of the last prefetch, which prefetching_ decodes
     std::map<std::string, Decoded> prefetched_;
     std::function<void(const std::string&)> loadListener_;
     const Clock& clock_;
