@@ -164,7 +164,7 @@ std::atomic<uint64_t> nextSerial{1};
 PictureStore::PictureStore(double ppu, PictureForms forms, int loaderThreads, int largeAtOnce, int loaderNiceness)
     : ppu_(ppu),
       forms_(forms),
-      largeDecodes_(std::max(1, largeAtOnce)),
+      largeTurns_(std::max(1, largeAtOnce)),
       hub_(std::make_shared<StoredPicture::Hub>()),
       serial_(nextSerial++),
       pool_(loaderThreads, loaderNiceness) {}
@@ -207,15 +207,16 @@ PictureRef PictureStore::request(const std::string& name) {
 void PictureStore::decode(StoredPicture& p, PictureForms forms) {
     // A large file decoded holds its full-size pixels beside the copy made of them: only so many
     // at a time, while small ones go on alongside.
-    struct Slot {
-        std::counting_semaphore<>* s = nullptr;
-        ~Slot() {
-            if (s) s->release();
+    struct Turn {
+        LargeTurns* turns = nullptr;
+        bool unwanted = false;
+        ~Turn() {
+            if (turns) turns->give(unwanted);
         }
-    } slot;
+    } turn;
     if (p.fileBytes_ >= kLargeFileBytes) {
-        largeDecodes_.acquire();
-        slot.s = &largeDecodes_;
+        turn.unwanted = largeTurns_.take(p.wanted_);
+        turn.turns = &largeTurns_;
     }
     // Reduced to the screen's density when the file is finer than the screen; within a few per
     // cent the file is drawn as it is.
@@ -301,7 +302,12 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
 
 bool PictureStore::isReady(const StoredPicture& p) const { return !p.task_ || p.task_->done(); }
 
+void PictureStore::want(StoredPicture& p) {
+    if (!p.wanted_.exchange(true)) largeTurns_.wake();
+}
+
 void PictureStore::hurry(StoredPicture& p, bool first) {
+    want(p);
     if (p.task_) pool_.hurry(p.task_, first);
 }
 
@@ -313,11 +319,13 @@ bool PictureStore::holds(const std::string& name) const {
 }
 
 bool PictureStore::ready(StoredPicture& p) {
+    want(p);
     if (p.task_) pool_.wait(p.task_);
     return finish(p);
 }
 
 bool PictureStore::readyBy(StoredPicture& p, std::chrono::steady_clock::time_point deadline) {
+    want(p);
     if (p.task_ && !pool_.waitUntil(p.task_, deadline)) return false;
     finish(p);
     return true;

@@ -5,18 +5,19 @@
 // thread, so a scene's pictures are ready by the time its first frame draws them. It is kept at the
 // screen's density: an "@4x" file on a screen of three pixels a unit is reduced to three quarters
 // once, which is the size it is drawn at, instead of being scaled down every frame.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <semaphore>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/base/raster.h"
 #include "engine/base/task_pool.h"
+#include "engine/media/large_turns.h"
 
 namespace eng {
 
@@ -66,6 +67,7 @@ private:
     raster::Picture pixels_;
     std::vector<uint32_t> straight_;
     TaskPool::TaskPtr task_;
+    std::atomic<bool> wanted_{false};  // something shows it or waits for it
     std::shared_ptr<Hub> hub_;
 };
 
@@ -75,7 +77,9 @@ class PictureStore {
 public:
     // `largeAtOnce`: how many large files may be decoded side by side. Each holds its full-size
     // pixels beside the copy made of them, so one at a time keeps the peak memory down where
-    // nothing waits on the time (headless frames wait for every picture anyway).
+    // nothing waits on the time (headless frames wait for every picture anyway). Of those, only
+    // one may be a picture that nothing shows yet (a panel that opens later): a scene's hidden
+    // pictures then come one after the other instead of all at the moment it is made.
     // `loaderNiceness`: the loaders' lowered priority (TaskPool), where frames must not wait on them.
     PictureStore(double pixelsPerUnit, PictureForms forms, int loaderThreads = TaskPool::defaultThreads(), int largeAtOnce = 1, int loaderNiceness = 0);
     // The screen's density, for pictures requested from now on.
@@ -95,7 +99,8 @@ public:
     // once it is decoded (ok() then tells whether it could be read).
     bool readyBy(StoredPicture& p, std::chrono::steady_clock::time_point deadline);
     bool isReady(const StoredPicture& p) const;
-    // A picture still queued is decoded before those not hurried (`first`: before every other).
+    // A picture still queued is decoded before those not hurried (`first`: before every other);
+    // one that waits for its turn among the large files takes the turn of a shown one.
     void hurry(StoredPicture& p, bool first = false);
     // Whether a picture of this name is held (by an object, or asked for ahead) at this density.
     bool holds(const std::string& name) const;
@@ -135,6 +140,8 @@ public:
 
 private:
     void decode(StoredPicture& p, PictureForms forms);
+    // Something shows the picture or waits for it: it no longer waits behind the hidden ones.
+    void want(StoredPicture& p);
     bool finish(StoredPicture& p);
     void warnOnce(const StoredPicture& p);
     PictureRef make(const std::string& name);
@@ -142,7 +149,7 @@ private:
     static constexpr uintmax_t kLargeFileBytes = 200 * 1024;
     double ppu_;
     PictureForms forms_;
-    std::counting_semaphore<> largeDecodes_;
+    LargeTurns largeTurns_;
     std::shared_ptr<StoredPicture::Hub> hub_;
     std::unordered_map<std::string, std::weak_ptr<StoredPicture>> byName_;
     std::vector<PictureRef> loading_;
