@@ -10,6 +10,7 @@
 #     info -> start -> the valve's chapter 8 -> level 106, at both sizes;
 #   - level 8 on SDL's software renderer, drawn by each back end, to choose between them where SDL
 #     offers no accelerated renderer.
+# and, below it, the most time a turn of each window's run spent making and filling textures.
 # Usage: [BENCH_LOGS=folder] bash bench/windowed.sh [build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -187,3 +188,14 @@ done
 row "tour of every scene, headless, a frame a second" "$(summary "$work/tour_headless.csv" "" headless)"
 row "level 8, SDL software renderer, rasteriser" "$(summary "$work/soft_raster.csv" gra_8)"
 row "level 8, SDL software renderer, textures" "$(summary "$work/soft_textures.csv" gra_8)"
+
+# Time in the driver making and filling textures (the log's texture_ms): a frame that makes a large
+# one stands still for as long.
+echo
+echo "| run | most time making and filling textures in one turn (ms) | turns over 10 ms |"
+echo "|---|---|---|"
+for size in 1920x1080 3840x2160; do
+  for run in gra8 tour tapped; do
+    awk -F, -v label="$run, $size" 'NR > 1 && !/^#/ { if ($10 > m) m = $10; if ($10 > 10) n++ } END { printf "| %s | %.1f | %d |\n", label, m, n }' "$work/${run}_$size.csv"
+  done
+done

@@ -14,7 +14,7 @@ std::unique_ptr<FrameLog> FrameLog::fromEnvironment() {
     return std::make_unique<FrameLog>(f);
 }
 
-FrameLog::FrameLog(std::FILE* out) : out_(out) { std::fprintf(out_, "end_ms,interval_ms,work_ms,drawn,entry,gap_ms,held,hold_ms,scene\n"); }
+FrameLog::FrameLog(std::FILE* out) : out_(out) { std::fprintf(out_, "end_ms,interval_ms,work_ms,drawn,entry,gap_ms,held,hold_ms,scene,texture_ms\n"); }
 
 FrameLog::~FrameLog() {
     std::fprintf(out_, "# peak_rss_kb %ld\n", peakResidentKb());
@@ -30,8 +30,8 @@ void FrameLog::frame(const LoggedTurn& t, const std::string& scene) {
     const double hold = t.held ? t.endMs - holdFrom_ : 0;
     lastEnd_ = t.endMs;
     if (t.drawn || (!t.leftOut && !t.held)) lastUpToDate_ = t.endMs;
-    std::fprintf(out_, "%.3f,%.3f,%.3f,%d,%d,%.3f,%d,%.3f,%s\n", t.endMs, interval, t.workMs, t.drawn ? 1 : 0, t.entry ? 1 : 0, gap, t.held ? 1 : 0, hold,
-                 scene.c_str());
+    std::fprintf(out_, "%.3f,%.3f,%.3f,%d,%d,%.3f,%d,%.3f,%s,%.3f\n", t.endMs, interval, t.workMs, t.drawn ? 1 : 0, t.entry ? 1 : 0, gap, t.held ? 1 : 0,
+                 hold, scene.c_str(), t.textureMs);
 }
 
 long peakResidentKb() {

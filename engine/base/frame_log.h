@@ -4,7 +4,8 @@
 // game (when it ended, the time since the turn before, the time spent on it, whether it presented
 // a frame, whether a scene change was under way in it, its ending included, the gap between
 // presents, whether a scene change stood waiting for its pictures at its end and for how long,
-// the current scene) and, at the end, the process's peak resident memory.
+// the current scene, the time spent making and filling textures) and, at the end, the process's
+// peak resident memory.
 //
 // The gap is the time from the last moment the window showed the game as it stood, up to this
 // turn's end. A turn that presents a frame brings the window up to date, and so does one with
@@ -27,6 +28,7 @@ struct LoggedTurn {
     bool entry = false;    // a scene change was under way in it, its ending included
     bool leftOut = false;  // what it drew, or would have drawn, left out pictures still on their way
     bool held = false;     // at its end a scene change stood waiting for the pictures of the scene coming in
+    double textureMs = 0;  // spent in the driver making and filling textures
 };
 
 class FrameLog {

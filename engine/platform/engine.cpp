@@ -376,6 +376,8 @@ void Engine::setLongestPictureWait(double ms) {
 
 bool Engine::picturesLeftOut() const { return renderer_ && renderer_->picturesLeftOut() > 0; }
 
+double Engine::textureMakingMs() const { return renderer_ ? renderer_->textureMakingMs() : 0; }
+
 bool Engine::heldForPictures() const { return pictures_ && pictures_->holding(); }
 
 void Engine::invalidate() {

@@ -271,10 +271,17 @@ void runWindow(Engine& e, WindowEvents& events, ScriptPlayer& player, FrameLog* 
         if (events.away()) continue;
         for (int i = 0; i < steps && running; ++i) running = player.step();
         if (!running) break;
+        const double making = e.textureMakingMs();
         bool drawn = e.drawFrame(started);
         if (log) {
             double t1 = steadyMs();
-            log->frame({.endMs = t1, .workMs = t1 - t0, .drawn = drawn, .entry = entry(), .leftOut = e.picturesLeftOut(), .held = e.heldForPictures()},
+            log->frame({.endMs = t1,
+                        .workMs = t1 - t0,
+                        .drawn = drawn,
+                        .entry = entry(),
+                        .leftOut = e.picturesLeftOut(),
+                        .held = e.heldForPictures(),
+                        .textureMs = e.textureMakingMs() - making},
                        e.scenes().currentName());
         }
     }

@@ -200,6 +200,8 @@ size_t Renderer::picturesDecoded() const { return store_->count(); }
 
 size_t Renderer::textureBytes() const { return textures_ ? textures_->textureBytes() : 0; }
 
+double Renderer::textureMakingMs() const { return textures_ ? textures_->makingMs() : 0; }
+
 Renderer::ImageCache& Renderer::imageCache(Image& img, bool shown) {
     auto* ic = dynamic_cast<ImageCache*>(img.renderCache());
     if (!ic) {

@@ -106,6 +106,8 @@ public:
     size_t pictureBytes() const;
     size_t textureBytes() const;
     size_t picturesDecoded() const;
+    // Milliseconds spent making and filling the window's textures so far.
+    double textureMakingMs() const;
 
 private:
     void dropCapture();

@@ -3,12 +3,26 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/base/console.h"
 #include "engine/document/document_view.h"
 
 namespace eng {
+
+namespace {
+
+// Calls `f` and adds the milliseconds it took to `ms`.
+template <class F>
+auto timed(double& ms, F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    auto result = f();
+    ms += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    return result;
+}
+
+}  // namespace
 
 namespace {
 
@@ -122,7 +136,7 @@ SDL_Texture* TextureBackend::makeTexture(int w, int h, bool mayWait, bool& defer
         deferred = true;
         return nullptr;
     }
-    SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* tex = timed(makingMs_, [&] { return SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h); });
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
@@ -181,7 +195,7 @@ bool TextureBackend::uploadBands(StoredPicture& p, Texture& t, std::chrono::nano
         bool deferred = false;
         b.tex = makeTexture(w, to - b.from, mayWait, deferred);
         if (deferred) return true;
-        if (!b.tex || SDL_UpdateTexture(b.tex, nullptr, p.straight().data() + static_cast<size_t>(b.from) * w, w * 4) != 0) {
+        if (!b.tex || timed(makingMs_, [&] { return SDL_UpdateTexture(b.tex, nullptr, p.straight().data() + static_cast<size_t>(b.from) * w, w * 4); }) != 0) {
             print("WARNING: cannot make a texture for " + (p.name().empty() ? std::string("a text") : p.name()) + ": " + SDL_GetError());
             if (b.tex) SDL_DestroyTexture(b.tex);
             for (const Band& k : t.bands) SDL_DestroyTexture(k.tex);
@@ -244,7 +258,7 @@ bool TextureBackend::upload(StoredPicture& p, std::chrono::nanoseconds& budget, 
     const int w = p.width(), band = std::max(16, (256 << 10) / std::max(1, w * 4));
     for (bool first = true; t.rows < p.height() && (first || Clock::now() - start < budget); first = false) {
         SDL_Rect r{0, t.rows, w, std::min(band, p.height() - t.rows)};
-        if (SDL_UpdateTexture(t.tex, &r, p.straight().data() + static_cast<size_t>(t.rows) * w, w * 4) != 0) {
+        if (timed(makingMs_, [&] { return SDL_UpdateTexture(t.tex, &r, p.straight().data() + static_cast<size_t>(t.rows) * w, w * 4); }) != 0) {
             print("WARNING: cannot fill the texture of " + (p.name().empty() ? std::string("a text") : p.name()) + ": " + SDL_GetError());
             SDL_DestroyTexture(t.tex);
             t.tex = nullptr;
@@ -296,7 +310,7 @@ void TextureBackend::draw(const DrawList& list, Color background, const ScreenVi
     SDL_GetRendererOutputSize(r_, &w, &h);
     if (keepFrame_ && (!frame_ || w != width_ || h != height_)) {
         if (frame_) SDL_DestroyTexture(frame_);
-        frame_ = SDL_RenderTargetSupported(r_) ? SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+        frame_ = SDL_RenderTargetSupported(r_) ? timed(makingMs_, [&] { return SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h); }) : nullptr;
         if (frame_) {
             SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
             SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
@@ -378,7 +392,7 @@ SDL_Texture* TextureBackend::scratch(Scratch& k, int w, int h) {
     if (k.tex) SDL_DestroyTexture(k.tex);
     k.w = std::max(k.w, w);
     k.h = std::max(k.h, h);
-    k.tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, k.w, k.h);
+    k.tex = timed(makingMs_, [&] { return SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, k.w, k.h); });
     if (!k.tex) k.w = k.h = 0;
     return k.tex;
 }
@@ -410,7 +424,7 @@ private:
 
 SDL_Texture* TextureBackend::bordered(Texture& t, int w, int h) {
     if (t.bordered || !t.tex || !SDL_RenderTargetSupported(r_)) return t.bordered;
-    t.bordered = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w + 2, h + 2);
+    t.bordered = timed(makingMs_, [&] { return SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w + 2, h + 2); });
     if (!t.bordered) return nullptr;
     const raster::IRect clip = clip_;
     {
@@ -599,7 +613,7 @@ void TextureBackend::drawBands(Texture& kept, const DrawCommand& c, bool oneToOn
 
 SDL_Texture* TextureBackend::joined(Texture& t, int w, int h) {
     if (!SDL_RenderTargetSupported(r_)) return nullptr;
-    SDL_Texture* whole = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* whole = timed(makingMs_, [&] { return SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h); });
     if (!whole) return nullptr;
     const raster::IRect clip = clip_;
     {

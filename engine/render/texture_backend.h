@@ -59,6 +59,9 @@ public:
     int64_t texturesMade() const { return made_; }
     int64_t texturesReused() const { return reused_; }
     size_t mostMadeInAFrame() const { return mostMadeInAFrame_; }
+    // Milliseconds spent in the driver making textures and filling them since the back end was
+    // made (for the frame log: a frame that makes a large one stalls by as much).
+    double makingMs() const { return makingMs_; }
     size_t spareBytes() const { return spareBytes_; }
 
     // The most added passes a brightened picture takes (2^5 = 32 times its own colour).
@@ -156,6 +159,7 @@ private:
     std::vector<Spare> spares_;  // oldest first
     size_t spareBytes_ = 0;
     size_t createdThisFrame_ = 0, mostMadeInAFrame_ = 0;
+    double makingMs_ = 0;
     int64_t made_ = 0, reused_ = 0;
 };
 

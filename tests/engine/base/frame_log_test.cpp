@@ -18,7 +18,7 @@
 namespace {
 
 struct Line {
-    double interval = 0, gap = 0, hold = 0;
+    double interval = 0, gap = 0, hold = 0, texture = 0;
     bool drawn = false, held = false;
     std::string scene;
 };
@@ -28,17 +28,17 @@ std::vector<Line> parse(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ("end_ms,interval_ms,work_ms,drawn,entry,gap_ms,held,hold_ms,scene", line);
+    EXPECT_EQ("end_ms,interval_ms,work_ms,drawn,entry,gap_ms,held,hold_ms,scene,texture_ms", line);
     std::vector<Line> out;
     while (std::getline(in, line) && !line.empty() && line[0] != '#') {
         std::vector<std::string> cells;
         std::istringstream cols(line);
         for (std::string c; std::getline(cols, c, ',');) cells.push_back(c);
-        if (cells.size() != 9) {
-            ADD_FAILURE() << "not nine columns: " << line;
+        if (cells.size() != 10) {
+            ADD_FAILURE() << "not ten columns: " << line;
             continue;
         }
-        out.push_back({std::stod(cells[1]), std::stod(cells[5]), std::stod(cells[7]), cells[3] == "1", cells[6] == "1", cells[8]});
+        out.push_back({std::stod(cells[1]), std::stod(cells[5]), std::stod(cells[7]), std::stod(cells[9]), cells[3] == "1", cells[6] == "1", cells[8]});
     }
     return out;
 }
@@ -161,8 +161,11 @@ TEST(FrameLog, AWindowsTurnsHeldForASceneChangesPicturesAreNotUpToDate) {
     ASSERT_GT(lines.size(), 60u);
 
     int heldTurns = 0, endsOfHolds = 0;
+    double textureMs = 0;
     for (size_t i = 1; i < lines.size(); ++i) {
         const Line &l = lines[i], &before = lines[i - 1];
+        EXPECT_GE(l.texture, 0) << "turn " << i;
+        if (l.scene == "pictured") textureMs += l.texture;
         if (l.held) {
             ++heldTurns;
             EXPECT_EQ("pictured", l.scene);
@@ -176,6 +179,8 @@ TEST(FrameLog, AWindowsTurnsHeldForASceneChangesPicturesAreNotUpToDate) {
     }
     EXPECT_GE(heldTurns, 1);
     EXPECT_EQ(1, endsOfHolds);
+    // The picture's texture was made and filled in the turns of its scene, and they say so.
+    EXPECT_GT(textureMs, 0);
 }
 
 }  // namespace
