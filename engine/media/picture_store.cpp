@@ -303,7 +303,8 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
 bool PictureStore::isReady(const StoredPicture& p) const { return !p.task_ || p.task_->done(); }
 
 void PictureStore::want(StoredPicture& p) {
-    if (!p.wanted_.exchange(true)) largeTurns_.wake();
+    // Read first: a frame asks this of every picture it draws, and most are wanted already.
+    if (!p.wanted_.load(std::memory_order_relaxed) && !p.wanted_.exchange(true)) largeTurns_.wake();
 }
 
 void PictureStore::hurry(StoredPicture& p, bool first) {
