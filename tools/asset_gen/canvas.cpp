@@ -1,5 +1,7 @@
 #include "canvas.h"
 
+#include "png_unfiltered.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -22,10 +24,27 @@ Canvas::~Canvas() {
     cairo_surface_destroy(surface_);
 }
 
+namespace {
+
+cairo_status_t appendTo(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<std::vector<unsigned char>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
 bool writePng(cairo_surface_t* s, const std::string& path) {
     cairo_surface_flush(s);
+    // Cairo makes the pixels of the file (straight colours, RGB where opaque); they are then
+    // written again without row filters, which the game decodes three times as fast.
+    std::vector<unsigned char> encoded;
+    if (cairo_surface_write_to_png_stream(s, appendTo, &encoded) != CAIRO_STATUS_SUCCESS) return false;
     const std::string tmp = path + ".tmp";
-    if (cairo_surface_write_to_png(s, tmp.c_str()) != CAIRO_STATUS_SUCCESS) return false;
+    if (!writeUnfiltered(encoded, tmp)) {
+        std::remove(tmp.c_str());
+        return false;
+    }
     return std::rename(tmp.c_str(), path.c_str()) == 0;
 }
 
