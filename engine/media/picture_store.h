@@ -47,6 +47,8 @@ public:
     // at the edges blends towards the picture's own colour and not towards black.
     const std::vector<uint32_t>& straight() const { return straight_; }
     void dropStraight();
+    // Something shows it or waits for it (see PictureStore::hurry).
+    bool wanted() const { return wanted_.load(std::memory_order_relaxed); }
     size_t bytes() const { return pixels_.bytes() + straight_.size() * 4; }
 
 private:

@@ -284,6 +284,11 @@ TextureBackend::Texture* TextureBackend::texture(StoredPicture& p) {
 }
 
 void TextureBackend::uploadAhead(std::vector<std::weak_ptr<StoredPicture>>& waiting, std::chrono::nanoseconds budget, bool waitedFor) {
+    // What a frame shows or waits for goes up before what is hidden (a panel that opens later).
+    std::stable_partition(waiting.begin(), waiting.end(), [](const std::weak_ptr<StoredPicture>& w) {
+        auto p = w.lock();
+        return p && p->wanted();
+    });
     std::erase_if(waiting, [&](const std::weak_ptr<StoredPicture>& w) {
         auto p = w.lock();
         if (!p) return true;
