@@ -27,8 +27,8 @@ struct Decoded {
     int depth = 0, type = 0, interlace = 0, compression = 0, filter = 0;
     bool hasBackground = false;
     png_color_16 background{};
-    size_t rowBytes = 0;
     std::vector<png_byte> pixels;
+    std::vector<png_bytep> rows;  // into pixels, as libpng reads and writes them
 };
 
 bool decode(const std::vector<unsigned char>& data, Decoded& d) {
@@ -36,7 +36,6 @@ bool decode(const std::vector<unsigned char>& data, Decoded& d) {
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     Reader reader{data};
-    std::vector<png_bytep> rows;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
         return false;
@@ -52,11 +51,11 @@ bool decode(const std::vector<unsigned char>& data, Decoded& d) {
     // The rows as they are stored: no transform, so the pixels come back byte for byte.
     if (d.interlace != PNG_INTERLACE_NONE) png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    d.rowBytes = png_get_rowbytes(png, info);
-    d.pixels.resize(d.rowBytes * d.h);
-    rows.resize(d.h);
-    for (png_uint_32 y = 0; y < d.h; ++y) rows[y] = d.pixels.data() + y * d.rowBytes;
-    png_read_image(png, rows.data());
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    d.pixels.resize(rowBytes * d.h);
+    d.rows.resize(d.h);
+    for (png_uint_32 y = 0; y < d.h; ++y) d.rows[y] = d.pixels.data() + y * rowBytes;
+    png_read_image(png, d.rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -72,7 +71,6 @@ bool writeUnfiltered(const std::vector<unsigned char>& data, const std::string& 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
-    std::vector<png_bytep> rows(d.h);
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
         return false;
@@ -83,11 +81,11 @@ bool writeUnfiltered(const std::vector<unsigned char>& data, const std::string& 
     if (d.hasBackground) png_set_bKGD(png, info, &d.background);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
-    for (png_uint_32 y = 0; y < d.h; ++y) rows[y] = d.pixels.data() + y * d.rowBytes;
-    png_write_image(png, rows.data());
+    png_write_image(png, d.rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return std::fflush(out.get()) == 0;
+    // A write that fails shows at the latest when the file is closed.
+    return std::fclose(out.release()) == 0;
 }
 
 }  // namespace assetgen
