@@ -109,38 +109,50 @@ std::string pictureRefusal(const PictureHeader& h) {
     return {};
 }
 
-SDL_Surface* loadPicture(const std::filesystem::path& path, std::string* why, const std::function<std::string(const PictureHeader&)>& admit) {
+std::optional<PictureBytes> readPictureFile(const std::filesystem::path& path, std::string* why,
+                                            const std::function<std::string(const PictureHeader&)>& admit) {
     FileRead file;
     try {
         file = readRegularFile(path, kMaxPictureFileBytes);
     } catch (const std::bad_alloc&) {
         *why = "ran out of memory while it was read";
-        return nullptr;
+        return std::nullopt;
     }
     if (file.status != FileRead::Status::Ok) {
         *why = refusalReason(file);
-        return nullptr;
+        return std::nullopt;
     }
-    const PictureHeader header = readPictureHeader(file.bytes);
-    if (std::string refusal = pictureRefusal(header); !refusal.empty()) {
+    PictureBytes out;
+    out.header = readPictureHeader(file.bytes);
+    if (std::string refusal = pictureRefusal(out.header); !refusal.empty()) {
         *why = std::move(refusal);
-        return nullptr;
+        return std::nullopt;
     }
     if (admit)
-        if (std::string refusal = admit(header); !refusal.empty()) {
+        if (std::string refusal = admit(out.header); !refusal.empty()) {
             *why = std::move(refusal);
-            return nullptr;
+            return std::nullopt;
         }
+    out.bytes = std::move(file.bytes);
+    return out;
+}
+
+SDL_Surface* decodePicture(const PictureBytes& file, std::string* why) {
     // The format is the header's, so that no other decoder is ever tried on the bytes.
     SDL_RWops* rw = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
     if (!rw) {
         *why = std::string("cannot be decoded: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_Surface* s = header.format == PictureHeader::Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_Surface* s = file.header.format == PictureHeader::Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
     SDL_RWclose(rw);
     if (!s) *why = std::string("cannot be decoded: ") + IMG_GetError();
     return s;
+}
+
+SDL_Surface* loadPicture(const std::filesystem::path& path, std::string* why, const std::function<std::string(const PictureHeader&)>& admit) {
+    const std::optional<PictureBytes> file = readPictureFile(path, why, admit);
+    return file ? decodePicture(*file, why) : nullptr;
 }
 
 }  // namespace eng

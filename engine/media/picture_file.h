@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,21 @@ PictureHeader readPictureHeader(std::string_view bytes);
 // Why a picture with this header is not decoded, in words that follow the file's name; empty
 // when it may be.
 std::string pictureRefusal(const PictureHeader& header);
+
+// A picture file read whole, its header passed and admitted, not yet decoded.
+struct PictureBytes {
+    std::string bytes;
+    PictureHeader header;
+};
+
+// The file at `path`, or nothing with the reason in `why`: it is not read, or is refused by its
+// header or by `admit`, which is asked once the header passes and answers why not, or empty to
+// go on.
+std::optional<PictureBytes> readPictureFile(const std::filesystem::path& path, std::string* why,
+                                            const std::function<std::string(const PictureHeader&)>& admit = {});
+
+// The picture a file read so decodes to, or null with the reason in `why`. The caller frees it.
+SDL_Surface* decodePicture(const PictureBytes& file, std::string* why);
 
 // The decoded picture at `path`, or null with the reason in `why` (the file is not read, is
 // refused by its header or by `admit`, which is asked once the header passes and answers why not,

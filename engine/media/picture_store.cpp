@@ -11,6 +11,7 @@
 #include <set>
 
 #include "engine/base/console.h"
+#include "engine/media/jpeg_rows.h"
 #include "engine/media/picture_file.h"
 #include "engine/media/resources.h"
 
@@ -136,6 +137,49 @@ struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
+// A JPEG's rows, reduced to `tw` x `th` on the way: by the decoder to the fewest eighths of its
+// size that are no smaller, then by bilinear filtering for what is left (nothing, for a file at
+// four pixels a unit on a screen of three). Every pixel is opaque, so none is premultiplied.
+// `measured`: the picture is drawn by the rasteriser, which needs its rows measured. Empty, or
+// why the file cannot be decoded.
+std::string decodeJpeg(const PictureBytes& file, double scale, int tw, int th, bool measured, raster::Picture& pic) {
+    JpegRows jpeg(file.bytes, JpegRows::eighthsFor(scale < 0.97 ? scale : 1.0));
+    if (!jpeg.failure().empty()) return jpeg.failure();
+    // What was admitted is the size the header declares: a decoder that read another frame would
+    // hold what nobody counted.
+    if (jpeg.fileWidth() != static_cast<int>(file.header.width) || jpeg.fileHeight() != static_cast<int>(file.header.height))
+        return "cannot be decoded: its frame is not the one its header declares";
+    const int jw = jpeg.width(), jh = jpeg.height();
+    // Thrown out of a row asked for by the scaler, which has no way to stop otherwise.
+    struct Failed {};
+    auto rowOf = [&](int y, uint32_t* out) {
+        if (!jpeg.row(y, out)) throw Failed{};
+    };
+    try {
+        if (jw == tw && jh == th) {
+            pic.w = tw;
+            pic.h = th;
+            pic.px.resize(static_cast<size_t>(tw) * th);
+            for (int y = 0; y < th; ++y) rowOf(y, pic.px.data() + static_cast<size_t>(y) * tw);
+            if (measured) pic.measure();
+            else pic.opaque = true;
+        } else if (tw * 2 >= jw && th * 2 >= jh) {
+            pic = raster::scaleRows(jw, jh, rowOf, tw, th);
+        } else {
+            raster::Picture whole;
+            whole.w = jw;
+            whole.h = jh;
+            whole.px.resize(static_cast<size_t>(jw) * jh);
+            for (int y = 0; y < jh; ++y) rowOf(y, whole.px.data() + static_cast<size_t>(y) * jw);
+            pic = raster::resample(whole, tw, th, 0, false, false);
+        }
+    } catch (const Failed&) {
+        pic = {};
+        return jpeg.failure();
+    }
+    return {};
+}
+
 bool allOpaque(const std::vector<uint32_t>& px) {
     return !px.empty() && std::all_of(px.begin(), px.end(), [](uint32_t v) { return (v >> 24) == 255; });
 }
@@ -232,12 +276,22 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
         return "decoding it would take the pictures held at once past " + std::to_string(kHeldBytesCap >> 20) + " MB";
     };
     try {
-        std::unique_ptr<SDL_Surface, SurfaceFree> raw(loadPicture(p.path_, &p.failure_, admit));
-        if (!raw) return;
-        const int w = raw->w, h = raw->h;
-        const int tw = target(w), th = target(h);
+        std::optional<PictureBytes> file = readPictureFile(p.path_, &p.failure_, admit);
+        if (!file) return;
+        int tw = 0, th = 0;
         raster::Picture pic;
-        {
+        if (file->header.format == PictureHeader::Format::Jpeg) {
+            tw = target(static_cast<int>(file->header.width));
+            th = target(static_cast<int>(file->header.height));
+            p.failure_ = decodeJpeg(*file, scale, tw, th, forms.premultiplied, pic);
+            if (!p.failure_.empty()) return;
+        } else {
+            std::unique_ptr<SDL_Surface, SurfaceFree> raw(decodePicture(*file, &p.failure_));
+            if (!raw) return;
+            file.reset();
+            const int w = raw->w, h = raw->h;
+            tw = target(w);
+            th = target(h);
             RowReader reader(raw.get());
             if (!reader.ok()) {
                 p.failure_ = std::string("cannot be converted: ") + SDL_GetError();
@@ -270,19 +324,19 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
                 pic = raster::resample(premultipliedWhole(), tw, th, 0, false, false);
             }
         }
-        raw.reset();
         if (pic.px.empty()) {
             p.opaque_ = allOpaque(p.straight_);
             bleed(p.straight_, tw, th);
         } else {
             p.opaque_ = pic.opaque;
+            // Where every pixel is opaque the straight colours are the premultiplied ones.
             if (forms.straight && forms.premultiplied) {
-                p.straight_ = straightOf(pic);
+                p.straight_ = pic.opaque ? pic.px : straightOf(pic);
             } else if (forms.straight) {
                 // The premultiplied pixels become the straight ones in place.
-                std::transform(pic.px.begin(), pic.px.end(), pic.px.begin(), unpremultiply);
+                if (!pic.opaque) std::transform(pic.px.begin(), pic.px.end(), pic.px.begin(), unpremultiply);
                 p.straight_ = std::move(pic.px);
-                bleed(p.straight_, tw, th);
+                if (!pic.opaque) bleed(p.straight_, tw, th);
             }
             if (forms.premultiplied) p.pixels_ = std::move(pic);
         }

@@ -151,6 +151,7 @@ TEST(HostileInstall, ALevelBackgroundOrMaskThatDeclaresTooMuchIsLeftOut) {
                      {
                          {"a JPEG declaring 30000 pixels a side", bytes(mediatest::jpegDeclaring(30000, 30000)),
                           "declares 30000x30000 pixels"},
+                         {"a JPEG of a frame header and nothing else", bytes(mediatest::jpegDeclaring(640, 512)), "cannot be decoded: "},
                          {"a named pipe", kFifo, "is not a regular file"},
                      });
     // The move counter's mask is read on the frame loop, not by a loader.
@@ -207,7 +208,8 @@ Place linkTo(const fs::path& target) {
 
 // The start screen's background as a huge picture whose decode runs out of memory: in SDL's own
 // decode (the first allocation of 128 MB or more, the decoded file), or in the game's copy of its
-// pixels once SDL has decoded it (the second). The build before aborted with std::bad_alloc.
+// pixels once SDL has decoded it (the second). The build before aborted with std::bad_alloc. Then
+// a level's background, a JPEG, in its decoder.
 TEST(HostileInstall, APictureWhoseDecodeRunsOutOfMemoryIsLeftOutAsAMissingOneIs) {
     if (TARNVIK_HAS_ASAN) GTEST_SKIP() << "AddressSanitizer's allocator is not the C library's, which the test's shim stands in for";
     eng::TempDir pictures;
@@ -225,6 +227,15 @@ TEST(HostileInstall, APictureWhoseDecodeRunsOutOfMemoryIsLeftOutAsAMissingOneIs)
                              {{"an 8192x8192 PNG", linkTo(pictures.path() / "huge.png"), f.why}},
                              {"wait 2000\n", std::string("--window ") + window, prefix});
         }
+    // A progressive JPEG holds every coefficient of its picture until its last scan is read: 128 MB
+    // at 8192 x 8192, the JPEG decoder's own allocation, which it reports as an error of its own.
+    const std::string progressive = mediatest::progressiveJpeg(8192, 8192, 9);
+    for (const char* window : {"1920x1080", "3840x2160"}) {
+        SCOPED_TRACE(window);
+        refusedAsMissing({"the level's background", variants("zasoby/tlo_gra_1", ".jpg"), ""},
+                         {{"a progressive JPEG of 8192 pixels a side", bytes(progressive), "ran out of memory while it was decoded"}},
+                         {kLevelScript, std::string("--window ") + window, "LD_PRELOAD='" TARNVIK_ALLOC_SHIM "' TARNVIK_ALLOC_FAIL=128:0"});
+    }
 }
 
 // Nine of the start screen's pictures, each 8192 x 8192: the build before held 1.9 GB at once

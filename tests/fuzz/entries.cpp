@@ -12,6 +12,8 @@
 #include "engine/base/files.h"
 #include "engine/base/script.h"
 #include "engine/document/document_view.h"
+#include "engine/media/jpeg_rows.h"
+#include "engine/media/picture_file.h"
 #include "engine/platform/engine.h"
 #include "engine/platform/testing.h"
 #include "level/layout.h"
@@ -234,6 +236,38 @@ std::string scriptParser(std::string_view input) {
     return "";
 }
 
+// A JPEG as the picture store meets one: its header checked first, then its rows decoded at full
+// size and at the six eighths a 1920x1080 screen takes of a file at four pixels a unit.
+std::string jpegRows(std::string_view input) {
+    const eng::PictureHeader h = eng::readPictureHeader(input);
+    if (h.format != eng::PictureHeader::Format::Jpeg || !eng::pictureRefusal(h).empty()) return "";
+    // Within the game's limits a file may declare 256 MB of pixels; a decode of that size takes
+    // seconds, which would only slow the search down.
+    if (uint64_t(h.width) * h.height > (4u << 20)) return "";
+    for (int eighths : {8, 6}) {
+        eng::JpegRows j(input, eighths);
+        if (!j.failure().empty()) {
+            if (j.width() != 0 || j.height() != 0) return "a refused file with a size";
+            continue;
+        }
+        // A file whose decoder reads another frame than the header reader did is refused.
+        if (j.fileWidth() != int(h.width) || j.fileHeight() != int(h.height)) continue;
+        if (j.width() != int((h.width * eighths + 7) / 8) || j.height() != int((h.height * eighths + 7) / 8))
+            return "rows of another size than the eighths asked for";
+        std::vector<uint32_t> row(static_cast<size_t>(j.width()) + 1, 0x12345678u);
+        for (int y = 0; y < j.height(); ++y) {
+            if (!j.next(row.data())) {
+                if (j.failure().empty()) return "a row failed without a reason";
+                break;
+            }
+            if (row.back() != 0x12345678u) return "a row written past its width";
+            for (int x = 0; x < j.width(); ++x)
+                if ((row[x] >> 24) != 0xff) return "a pixel that is not opaque";
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 const std::vector<Target>& targets() {
@@ -243,6 +277,7 @@ const std::vector<Target>& targets() {
         {"layout_loader", layoutLoader},
         {"document_view", documentView},
         {"script_parser", scriptParser},
+        {"jpeg_rows", jpegRows},
     };
     return t;
 }

@@ -4,6 +4,9 @@
 #include <condition_variable>
 #include <mutex>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "engine/media/picture_store.h"
 #include "engine/media/resources.h"
 #include "engine/platform/engine.h"
@@ -66,6 +69,53 @@ TEST_F(PictureStoreTest, AReducedPictureIsTheResampledFile) {
     ASSERT_EQ(36, p->pixels().w);
     ASSERT_EQ(23, p->pixels().h);
     EXPECT_EQ(want.px, p->pixels().px);
+}
+
+// A JPEG is reduced by its decoder to the fewest eighths of its size no smaller than the
+// screen's density asks, then filtered the rest of the way: close to the whole file resampled,
+// opaque, and its straight colours its premultiplied ones.
+TEST_F(PictureStoreTest, AReducedJpegIsCloseToTheResampledFile) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 160, 96, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(nullptr, s);
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            static_cast<uint32_t*>(s->pixels)[y * s->w + x] = 0xff000000u | uint32_t(x * 255 / 159) << 16 | uint32_t(y * 255 / 95) << 8 | uint32_t((x + y) & 0x3f);
+    ASSERT_EQ(0, IMG_SaveJPG(s, (res.path() / "j@4x.jpg").c_str(), 92)) << IMG_GetError();
+    SDL_FreeSurface(s);
+    SDL_Surface* back = IMG_Load((res.path() / "j@4x.jpg").c_str());
+    ASSERT_NE(nullptr, back);
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(back);
+    const auto whole = eng::raster::fromStraightARGB(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4);
+    SDL_FreeSurface(argb);
+    struct {
+        double ppu;
+        int w, h;  // the file at the screen's density
+    } cases[] = {
+        {4, 160, 96},  // as it is
+        {3, 120, 72},  // six eighths, nothing left to filter
+        {2.5, 100, 60},
+        {2.2, 88, 53},  // five eighths, then filtered
+        {3.8, 152, 91},  // 0.95 of its size: more than a few per cent off, so reduced
+        {0.2, 8, 5},  // an eighth, then filtered from the whole picture
+    };
+    for (auto c : cases) {
+        SCOPED_TRACE(c.ppu);
+        eng::PictureStore store(c.ppu, {.premultiplied = true, .straight = true});
+        auto p = store.request("j@4x.jpg");
+        ASSERT_TRUE(store.ready(*p));
+        ASSERT_TRUE(p->ok());
+        ASSERT_EQ(c.w, p->width());
+        ASSERT_EQ(c.h, p->height());
+        EXPECT_TRUE(p->opaque());
+        EXPECT_TRUE(p->pixels().opaque);
+        EXPECT_TRUE(p->straight() == p->pixels().px);
+        const auto want = eng::raster::resample(whole, c.w, c.h, 0, false, false);
+        double sum = 0;
+        for (size_t i = 0; i < want.px.size(); ++i)
+            for (int shift : {0, 8, 16}) sum += std::abs(int((want.px[i] >> shift) & 0xff) - int((p->pixels().px[i] >> shift) & 0xff));
+        EXPECT_LT(sum / (want.px.size() * 3), c.w < 20 ? 8.0 : 3.0);
+    }
 }
 
 TEST_F(PictureStoreTest, OnePictureForEveryHolderLetGoWithTheLast) {
