@@ -28,7 +28,9 @@ std::string shipped(const std::string& name) {
 // SDL_image's decode, as ARGB words.
 raster::Picture sdlDecode(const std::string& bytes) {
     raster::Picture p;
-    SDL_Surface* s = IMG_LoadJPG_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!s) {
         ADD_FAILURE() << IMG_GetError();
         return p;
