@@ -84,29 +84,10 @@ JpegRows::~JpegRows() {
     if (d_->created) jpeg_destroy_decompress(&d_->info);
 }
 
-bool JpegRows::next(uint32_t* out) {
-    if (!failure_.empty()) return false;
-    if (nextRow_ >= height_) {
-        failure_ = "cannot be decoded: a row past its last was asked for";
-        return false;
-    }
-    if (!readRow(*d_, out)) {
-        failure_ = d_->outOfMemory ? "ran out of memory while it was decoded"
-                                   : std::string("cannot be decoded: ") + (d_->message[0] ? d_->message : "no row came out");
-        return false;
-    }
-    ++nextRow_;
-    return true;
-}
-
-bool JpegRows::row(int y, uint32_t* out) {
-    if (y < nextRow_ || y >= height_) {
-        failure_ = "cannot be decoded: its rows were asked for out of order";
-        return false;
-    }
-    while (nextRow_ <= y)
-        if (!next(out)) return false;
-    return true;
+bool JpegRows::decodeRow(uint32_t* out, std::string& why) {
+    if (readRow(*d_, out)) return true;
+    why = d_->outOfMemory ? "ran out of memory while it was decoded" : std::string("cannot be decoded: ") + d_->message;
+    return false;
 }
 
 int JpegRows::eighthsFor(double scale) {

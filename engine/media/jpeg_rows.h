@@ -5,36 +5,29 @@
 // A large background reduced to the screen's density then costs about what its decode costs,
 // where decoding it whole and reducing it after cost twice that and held its full-size pixels
 // beside the copy: the difference is what a scene change waits for when nothing asked ahead.
+// A file cut short is not a failure: its missing rows come out grey, as every JPEG decoder draws
+// them.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "engine/media/decoded_rows.h"
+
 namespace eng {
 
-class JpegRows {
+class JpegRows : public DecodedRows {
 public:
     // The file's bytes must outlive the reader. `eighths` (1 to 8) is the size decoded at.
     JpegRows(std::string_view bytes, int eighths);
-    ~JpegRows();
+    ~JpegRows() override;
     JpegRows(const JpegRows&) = delete;
     JpegRows& operator=(const JpegRows&) = delete;
 
-    // Empty while rows can be read; else why not, in words that follow the file's name.
-    const std::string& failure() const { return failure_; }
-    // The size of the rows decoded, and the file's own (0 for a file that failed at once).
-    int width() const { return width_; }
-    int height() const { return height_; }
+    // The file's own size (0 for a file that failed at once); width() and height() are the
+    // rows'.
     int fileWidth() const { return fileWidth_; }
     int fileHeight() const { return fileHeight_; }
-    // Decodes the next row into `out` (width() pixels). False, with failure() set, for data the
-    // decoder cannot go on with; a file cut short is not one: its missing rows come out grey, as
-    // every JPEG decoder draws them.
-    bool next(uint32_t* out);
-    // Decodes the rows before `y` (dropped) and row `y` into `out`: rows are decoded in order only,
-    // each once.
-    bool row(int y, uint32_t* out);
-
     // The fewest eighths of a file's size that are no smaller than `scale` of it.
     static int eighthsFor(double scale);
 
@@ -42,9 +35,10 @@ public:
     struct Decoder;
 
 private:
+    bool decodeRow(uint32_t* out, std::string& why) override;
+
     std::unique_ptr<Decoder> d_;
-    std::string failure_;
-    int width_ = 0, height_ = 0, fileWidth_ = 0, fileHeight_ = 0, nextRow_ = 0;
+    int fileWidth_ = 0, fileHeight_ = 0;
 };
 
 }  // namespace eng

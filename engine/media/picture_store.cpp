@@ -8,11 +8,13 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <set>
 
 #include "engine/base/console.h"
 #include "engine/media/jpeg_rows.h"
 #include "engine/media/picture_file.h"
+#include "engine/media/png_rows.h"
 #include "engine/media/resources.h"
 
 namespace eng {
@@ -48,20 +50,26 @@ void StoredPicture::dropStraight() {
 
 namespace {
 
-// Straight ARGB rows of a decoded file. The common layouts are read directly, so that a large
-// picture is never held twice over while it is converted.
-class RowReader {
+// Straight ARGB rows of a surface SDL_image decoded, read as a decoder's rows are. The common
+// layouts are read directly, so that a large picture is never held twice over while it is
+// converted.
+class SurfaceRows {
 public:
-    explicit RowReader(SDL_Surface* s) : s_(s) {
+    explicit SurfaceRows(SDL_Surface* s) : s_(s) {
         Uint32 f = s->format->format;
-        direct_ = f == SDL_PIXELFORMAT_RGB24 || f == SDL_PIXELFORMAT_RGBA32 || f == SDL_PIXELFORMAT_ARGB8888;
-        if (!direct_) converted_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        const bool direct = f == SDL_PIXELFORMAT_RGB24 || f == SDL_PIXELFORMAT_RGBA32 || f == SDL_PIXELFORMAT_ARGB8888;
+        if (!direct) converted_ = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (!direct && !converted_) failure_ = std::string("cannot be converted: ") + SDL_GetError();
     }
-    ~RowReader() {
+    ~SurfaceRows() {
         if (converted_) SDL_FreeSurface(converted_);
     }
-    bool ok() const { return direct_ || converted_; }
-    void row(int y, uint32_t* out) const {
+    SurfaceRows(const SurfaceRows&) = delete;
+    SurfaceRows& operator=(const SurfaceRows&) = delete;
+    const std::string& failure() const { return failure_; }
+    int width() const { return s_->w; }
+    int height() const { return s_->h; }
+    bool row(int y, uint32_t* out) const {
         SDL_Surface* s = converted_ ? converted_ : s_;
         const auto* in = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
         Uint32 f = s->format->format;
@@ -72,12 +80,13 @@ public:
         } else {  // RGBA32: bytes R, G, B, A
             for (int x = 0; x < s->w; ++x, in += 4) out[x] = (uint32_t(in[3]) << 24) | (uint32_t(in[0]) << 16) | (uint32_t(in[1]) << 8) | in[2];
         }
+        return true;
     }
 
 private:
     SDL_Surface* s_;
     SDL_Surface* converted_ = nullptr;
-    bool direct_ = false;
+    std::string failure_;
 };
 
 uint32_t unpremultiply(uint32_t p) {
@@ -137,47 +146,55 @@ struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
-// A JPEG's rows, reduced to `tw` x `th` on the way: by the decoder to the fewest eighths of its
-// size that are no smaller, then by bilinear filtering for what is left (nothing, for a file at
-// four pixels a unit on a screen of three). Every pixel is opaque, so none is premultiplied.
-// `measured`: the picture is drawn by the rasteriser, which needs its rows measured. Empty, or
+// A decoder's rows (JpegRows, PngRows: straight ARGB, in order) made into the picture at `tw` x
+// `th`, row by row, so that the file's full size is never held but where the reduction is more
+// than half: into `straight` as they come where only a texture's pixels at the decoder's size are
+// wanted, else premultiplied into `pic` (no multiplying where every pixel is `opaque`). Empty, or
 // why the file cannot be decoded.
-std::string decodeJpeg(const PictureBytes& file, double scale, int tw, int th, bool measured, raster::Picture& pic) {
-    JpegRows jpeg(file.bytes, JpegRows::eighthsFor(scale < 0.97 ? scale : 1.0));
-    if (!jpeg.failure().empty()) return jpeg.failure();
-    // What was admitted is the size the header declares: a decoder that read another frame would
-    // hold what nobody counted.
-    if (jpeg.fileWidth() != static_cast<int>(file.header.width) || jpeg.fileHeight() != static_cast<int>(file.header.height))
-        return "cannot be decoded: its frame is not the one its header declares";
-    const int jw = jpeg.width(), jh = jpeg.height();
+template <class Rows>
+std::string fromRows(Rows& rows, bool opaque, int tw, int th, PictureForms forms, raster::Picture& pic, std::vector<uint32_t>& straight) {
+    const int w = rows.width(), h = rows.height();
     // Thrown out of a row asked for by the scaler, which has no way to stop otherwise.
     struct Failed {};
-    auto rowOf = [&](int y, uint32_t* out) {
-        if (!jpeg.row(y, out)) throw Failed{};
+    std::vector<uint32_t> line(opaque ? 0 : static_cast<size_t>(w));
+    auto premultipliedRow = [&](int y, uint32_t* out) {
+        if (!rows.row(y, opaque ? out : line.data())) throw Failed{};
+        if (!opaque) raster::premultiplyRow(line.data(), out, w);
+    };
+    auto whole = [&](raster::Picture& into) {
+        into.w = w;
+        into.h = h;
+        into.px.resize(static_cast<size_t>(w) * h);
+        for (int y = 0; y < h; ++y) premultipliedRow(y, into.px.data() + static_cast<size_t>(y) * w);
     };
     try {
-        if (jw == tw && jh == th) {
-            pic.w = tw;
-            pic.h = th;
-            pic.px.resize(static_cast<size_t>(tw) * th);
-            for (int y = 0; y < th; ++y) rowOf(y, pic.px.data() + static_cast<size_t>(y) * tw);
-            if (measured) pic.measure();
-            else pic.opaque = true;
-        } else if (tw * 2 >= jw && th * 2 >= jh) {
-            pic = raster::scaleRows(jw, jh, rowOf, tw, th);
+        if (tw == w && th == h && !forms.premultiplied) {
+            straight.resize(static_cast<size_t>(w) * h);
+            for (int y = 0; y < h; ++y)
+                if (!rows.row(y, straight.data() + static_cast<size_t>(y) * w)) throw Failed{};
+        } else if (tw == w && th == h) {
+            whole(pic);
+            pic.measure();
+        } else if (tw * 2 >= w && th * 2 >= h) {
+            pic = raster::scaleRows(w, h, premultipliedRow, tw, th);
         } else {
-            raster::Picture whole;
-            whole.w = jw;
-            whole.h = jh;
-            whole.px.resize(static_cast<size_t>(jw) * jh);
-            for (int y = 0; y < jh; ++y) rowOf(y, whole.px.data() + static_cast<size_t>(y) * jw);
-            pic = raster::resample(whole, tw, th, 0, false, false);
+            raster::Picture all;
+            whole(all);
+            pic = raster::resample(all, tw, th, 0, false, false);
         }
     } catch (const Failed&) {
         pic = {};
-        return jpeg.failure();
+        std::vector<uint32_t>().swap(straight);
+        return rows.failure();
     }
     return {};
+}
+
+// What was admitted is the size the header declares: a decoder that read another would hold what
+// nobody counted.
+std::string sizeRefusal(const PictureHeader& h, int w, int h2) {
+    if (w == static_cast<int>(h.width) && h2 == static_cast<int>(h.height)) return {};
+    return "cannot be decoded: its pixels are not of the size its header declares";
 }
 
 bool allOpaque(const std::vector<uint32_t>& px) {
@@ -249,8 +266,8 @@ PictureRef PictureStore::request(const std::string& name) {
 }
 
 void PictureStore::decode(StoredPicture& p, PictureForms forms) {
-    // A large file decoded holds its full-size pixels beside the copy made of them: only so many
-    // at a time, while small ones go on alongside.
+    // A large file's decode holds tens of megabytes (its pixels, and where SDL_image decodes it
+    // the whole file's besides): only so many at a time, while small ones go on alongside.
     struct Turn {
         LargeTurns* turns = nullptr;
         bool unwanted = false;
@@ -267,8 +284,9 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
     const double scale = p.reduce_;
     auto target = [scale](int side) { return scale < 0.97 ? std::max(1, static_cast<int>(std::lround(side * scale))) : side; };
     Reservation held(hub_->held);
-    // At its most a decode holds the decoded file, a converted or premultiplied copy of it as
-    // large, and the pixels it keeps.
+    // At its most (a file SDL_image decodes) a decode holds the decoded file, a converted or
+    // premultiplied copy of it as large, and the pixels it keeps; one read a row at a time holds
+    // the last only, but is counted the same.
     auto admit = [&](const PictureHeader& h) -> std::string {
         const size_t file = size_t(h.width) * h.height * 4;
         const size_t kept = size_t(target(int(h.width))) * target(int(h.height)) * 4 * ((forms.premultiplied ? 1 : 0) + (forms.straight ? 1 : 0));
@@ -278,55 +296,43 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
     try {
         std::optional<PictureBytes> file = readPictureFile(p.path_, &p.failure_, admit);
         if (!file) return;
-        int tw = 0, th = 0;
+        int tw = target(static_cast<int>(file->header.width)), th = target(static_cast<int>(file->header.height));
         raster::Picture pic;
+        bool knownOpaque = false;
+        std::optional<PngRows> png;
+        if (file->header.format == PictureHeader::Format::Png) png.emplace(file->bytes);
         if (file->header.format == PictureHeader::Format::Jpeg) {
-            tw = target(static_cast<int>(file->header.width));
-            th = target(static_cast<int>(file->header.height));
-            p.failure_ = decodeJpeg(*file, scale, tw, th, forms.premultiplied, pic);
+            // Reduced by the decoder to the fewest eighths of its size no smaller than the screen
+            // asks (six of an @4x file on a screen of three pixels a unit), filtered the rest.
+            JpegRows jpeg(file->bytes, JpegRows::eighthsFor(scale < 0.97 ? scale : 1.0));
+            p.failure_ = jpeg.failure();
+            if (p.failure_.empty()) p.failure_ = sizeRefusal(file->header, jpeg.fileWidth(), jpeg.fileHeight());
+            if (p.failure_.empty()) p.failure_ = fromRows(jpeg, true, tw, th, forms, pic, p.straight_);
             if (!p.failure_.empty()) return;
+            knownOpaque = true;
+        } else if (png->direct() || !png->failure().empty()) {
+            p.failure_ = png->failure();
+            if (p.failure_.empty()) p.failure_ = sizeRefusal(file->header, png->width(), png->height());
+            if (p.failure_.empty()) p.failure_ = fromRows(*png, png->opaque(), tw, th, forms, pic, p.straight_);
+            if (!p.failure_.empty()) return;
+            knownOpaque = png->opaque();
         } else {
+            // Other layouts of PNG (palettes, grey, 16 bits, interlaced, a colour key) through
+            // SDL_image, whose surface is then read as the decoders' rows are.
             std::unique_ptr<SDL_Surface, SurfaceFree> raw(decodePicture(*file, &p.failure_));
             if (!raw) return;
+            png.reset();
             file.reset();
-            const int w = raw->w, h = raw->h;
-            tw = target(w);
-            th = target(h);
-            RowReader reader(raw.get());
-            if (!reader.ok()) {
-                p.failure_ = std::string("cannot be converted: ") + SDL_GetError();
-                return;
-            }
-            std::vector<uint32_t> row(static_cast<size_t>(w));
-            auto premultipliedRow = [&](int y, uint32_t* out) {
-                reader.row(y, row.data());
-                raster::premultiplyRow(row.data(), out, w);
-            };
-            auto premultipliedWhole = [&] {
-                raster::Picture whole;
-                whole.w = w;
-                whole.h = h;
-                whole.px.resize(static_cast<size_t>(w) * h);
-                for (int y = 0; y < h; ++y) premultipliedRow(y, whole.px.data() + static_cast<size_t>(y) * w);
-                return whole;
-            };
-            if (tw == w && th == h && !forms.premultiplied) {
-                // Only for a texture, at the file's own size: straight colours as they are.
-                p.straight_.resize(static_cast<size_t>(w) * h);
-                for (int y = 0; y < h; ++y) reader.row(y, p.straight_.data() + static_cast<size_t>(y) * w);
-            } else if (tw == w && th == h) {
-                pic = premultipliedWhole();
-                pic.measure();
-            } else if (tw * 2 >= w && th * 2 >= h) {
-                // Row by row from the decoded file: the file's pixels are never held twice.
-                pic = raster::scaleRows(w, h, premultipliedRow, tw, th);
-            } else {
-                pic = raster::resample(premultipliedWhole(), tw, th, 0, false, false);
-            }
+            tw = target(raw->w);
+            th = target(raw->h);
+            SurfaceRows rows(raw.get());
+            p.failure_ = rows.failure();
+            if (p.failure_.empty()) p.failure_ = fromRows(rows, false, tw, th, forms, pic, p.straight_);
+            if (!p.failure_.empty()) return;
         }
         if (pic.px.empty()) {
-            p.opaque_ = allOpaque(p.straight_);
-            bleed(p.straight_, tw, th);
+            p.opaque_ = knownOpaque || allOpaque(p.straight_);
+            if (!p.opaque_) bleed(p.straight_, tw, th);
         } else {
             p.opaque_ = pic.opaque;
             // Where every pixel is opaque the straight colours are the premultiplied ones.

@@ -25,6 +25,7 @@
 #include "engine/media/sound_file.h"
 #include "support/game.h"
 #include "support/media_fixtures.h"
+#include "support/png_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -206,25 +207,31 @@ Place linkTo(const fs::path& target) {
     return [target](const fs::path& at, const std::string&) { fs::create_symlink(target, at); };
 }
 
-// The start screen's background as a huge picture whose decode runs out of memory: in SDL's own
-// decode (the first allocation of 128 MB or more, the decoded file), or in the game's copy of its
-// pixels once SDL has decoded it (the second). The build before aborted with std::bad_alloc. Then
-// a level's background, a JPEG, in its decoder.
+// The start screen's background as a huge picture whose decode runs out of memory: an 8192 x 8192
+// PNG of the layout the game's files have, read a row at a time into the game's pixels (the first
+// allocation of 128 MB or more); and one of 16 bits a channel, which SDL_image decodes, in its own
+// decode (the first), or in the game's copy of its pixels (the second). The build before aborted
+// with std::bad_alloc. Then a level's background, a JPEG, in its decoder.
 TEST(HostileInstall, APictureWhoseDecodeRunsOutOfMemoryIsLeftOutAsAMissingOneIs) {
     if (TARNVIK_HAS_ASAN) GTEST_SKIP() << "AddressSanitizer's allocator is not the C library's, which the test's shim stands in for";
     eng::TempDir pictures;
     writeHugePng(pictures.path() / "huge.png");
+    write(pictures.path() / "huge16.png",
+          mediatest::pngOf(8192, 8192, {PNG_COLOR_TYPE_RGB, 16, false, false, 1}, [](std::uint32_t, std::uint32_t, int c) { return 0x3000u + 0x3000u * c; }));
     const struct {
-        const char* where;
+        const char* what;
+        const char* file;
         int skip;  // large allocations that succeed before the first that fails
         const char* why;
-    } failures[] = {{"in SDL's decode", 0, "cannot be decoded"}, {"in the game's copy", 1, "ran out of memory while it was decoded"}};
+    } failures[] = {{"an 8192x8192 PNG, in the game's pixels", "huge.png", 0, "ran out of memory while it was decoded"},
+                    {"one of 16 bits a channel, in SDL's decode", "huge16.png", 0, "cannot be decoded"},
+                    {"one of 16 bits a channel, in the game's copy", "huge16.png", 1, "ran out of memory while it was decoded"}};
     for (const char* window : {"1920x1080", "3840x2160"})
         for (const auto& f : failures) {
-            SCOPED_TRACE(std::string(window) + ", " + f.where);
+            SCOPED_TRACE(std::string(window) + ", " + f.what);
             const std::string prefix = "LD_PRELOAD='" TARNVIK_ALLOC_SHIM "' TARNVIK_ALLOC_FAIL=128:" + std::to_string(f.skip);
             refusedAsMissing({"the start screen's background", variants("zasoby/scena1", ".png"), ""},
-                             {{"an 8192x8192 PNG", linkTo(pictures.path() / "huge.png"), f.why}},
+                             {{f.what, linkTo(pictures.path() / f.file), f.why}},
                              {"wait 2000\n", std::string("--window ") + window, prefix});
         }
     // A progressive JPEG holds every coefficient of its picture until its last scan is read: 128 MB

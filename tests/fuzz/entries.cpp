@@ -14,6 +14,7 @@
 #include "engine/document/document_view.h"
 #include "engine/media/jpeg_rows.h"
 #include "engine/media/picture_file.h"
+#include "engine/media/png_rows.h"
 #include "engine/platform/engine.h"
 #include "engine/platform/testing.h"
 #include "level/layout.h"
@@ -268,6 +269,28 @@ std::string jpegRows(std::string_view input) {
     return "";
 }
 
+// A PNG as the picture store meets one: its header checked first, then, for the layouts read a
+// row at a time, every row.
+std::string pngRows(std::string_view input) {
+    const eng::PictureHeader h = eng::readPictureHeader(input);
+    if (h.format != eng::PictureHeader::Format::Png || !eng::pictureRefusal(h).empty()) return "";
+    if (uint64_t(h.width) * h.height > (4u << 20)) return "";  // as for JPEG: time, not a finding
+    eng::PngRows p(input);
+    if (!p.direct()) return p.width() == 0 && p.height() == 0 ? "" : "a file left to SDL_image with a size";
+    if (!p.failure().empty()) return "a file read here that failed before its rows";
+    // libpng reads the same header chunk as the header reader.
+    if (p.width() != int(h.width) || p.height() != int(h.height)) return "rows of another size than the header declares";
+    std::vector<uint32_t> row(static_cast<size_t>(p.width()) + 1, 0x12345678u);
+    for (int y = 0; y < p.height(); ++y) {
+        if (!p.next(row.data())) return p.failure().rfind("cannot be decoded: ", 0) == 0 ? "" : "a row failed without its reason";
+        if (row.back() != 0x12345678u) return "a row written past its width";
+        if (p.opaque())
+            for (int x = 0; x < p.width(); ++x)
+                if ((row[x] >> 24) != 0xff) return "a pixel of a file without alpha that is not opaque";
+    }
+    return "";
+}
+
 }  // namespace
 
 const std::vector<Target>& targets() {
@@ -278,6 +301,7 @@ const std::vector<Target>& targets() {
         {"document_view", documentView},
         {"script_parser", scriptParser},
         {"jpeg_rows", jpegRows},
+        {"png_rows", pngRows},
     };
     return t;
 }

@@ -1,0 +1,171 @@
+// The PNG rows the picture store reads: SDL_image's pixels for every file the game ships, other
+// layouts left to SDL_image, and a refusal (never a crash) for a damaged file.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/base/files.h"
+#include "engine/base/raster.h"
+#include "engine/media/picture_store.h"
+#include "engine/media/png_rows.h"
+#include "engine/media/resources.h"
+#include "engine/platform/testing.h"
+#include "support/media_fixtures.h"
+#include "support/png_writer.h"
+
+using namespace eng;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// SDL_image's decode, as straight ARGB words.
+std::vector<uint32_t> sdlPixels(const std::string& bytes, int* w = nullptr, int* h = nullptr) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* s = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    if (!s) {
+        ADD_FAILURE() << IMG_GetError();
+        return {};
+    }
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    std::vector<uint32_t> px;
+    for (int y = 0; y < c->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c->pixels) + y * c->pitch);
+        px.insert(px.end(), row, row + c->w);
+    }
+    if (w) *w = c->w;
+    if (h) *h = c->h;
+    SDL_FreeSurface(c);
+    return px;
+}
+
+std::vector<uint32_t> rowsOf(PngRows& r) {
+    std::vector<uint32_t> px(static_cast<size_t>(r.width()) * r.height());
+    for (int y = 0; y < r.height(); ++y) EXPECT_TRUE(r.next(px.data() + static_cast<size_t>(y) * r.width())) << r.failure();
+    return px;
+}
+
+TEST(PngRows, EveryShippedPngIsReadHereAsSdlImageReadsIt) {
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(TARNVIK_RES_DIR)) {
+        if (e.path().extension() != ".png") continue;
+        // The sanitizer build decodes ten times slower: one file in eight there.
+        if (kSanitized && files++ % 8 != 0) continue;
+        if (!kSanitized) ++files;
+        SCOPED_TRACE(e.path().string());
+        const FileRead f = readRegularFile(e.path(), 16u << 20);
+        ASSERT_EQ(FileRead::Status::Ok, f.status);
+        PngRows r(f.bytes);
+        ASSERT_TRUE(r.direct()) << r.failure();
+        int w = 0, h = 0;
+        const std::vector<uint32_t> want = sdlPixels(f.bytes, &w, &h);
+        ASSERT_EQ(w, r.width());
+        ASSERT_EQ(h, r.height());
+        const std::vector<uint32_t> got = rowsOf(r);
+        EXPECT_TRUE(want == got);
+        bool opaque = true;
+        for (uint32_t px : got) opaque = opaque && (px >> 24) == 0xff;
+        if (r.opaque()) {
+            EXPECT_TRUE(opaque);
+        }
+    }
+    EXPECT_GT(files, 400);
+}
+
+// Layouts the game's files do not have go to SDL_image, and come out of the store as they did.
+TEST(PngRows, OtherLayoutsAreLeftToSdlImageAndStoredAsItDecodesThem) {
+    TempDir res;
+    resources().setRoot(res.path());
+    auto sample = [](std::uint32_t x, std::uint32_t y, int c) { return unsigned((x * 37 + y * 11 + c * 70) % 256) * 257u; };
+    auto sample8 = [&](std::uint32_t x, std::uint32_t y, int c) { return sample(x, y, c) >> 8; };
+    const struct {
+        const char* what;
+        mediatest::PngLayout layout;
+        bool direct;
+    } cases[] = {
+        {"RGB, 8 bits", {PNG_COLOR_TYPE_RGB, 8}, true},
+        {"RGBA, 8 bits", {PNG_COLOR_TYPE_RGB_ALPHA, 8}, true},
+        {"grey", {PNG_COLOR_TYPE_GRAY, 8}, false},
+        {"grey and alpha", {PNG_COLOR_TYPE_GRAY_ALPHA, 8}, false},
+        {"a palette", {PNG_COLOR_TYPE_PALETTE, 8}, false},
+        {"RGB, 16 bits", {PNG_COLOR_TYPE_RGB, 16}, false},
+        {"RGBA, 16 bits", {PNG_COLOR_TYPE_RGB_ALPHA, 16}, false},
+        {"RGB, interlaced", {PNG_COLOR_TYPE_RGB, 8, true}, false},
+        {"RGB with a colour key", {PNG_COLOR_TYPE_RGB, 8, false, true}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string bytes = mediatest::pngOf(40, 24, c.layout, c.layout.depth == 16 ? std::function<unsigned(std::uint32_t, std::uint32_t, int)>(sample)
+                                                                                          : std::function<unsigned(std::uint32_t, std::uint32_t, int)>(sample8));
+        ASSERT_FALSE(bytes.empty());
+        PngRows r(bytes);
+        EXPECT_EQ(c.direct, r.direct());
+        EXPECT_EQ("", r.failure());
+        std::filesystem::remove(res.path() / "p.png");
+        {
+            std::FILE* f = std::fopen((res.path() / "p.png").c_str(), "wb");
+            ASSERT_NE(nullptr, f);
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        PictureStore store(1, {.premultiplied = true, .straight = true});
+        auto p = store.request("p.png");
+        ASSERT_TRUE(store.ready(*p));
+        ASSERT_TRUE(p->ok());
+        const std::vector<uint32_t> want = sdlPixels(bytes);
+        const raster::Picture premultiplied = raster::fromStraightARGB(want.data(), 40, 24, 40);
+        EXPECT_TRUE(premultiplied.px == p->pixels().px);
+    }
+}
+
+TEST(PngRows, ADamagedFileIsRefusedAtTheRowItBreaks) {
+    auto sample = [](std::uint32_t x, std::uint32_t y, int c) { return unsigned((x * 7 + y * 5 + c * 90) & 0xff); };
+    const std::string good = mediatest::pngOf(64, 64, {PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, 0}, sample);
+    std::string flipped = good;
+    flipped[flipped.find("IDAT") + 40] ^= 0x55;  // the chunk's checksum no longer holds
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool opens;  // its header is read, so the failure comes with a row
+    } cases[] = {
+        {"no bytes", "", false},
+        {"not a PNG", "GIF89a and the rest of it", false},
+        {"a header and no data", mediatest::pngDeclaring(64, 64), true},
+        {"cut at half", good.substr(0, good.size() / 2), true},
+        {"a byte of its data changed", flipped, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PngRows r(c.bytes);
+        std::vector<uint32_t> row(64);
+        bool all = r.failure().empty() && r.direct();
+        EXPECT_EQ(c.opens, all) << r.failure();
+        for (int y = 0; all && y < r.height(); ++y) all = r.next(row.data());
+        EXPECT_FALSE(all);
+        EXPECT_EQ(0u, r.failure().rfind("cannot be decoded: ", 0)) << r.failure();
+    }
+    PngRows r(good);
+    std::vector<uint32_t> row(64);
+    EXPECT_TRUE(r.row(5, row.data()));
+    EXPECT_FALSE(r.row(5, row.data()));
+    EXPECT_NE(std::string::npos, r.failure().find("out of order"));
+}
+
+}  // namespace
