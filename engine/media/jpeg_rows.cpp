@@ -45,6 +45,10 @@ constexpr J_COLOR_SPACE kArgbWords = std::endian::native == std::endian::little 
 
 bool start(JpegRows::Decoder& d, const unsigned char* bytes, unsigned long size, int eighths) {
     if (setjmp(d.jump)) return false;
+    // Even making the decoder allocates, and reports a failure as any error; what it made by then
+    // is let go as the rest (the state starts out zeroed, which destroying takes as nothing made).
+    d.created = true;
+    jpeg_create_decompress(&d.info);
     jpeg_mem_src(&d.info, bytes, size);
     jpeg_read_header(&d.info, TRUE);
     d.info.out_color_space = kArgbWords;
@@ -68,8 +72,6 @@ JpegRows::JpegRows(std::string_view bytes, int eighths) : d_(std::make_unique<De
     d.errors.error_exit = fatal;
     d.errors.output_message = quiet;
     d.info.client_data = &d;
-    jpeg_create_decompress(&d.info);
-    d.created = true;
     if (!start(d, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()), std::clamp(eighths, 1, 8))) {
         failure_ = d.outOfMemory ? "ran out of memory while it was decoded" : std::string("cannot be decoded: ") + d.message;
         return;
