@@ -299,30 +299,26 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
         int tw = target(static_cast<int>(file->header.width)), th = target(static_cast<int>(file->header.height));
         raster::Picture pic;
         bool knownOpaque = false;
-        std::optional<PngRows> png;
-        if (file->header.format == PictureHeader::Format::Png) png.emplace(file->bytes);
+        // A reader's rows, once its file is known to be the size admitted.
+        auto read = [&](auto& rows, int fileW, int fileH, bool opaque) {
+            knownOpaque = opaque;
+            p.failure_ = rows.failure();
+            if (p.failure_.empty()) p.failure_ = sizeRefusal(file->header, fileW, fileH);
+            if (p.failure_.empty()) p.failure_ = fromRows(rows, opaque, tw, th, forms, pic, p.straight_);
+            return p.failure_.empty();
+        };
         if (file->header.format == PictureHeader::Format::Jpeg) {
             // Reduced by the decoder to the fewest eighths of its size no smaller than the screen
             // asks (six of an @4x file on a screen of three pixels a unit), filtered the rest.
             JpegRows jpeg(file->bytes, JpegRows::eighthsFor(scale < 0.97 ? scale : 1.0));
-            p.failure_ = jpeg.failure();
-            if (p.failure_.empty()) p.failure_ = sizeRefusal(file->header, jpeg.fileWidth(), jpeg.fileHeight());
-            if (p.failure_.empty()) p.failure_ = fromRows(jpeg, true, tw, th, forms, pic, p.straight_);
-            if (!p.failure_.empty()) return;
-            knownOpaque = true;
-        } else if (png->direct() || !png->failure().empty()) {
-            p.failure_ = png->failure();
-            if (p.failure_.empty()) p.failure_ = sizeRefusal(file->header, png->width(), png->height());
-            if (p.failure_.empty()) p.failure_ = fromRows(*png, png->opaque(), tw, th, forms, pic, p.straight_);
-            if (!p.failure_.empty()) return;
-            knownOpaque = png->opaque();
+            if (!read(jpeg, jpeg.fileWidth(), jpeg.fileHeight(), true)) return;
+        } else if (PngRows png(file->bytes); png.direct() || !png.failure().empty()) {
+            if (!read(png, png.width(), png.height(), png.opaque())) return;
         } else {
             // Other layouts of PNG (palettes, grey, 16 bits, interlaced, a colour key) through
             // SDL_image, whose surface is then read as the decoders' rows are.
             std::unique_ptr<SDL_Surface, SurfaceFree> raw(decodePicture(*file, &p.failure_));
             if (!raw) return;
-            png.reset();
-            file.reset();
             tw = target(raw->w);
             th = target(raw->h);
             SurfaceRows rows(raw.get());

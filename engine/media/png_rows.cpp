@@ -102,10 +102,7 @@ PngRows::~PngRows() {
 }
 
 bool PngRows::decodeRow(uint32_t* out, std::string& why) {
-    if (!direct_) {
-        why = "cannot be decoded: its rows are read by SDL_image";
-        return false;
-    }
+    // A file left to SDL_image has no rows here (its height is 0), so this reads a direct one.
     if (readRow(*d_, out)) return true;
     why = this->why();
     return false;

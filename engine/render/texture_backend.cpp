@@ -22,10 +22,6 @@ auto timed(double& ms, F&& f) {
     return result;
 }
 
-}  // namespace
-
-namespace {
-
 constexpr double kPi = 3.14159265358979323846;
 
 Uint8 channel(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }

@@ -2,9 +2,6 @@
 // true reduction when decoded at fewer eighths, and a refusal (never a crash) for bad bytes.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,6 +11,7 @@
 #include "engine/base/raster.h"
 #include "engine/media/jpeg_rows.h"
 #include "support/media_fixtures.h"
+#include "support/sdl_pixels.h"
 
 using namespace eng;
 
@@ -23,28 +21,6 @@ std::string shipped(const std::string& name) {
     const FileRead f = readRegularFile(std::filesystem::path(TARNVIK_RES_DIR) / "zasoby" / name, 16u << 20);
     EXPECT_EQ(FileRead::Status::Ok, f.status) << name;
     return f.bytes;
-}
-
-// SDL_image's decode, as ARGB words.
-raster::Picture sdlDecode(const std::string& bytes) {
-    raster::Picture p;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = IMG_LoadJPG_RW(rw);
-    SDL_RWclose(rw);
-    if (!s) {
-        ADD_FAILURE() << IMG_GetError();
-        return p;
-    }
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    p.w = c->w;
-    p.h = c->h;
-    for (int y = 0; y < c->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c->pixels) + y * c->pitch);
-        p.px.insert(p.px.end(), row, row + c->w);
-    }
-    SDL_FreeSurface(c);
-    return p;
 }
 
 raster::Picture rowsOf(const std::string& bytes, int eighths) {
@@ -80,7 +56,7 @@ TEST(JpegRows, AtFullSizeTheRowsAreSdlImagesPixelsOpaque) {
     for (const char* name : {"tlo_gra_1.jpg", "tlo_gra_2@2x.jpg", "tlo_gra_3@4x.jpg", "tlo2@2x.jpg", "tlo_koniec_gry@4x.jpg"}) {
         SCOPED_TRACE(name);
         const std::string bytes = shipped(name);
-        const raster::Picture want = sdlDecode(bytes), got = rowsOf(bytes, 8);
+        const raster::Picture want = mediatest::sdlPixels(bytes), got = rowsOf(bytes, 8);
         ASSERT_EQ(want.w, got.w);
         ASSERT_EQ(want.h, got.h);
         EXPECT_TRUE(want.px == got.px);
@@ -89,7 +65,7 @@ TEST(JpegRows, AtFullSizeTheRowsAreSdlImagesPixelsOpaque) {
 
 TEST(JpegRows, AtFewerEighthsTheRowsAreTheFileReduced) {
     const std::string bytes = shipped("tlo_gra_1@4x.jpg");
-    const raster::Picture whole = sdlDecode(bytes);
+    const raster::Picture whole = mediatest::sdlPixels(bytes);
     for (int eighths : {7, 6, 5, 4, 3, 1}) {
         SCOPED_TRACE(eighths);
         const raster::Picture got = rowsOf(bytes, eighths);

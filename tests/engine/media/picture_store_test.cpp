@@ -7,10 +7,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/base/files.h"
 #include "engine/media/picture_store.h"
 #include "engine/media/resources.h"
 #include "engine/platform/engine.h"
 #include "engine/platform/testing.h"
+#include "support/sdl_pixels.h"
 #include "../engine_fixture.h"
 
 namespace {
@@ -82,12 +84,9 @@ TEST_F(PictureStoreTest, AReducedJpegIsCloseToTheResampledFile) {
             static_cast<uint32_t*>(s->pixels)[y * s->w + x] = 0xff000000u | uint32_t(x * 255 / 159) << 16 | uint32_t(y * 255 / 95) << 8 | uint32_t((x + y) & 0x3f);
     ASSERT_EQ(0, IMG_SaveJPG(s, (res.path() / "j@4x.jpg").c_str(), 92)) << IMG_GetError();
     SDL_FreeSurface(s);
-    SDL_Surface* back = IMG_Load((res.path() / "j@4x.jpg").c_str());
-    ASSERT_NE(nullptr, back);
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(back);
-    const auto whole = eng::raster::fromStraightARGB(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4);
-    SDL_FreeSurface(argb);
+    const eng::raster::Picture decoded = mediatest::sdlPixels(eng::readRegularFile(res.path() / "j@4x.jpg", 1u << 20).bytes);
+    ASSERT_EQ(160, decoded.w);
+    const auto whole = eng::raster::fromStraightARGB(decoded.px.data(), decoded.w, decoded.h, decoded.w);
     struct {
         double ppu;
         int w, h;  // the file at the screen's density

@@ -2,9 +2,6 @@
 // layouts left to SDL_image, and a refusal (never a crash) for a damaged file.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +14,7 @@
 #include "engine/platform/testing.h"
 #include "support/media_fixtures.h"
 #include "support/png_writer.h"
+#include "support/sdl_pixels.h"
 
 using namespace eng;
 
@@ -33,28 +31,6 @@ constexpr bool kSanitized = false;
 #else
 constexpr bool kSanitized = false;
 #endif
-
-// SDL_image's decode, as straight ARGB words.
-std::vector<uint32_t> sdlPixels(const std::string& bytes, int* w = nullptr, int* h = nullptr) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* s = IMG_LoadPNG_RW(rw);
-    SDL_RWclose(rw);
-    if (!s) {
-        ADD_FAILURE() << IMG_GetError();
-        return {};
-    }
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(s);
-    std::vector<uint32_t> px;
-    for (int y = 0; y < c->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(c->pixels) + y * c->pitch);
-        px.insert(px.end(), row, row + c->w);
-    }
-    if (w) *w = c->w;
-    if (h) *h = c->h;
-    SDL_FreeSurface(c);
-    return px;
-}
 
 std::vector<uint32_t> rowsOf(PngRows& r) {
     std::vector<uint32_t> px(static_cast<size_t>(r.width()) * r.height());
@@ -74,12 +50,11 @@ TEST(PngRows, EveryShippedPngIsReadHereAsSdlImageReadsIt) {
         ASSERT_EQ(FileRead::Status::Ok, f.status);
         PngRows r(f.bytes);
         ASSERT_TRUE(r.direct()) << r.failure();
-        int w = 0, h = 0;
-        const std::vector<uint32_t> want = sdlPixels(f.bytes, &w, &h);
-        ASSERT_EQ(w, r.width());
-        ASSERT_EQ(h, r.height());
+        const raster::Picture want = mediatest::sdlPixels(f.bytes);
+        ASSERT_EQ(want.w, r.width());
+        ASSERT_EQ(want.h, r.height());
         const std::vector<uint32_t> got = rowsOf(r);
-        EXPECT_TRUE(want == got);
+        EXPECT_TRUE(want.px == got);
         bool opaque = true;
         for (uint32_t px : got) opaque = opaque && (px >> 24) == 0xff;
         if (r.opaque()) {
@@ -129,8 +104,9 @@ TEST(PngRows, OtherLayoutsAreLeftToSdlImageAndStoredAsItDecodesThem) {
         auto p = store.request("p.png");
         ASSERT_TRUE(store.ready(*p));
         ASSERT_TRUE(p->ok());
-        const std::vector<uint32_t> want = sdlPixels(bytes);
-        const raster::Picture premultiplied = raster::fromStraightARGB(want.data(), 40, 24, 40);
+        const raster::Picture want = mediatest::sdlPixels(bytes);
+        ASSERT_EQ(40, want.w);
+        const raster::Picture premultiplied = raster::fromStraightARGB(want.px.data(), 40, 24, 40);
         EXPECT_TRUE(premultiplied.px == p->pixels().px);
     }
 }
