@@ -34,6 +34,7 @@ WaveHeader readWaveHeader(std::string_view b) {
                 return h;
             }
             if (length < 16 || body + 16 > b.size()) return h;
+            h.formatTag = le(b, body, 2);
             h.channels = le(b, body + 2, 2);
             h.rate = le(b, body + 4, 4);
             h.bitsPerSample = le(b, body + 14, 2);
@@ -61,6 +62,18 @@ std::uint64_t mixedBytes(const WaveHeader& h, const MixFormat& out) {
     const std::uint64_t frames = h.dataBytes * 8 / frameBits;
     const std::uint64_t mixedFrames = (frames * static_cast<std::uint64_t>(out.rate) + h.rate - 1) / h.rate;
     return mixedFrames * static_cast<std::uint64_t>(std::max(out.channels, 0)) * static_cast<std::uint64_t>(std::max(out.bytesPerSample, 0));
+}
+
+std::uint64_t decodingBytes(const WaveHeader& h, std::uint64_t fileBytes, const MixFormat& out) {
+    std::uint64_t samples = h.dataBytes;
+    if (h.formatTag == 1 || h.formatTag == 3) {
+        // Read as they lie; 24-bit ones are widened to 32.
+        if (h.bitsPerSample == 24) samples = samples / 3 * 4;
+    } else {
+        // The coded bytes, and beside them what they decode to, 16-bit samples.
+        samples += h.dataBytes * 8 / std::max<std::uint32_t>(h.bitsPerSample, 1) * 2;
+    }
+    return fileBytes + samples + mixedBytes(h, out);
 }
 
 std::string soundRefusal(const WaveHeader& h, const MixFormat& out) {
