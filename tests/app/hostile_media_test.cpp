@@ -181,4 +181,27 @@ TEST(HostileMedia, AFontWhoseGlyphsComeOutHugeFallsBackToTheSystemFont) {
     }
 }
 
+// Every outline drawn sixteen times larger, the em, the line and the advances as they were: the
+// build before drew every glyph over the screen, and a tour at 1920x1080 took 1.24 GB where the
+// shipped font takes 160 MB. Refused by the box its head table declares, or, where the table
+// still gives the box of the glyphs before, by the glyphs themselves.
+TEST(HostileMedia, AFontWhoseOutlinesAreHugeFallsBackToTheSystemFont) {
+    const std::string shipped = eng::readRegularFile(fs::path(TARNVIK_RES_DIR) / "Bungee-Regular.ttf", eng::kMaxFontFileBytes).bytes;
+    const struct {
+        bool box;
+        const char* why;
+    } cases[] = {{true, "declares glyphs reaching 16383 units from their origin, more than 8 times its em of 1000"},
+                 {false, "draws glyphs reaching 284 pixels from their origin at a size of 16, more than 8 times the size"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box ? "its box scaled too" : "its box as it was");
+        const std::string font = mediatest::fontScaled(shipped, 16, c.box);
+        ASSERT_FALSE(font.empty());
+        for (bool window : {false, true}) {
+            SCOPED_TRACE(window ? "in a window" : "headless");
+            endsWithItsLine(withFile("Bungee-Regular.ttf", font, window),
+                            std::string("WARNING: cannot load Bungee-Regular.ttf: ") + c.why + "; using the system font");
+        }
+    }
+}
+
 }  // namespace
