@@ -106,15 +106,18 @@ std::shared_ptr<const FontFile> FontFile::read(const std::string& path, std::str
 namespace {
 
 // How far from its origin the furthest of the glyphs the game's texts are drawn with reaches,
-// in pixels: ASCII, and the Latin letters beside it.
+// in pixels: ASCII, the Latin letters beside it, and the glyph drawn for a letter the font lacks
+// (U+FFFF is no letter: every font lacks it).
 int glyphReach(TTF_Font* font) {
     int reach = 0;
-    for (Uint32 c = 0x20; c < 0x180; ++c) {
-        if ((c >= 0x7f && c < 0xa0) || !TTF_GlyphIsProvided32(font, c)) continue;
+    const auto measure = [&](Uint32 c) {
         int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-        if (TTF_GlyphMetrics32(font, c, &minX, &maxX, &minY, &maxY, &advance) != 0) continue;
+        if (TTF_GlyphMetrics32(font, c, &minX, &maxX, &minY, &maxY, &advance) != 0) return;
         for (int v : {minX, maxX, minY, maxY}) reach = std::max(reach, std::abs(v));
-    }
+    };
+    for (Uint32 c = 0x20; c < 0x7f; ++c) measure(c);
+    for (Uint32 c = 0xa0; c < 0x180; ++c) measure(c);
+    measure(0xffff);
     return reach;
 }
 

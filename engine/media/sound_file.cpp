@@ -73,7 +73,13 @@ std::uint64_t decodingBytes(const WaveHeader& h, std::uint64_t fileBytes, const 
         // The coded bytes, and beside them what they decode to, 16-bit samples.
         samples += h.dataBytes * 8 / std::max<std::uint32_t>(h.bitsPerSample, 1) * 2;
     }
-    return fileBytes + samples + mixedBytes(h, out);
+    // The converter keeps, for each side of its filter, 512 zero crossings of input frames as
+    // floats, at the input's rate where it is the higher.
+    const std::uint64_t crossings = h.rate > std::uint64_t(std::max(out.rate, 1))
+                                        ? (std::uint64_t(512) * h.rate + out.rate - 1) / std::max(out.rate, 1)
+                                        : 512;
+    const std::uint64_t filter = 2 * crossings * h.channels * sizeof(float);
+    return fileBytes + samples + filter + mixedBytes(h, out);
 }
 
 std::string soundRefusal(const WaveHeader& h, const MixFormat& out) {
@@ -81,6 +87,8 @@ std::string soundRefusal(const WaveHeader& h, const MixFormat& out) {
     if (h.dataBytes < h.declaredBytes)
         return "is cut short: it holds " + std::to_string(h.dataBytes) + " of the " + std::to_string(h.declaredBytes) +
                " bytes of samples it declares";
+    if (h.rate > kMaxSoundRate)
+        return "declares " + std::to_string(h.rate) + " Hz, more than a sound may be converted from (" + std::to_string(kMaxSoundRate) + " Hz)";
     const std::uint64_t bytes = mixedBytes(h, out);
     if (bytes <= kMaxSoundDecodedBytes) return {};
     auto mb = [](std::uint64_t v) { return std::to_string((v + (1u << 20) - 1) >> 20) + " MB"; };

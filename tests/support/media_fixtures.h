@@ -192,15 +192,18 @@ inline std::string fontWithEm(std::string font, std::uint16_t units) {
 // and advances kept: each glyph's points, and a composite's offsets, scaled in units of the em
 // (held within 16383 units of the origin, so that every delta between points still fits its
 // field), its instructions dropped. `box`: its `head` table's box of every glyph scaled too, or
-// left as the font declared it. Empty for a font without TrueType outlines.
-inline std::string fontScaled(const std::string& font, int factor, bool box) {
+// left as the font declared it. `only`: the one glyph scaled, by its index, the others as they
+// were (glyph 0 is the one drawn for a letter the font lacks). Empty for a font without TrueType
+// outlines.
+inline std::string fontScaled(const std::string& font, int factor, bool box, int only = -1) {
     auto be = [&](std::size_t at, int bytes) {
         std::uint32_t v = 0;
         for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<unsigned char>(font[at + static_cast<std::size_t>(i)]);
         return v;
     };
     auto s16 = [&](std::size_t at) { return static_cast<std::int16_t>(be(at, 2)); };
-    auto scaled = [&](int v) { return std::clamp(v * factor, -16383, 16383); };
+    int glyphFactor = factor;
+    auto scaled = [&](int v) { return std::clamp(v * glyphFactor, -16383, 16383); };
     auto putS16 = [](std::string& out, int v) { putBe(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)), 2); };
     if (font.size() < 12) return {};
     struct Table {
@@ -227,6 +230,7 @@ inline std::string fontScaled(const std::string& font, int factor, bool box) {
     std::string outGlyf, outLoca;
     for (std::uint32_t g = 0; g < glyphs; ++g) {
         putBe(outLoca, static_cast<std::uint32_t>(outGlyf.size()), 4);
+        glyphFactor = only < 0 || static_cast<std::uint32_t>(only) == g ? factor : 1;
         std::size_t at = glyfAt + offset(g);
         if (offset(g + 1) <= offset(g)) continue;
         const int contours = s16(at);
@@ -293,6 +297,7 @@ inline std::string fontScaled(const std::string& font, int factor, bool box) {
     *loca = outLoca;
     (*head)[50] = 0;
     (*head)[51] = 1;  // long offsets
+    glyphFactor = factor;
     if (box)
         for (int k = 0; k < 4; ++k) {
             std::string v;

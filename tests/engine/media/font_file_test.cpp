@@ -110,6 +110,8 @@ TEST_F(FontFileTest, OnlyAWholeFontIsTaken) {
     d.write("outlines16.ttc", collectionOf(mediatest::fontScaled(font, 16, true)));
     d.write("glyphs16.ttf", mediatest::fontScaled(font, 16, false));
     d.write("glyphs8.ttf", mediatest::fontScaled(font, 8, false));
+    // Only the glyph drawn for a letter the font lacks: every letter the game draws is there.
+    d.write("missing16.ttf", mediatest::fontScaled(font, 16, false, 0));
     ASSERT_EQ(0, ::mkfifo((d.path() / "pipe.ttf").c_str(), 0644));
     fs::create_directory(d.path() / "folder.ttf");
     fs::create_symlink("/dev/zero", d.path() / "zero.ttf");
@@ -132,6 +134,7 @@ TEST_F(FontFileTest, OnlyAWholeFontIsTaken) {
         {"outlines16.ttc", "declares glyphs reaching 16383 units"},
         {"glyphs16.ttf", "draws glyphs reaching 284 pixels from their origin at a size of 16, more than 8 times the size"},
         {"glyphs8.ttf", "draws glyphs reaching "},
+        {"missing16.ttf", "draws glyphs reaching "},
         {"pipe.ttf", "is not a regular file"},
         {"folder.ttf", "is not a regular file"},
         {"zero.ttf", "is not a regular file"},
