@@ -108,7 +108,9 @@ TEST(HostileMedia, ASoundIsHeldAtWhatItTakesOnceMixed) {
     const GameRun r = withFile("zasoby/dzwiek_zawor_2.wav", slowWave(192000), true);
     endsWithItsLines(r, {});
     // Its file, its samples and the sound once mixed, at once, as it is decoded.
-    if (!TARNVIK_HAS_ASAN) EXPECT_LT(peakMb(), before + 16 + 16 + 15 + 16) << "MB at the most; the shipped files took " << before;
+    if (!TARNVIK_HAS_ASAN) {
+        EXPECT_LT(peakMb(), before + 16 + 16 + 15 + 16) << "MB at the most; the shipped files took " << before;
+    }
 }
 
 TEST(HostileMedia, EverySoundReplacedTakesNoMoreThanTheBudgetOfSoundsHeld) {
@@ -125,11 +127,15 @@ TEST(HostileMedia, EverySoundReplacedTakesNoMoreThanTheBudgetOfSoundsHeld) {
             EXPECT_TRUE(line.ends_with(": decoding it would take the sounds held at once past 128 MB")) << line;
         // At 192 kHz each takes 15 MB mixed and 47 MB as it is decoded: no more than eight fit,
         // and the level and the menus before it load ten. At 2 MHz each takes 1.5 MB.
-        if (rate == 192000u) EXPECT_FALSE(refused.empty()) << r.run.out.substr(0, 3000);
-        else EXPECT_TRUE(refused.empty()) << refused[0];
+        if (rate == 192000u) {
+            EXPECT_FALSE(refused.empty()) << r.run.out.substr(0, 3000);
+        } else {
+            EXPECT_TRUE(refused.empty()) << refused[0];
+        }
     }
-    if (!TARNVIK_HAS_ASAN)
+    if (!TARNVIK_HAS_ASAN) {
         EXPECT_LT(peakMb(), before + long(eng::kMaxHeldSoundBytes >> 20) + 16) << "MB at the most; the shipped files took " << before;
+    }
 }
 
 // The start screen's noise as the 192 kHz sound, with the first, second or third allocation of
