@@ -25,8 +25,8 @@ inline constexpr std::size_t kMaxFontFileBytes = 32u << 20;
 inline constexpr int kMaxLinePerSize = 8;
 
 // A glyph of a font may reach this many times the font's em (its size) from its origin, in any
-// direction: the glyphs of every font this system ships reach 3.6 ems at most, those of the
-// install's 1.9. A font whose outlines are drawn many times larger than its em and line declare
+// direction: by their boxes, the glyphs of Debian's DejaVu fonts reach 3.6 ems at most, those of
+// the install's 1.9. A font whose outlines are drawn many times larger than its em and line declare
 // fills the screen with each glyph, and every text's picture with gigabytes.
 inline constexpr int kMaxGlyphReachPerEm = 8;
 
