@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <string>
+
+#include "engine/base/console.h"
 
 namespace eng {
 
@@ -24,20 +27,33 @@ int TaskPool::defaultThreads() {
 
 bool TaskPool::Task::done() const { return state_ == State::Done; }
 
+void startThreads(std::vector<std::thread>& threads, int count, const char* what, const std::function<void()>& body) {
+    threads.reserve(threads.size() + static_cast<std::size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
+        try {
+            threads.emplace_back(body);
+        } catch (const std::exception& e) {
+            print(std::string("WARNING: cannot start ") + what + " " + std::to_string(i + 1) + " of " + std::to_string(count) + ": " +
+                  e.what() + "; going on with " + std::to_string(i));
+            return;
+        }
+    }
+}
+
 TaskPool::TaskPool(int threads, int niceness) {
-    for (int i = 0; i < threads; ++i)
-        threads_.emplace_back([this, niceness] {
+    // Without workers, every task runs when it is waited for.
+    startThreads(threads_, threads, "worker thread", [this, niceness] {
 #if defined(__linux__)
-            // Best effort: a worker left at the loop's priority only competes harder.
-            if (niceness > 0) {
-                const id_t self = static_cast<id_t>(gettid());
-                errno = 0;
-                const int base = getpriority(PRIO_PROCESS, self);
-                if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(19, base + niceness));
-            }
+        // Best effort: a worker left at the loop's priority only competes harder.
+        if (niceness > 0) {
+            const id_t self = static_cast<id_t>(gettid());
+            errno = 0;
+            const int base = getpriority(PRIO_PROCESS, self);
+            if (errno == 0) setpriority(PRIO_PROCESS, self, std::min(19, base + niceness));
+        }
 #endif
-            work();
-        });
+        work();
+    });
 }
 
 TaskPool::~TaskPool() {

@@ -68,4 +68,9 @@ private:
 // The CPUs this process may run on (fewer than the machine's when it is pinned).
 unsigned usableCpus();
 
+// Starts up to `count` threads running `body` into `threads`. One the system cannot start (out of
+// threads or memory) is said in one line naming `what`, and the work goes on with those that
+// started.
+void startThreads(std::vector<std::thread>& threads, int count, const char* what, const std::function<void()>& body);
+
 }  // namespace eng

@@ -8,35 +8,27 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/base/console.h"
 #include "engine/base/files.h"
 #include "engine/media/resources.h"
+#include "engine/media/wave_mix.h"
 
 namespace eng {
 
 namespace {
 
-// The bytes of a file read whole, for a decoder that reads a stream. Within the file cap, so their
-// size fits the int SDL takes.
-SDL_RWops* fromBytes(const std::string& bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
-
 class VirtualBackend : public AudioBackend {
 public:
     explicit VirtualBackend(const Clock& c) : clock_(c) {}
-    void* load(const std::string& bytes, double* lengthMs, std::string* why) override {
-        SDL_AudioSpec spec;
-        Uint8* buf = nullptr;
-        Uint32 len = 0;
-        if (!SDL_LoadWAV_RW(fromBytes(bytes), 1, &spec, &buf, &len)) {
-            *why = std::string("cannot be decoded: ") + SDL_GetError();
-            return nullptr;
-        }
-        int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-        double ms = frameBytes > 0 && spec.freq > 0 ? 1000.0 * len / frameBytes / spec.freq : 0;
-        SDL_FreeWAV(buf);
-        *lengthMs = ms;
-        return new double(ms);
+    void* load(std::string bytes, std::uint64_t maxBytes, double* lengthMs, std::string* why) override {
+        // Converted as the mixer's would be, so that what a window refuses is refused here too.
+        const MixedSamples m = mixWave(bytes, format(), maxBytes, why);
+        if (!m.data) return nullptr;
+        SDL_free(m.data);
+        *lengthMs = soundLengthMs(m.bytes, format());
+        return new double(*lengthMs);
     }
     void unload(void* chunk) override { delete static_cast<double*>(chunk); }
     void play(int ch, void* chunk, int loops) override {
@@ -64,22 +56,26 @@ public:
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
     }
-    void* load(const std::string& bytes, double* lengthMs, std::string* why) override {
-        Mix_Chunk* c = Mix_LoadWAV_RW(fromBytes(bytes), 1);
+    void* load(std::string bytes, std::uint64_t maxBytes, double* lengthMs, std::string* why) override {
+        const MixFormat f = format();
+        const MixedSamples m = mixWave(bytes, f, maxBytes, why);
+        if (!m.data) return nullptr;
+        Mix_Chunk* c = Mix_QuickLoad_RAW(m.data, static_cast<Uint32>(m.bytes));
         if (!c) {
+            SDL_free(m.data);
             *why = std::string("cannot be decoded: ") + Mix_GetError();
             return nullptr;
         }
-        const MixFormat f = format();
-        int frameBytes = f.bytesPerSample * f.channels;
-        *lengthMs = frameBytes > 0 && f.rate > 0 ? 1000.0 * c->alen / frameBytes / f.rate : 0;
+        // The chunk owns its samples: Mix_FreeChunk lets them go with it.
+        c->allocated = 1;
+        *lengthMs = soundLengthMs(m.bytes, f);
         return c;
     }
     MixFormat format() const override {
         int freq = 0, channels = 0;
         Uint16 fmt = 0;
         Mix_QuerySpec(&freq, &fmt, &channels);
-        return {freq, channels, static_cast<int>(SDL_AUDIO_BITSIZE(fmt) / 8)};
+        return {freq, channels, static_cast<int>(SDL_AUDIO_BITSIZE(fmt) / 8), fmt};
     }
     void unload(void* chunk) override { Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk)); }
     void play(int ch, void* chunk, int loops) override { Mix_PlayChannel(ch, static_cast<Mix_Chunk*>(chunk), loops); }
@@ -141,6 +137,19 @@ std::unique_ptr<AudioBackend> makeMixerBackend(std::string* why) {
     return nullptr;
 }
 
+namespace {
+
+// The name a sound is held and decoded by: the spellings of one path (zasoby/./x.wav,
+// zasoby//x.wav, zasoby/../zasoby/x.wav) come to one.
+std::string soundName(const std::string& file) {
+    std::string name = std::filesystem::path(file).lexically_normal().generic_string();
+    return name.empty() ? file : name;
+}
+
+std::string megabytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
+
+}  // namespace
+
 Audio::Audio(const Clock& clock, std::unique_ptr<AudioBackend> backend) : clock_(clock), backend_(std::move(backend)) {
     volume_.fill(1.0);
 }
@@ -148,61 +157,118 @@ Audio::Audio(const Clock& clock, std::unique_ptr<AudioBackend> backend) : clock_
 Audio::~Audio() {
     dropPrefetched();
     for (int ch = 1; ch <= kChannels; ++ch) backend_->stop(ch);
-    for (auto& s : cache_)
-        if (s->chunk) backend_->unload(s->chunk);
+    for (auto& [file, s] : cache_)
+        if (s->chunk) unload(s->chunk, s->bytes);
 }
 
-Audio::Decoded Audio::decode(const std::string& file) const {
+bool Audio::take(std::uint64_t bytes) {
+    std::lock_guard<std::mutex> l(heldMutex_);
+    if (bytes > kMaxHeldSoundBytes - held_) return false;
+    held_ += bytes;
+    return true;
+}
+
+void Audio::give(std::uint64_t bytes) {
+    std::lock_guard<std::mutex> l(heldMutex_);
+    held_ -= std::min(bytes, held_);
+}
+
+void Audio::unload(void* chunk, std::uint64_t bytes) {
+    backend_->unload(chunk);
+    give(bytes);
+}
+
+Audio::Decoded Audio::decode(const std::string& file) {
     Decoded d;
-    const FileRead read = readRegularFile(resources().path(file), kMaxSoundFileBytes);
-    if (read.status != FileRead::Status::Ok) d.why = refusalReason(read);
-    else d.why = soundRefusal(readWaveHeader(read.bytes), backend_->format());
-    if (d.why.empty()) d.chunk = backend_->load(read.bytes, &d.lengthMs, &d.why);
+    std::uint64_t taken = 0;
+    try {
+        FileRead read = readRegularFile(resources().path(file), kMaxSoundFileBytes);
+        if (read.status != FileRead::Status::Ok) {
+            d.why = refusalReason(read);
+            return d;
+        }
+        const MixFormat format = backend_->format();
+        const WaveHeader header = readWaveHeader(read.bytes);
+        d.why = soundRefusal(header, format);
+        if (!d.why.empty()) return d;
+        // Weighed at what decoding it holds at its most, then at what the sound holds.
+        const std::uint64_t most = decodingBytes(header, read.bytes.size(), format);
+        if (!take(most)) {
+            d.why = "decoding it would take the sounds held at once past " + megabytes(kMaxHeldSoundBytes);
+            return d;
+        }
+        taken = most;
+        const std::uint64_t mixed = mixedBytes(header, format);
+        d.chunk = backend_->load(std::move(read.bytes), mixed, &d.lengthMs, &d.why);
+        if (d.chunk) d.bytes = mixed;
+    } catch (const std::bad_alloc&) {
+        d.why = "ran out of memory while it was decoded";
+    }
+    give(taken - d.bytes);
     return d;
 }
 
 std::map<std::string, Audio::Decoded>& Audio::prefetched() {
     if (prefetching_.valid()) {
-        for (auto& [file, d] : prefetching_.get()) prefetched_.try_emplace(file, d);
+        for (auto& [file, d] : prefetching_.get())
+            if (!prefetched_.try_emplace(file, d).second && d.chunk) unload(d.chunk, d.bytes);
     }
     return prefetched_;
 }
 
 void Audio::dropPrefetched() {
     for (auto& [file, d] : prefetched())
-        if (d.chunk) backend_->unload(d.chunk);
+        if (d.chunk) unload(d.chunk, d.bytes);
     prefetched_.clear();
 }
 
 void Audio::prefetch(const std::vector<std::string>& files) {
-    // Those loaded now are decoded too: the scene leaving may let them go before the one coming
-    // in loads them (a level's next level).
     std::vector<std::string> wanted;
-    for (const std::string& f : files)
-        if (std::find(wanted.begin(), wanted.end(), f) == wanted.end()) wanted.push_back(f);
+    std::unordered_set<std::string> seen;
+    for (const std::string& f : files) {
+        std::string name = soundName(f);
+        if (seen.insert(name).second) wanted.push_back(std::move(name));
+    }
     // Asked for again (start-up's first scene, then the change that shows it): on their way.
     if (wanted == askedFor_) return;
     dropPrefetched();
-    askedFor_ = wanted;
-    if (wanted.empty()) return;
+    askedFor_ = std::move(wanted);
+    asked_ = std::move(seen);
+    // Those held now are not decoded again: the scene leaving may let them go before the one
+    // coming in loads them (a level's next level), and release() then keeps them for it.
+    std::vector<std::string> missing;
+    for (const std::string& f : askedFor_)
+        if (!cache_.contains(f)) missing.push_back(f);
+    if (missing.empty()) return;
     // Both back ends decode without touching what plays: the mixer's converts to the format the
     // device was opened with, which stays as it is for the run.
-    prefetching_ = std::async(std::launch::async, [this, wanted] {
-        std::map<std::string, Decoded> out;
-        for (const std::string& f : wanted) out[f] = decode(f);
-        return out;
-    });
+    try {
+        prefetching_ = std::async(std::launch::async, [this, missing] {
+            std::map<std::string, Decoded> out;
+            try {
+                for (const std::string& f : missing) out[f] = decode(f);
+            } catch (const std::bad_alloc&) {
+                // Those not decoded are decoded as their scene loads them.
+            }
+            return out;
+        });
+    } catch (const std::exception& e) {
+        if (!aheadRefused_)
+            print(std::string("WARNING: cannot start the thread that decodes sounds ahead: ") + e.what() +
+                  "; each is decoded as its scene loads it");
+        aheadRefused_ = true;
+    }
 }
 
-SoundHandle Audio::load(const std::string& file) {
-    if (loadListener_) loadListener_(file);
-    for (auto& s : cache_)
-        if (s->file == file && !s->released) return s;
+SoundHandle Audio::load(const std::string& asked) {
+    if (loadListener_) loadListener_(asked);
+    const std::string file = soundName(asked);
+    if (auto it = cache_.find(file); it != cache_.end()) return it->second;
     auto s = std::make_shared<Sound>();
     s->file = file;
     Decoded d;
     // Waited for only by a sound it decodes: another is decoded here, as it always was.
-    const bool coming = prefetching_.valid() && std::find(askedFor_.begin(), askedFor_.end(), file) != askedFor_.end();
+    const bool coming = prefetching_.valid() && asked_.contains(file);
     auto& ready = coming ? prefetched() : prefetched_;
     if (auto it = ready.find(file); it != ready.end()) {
         d = it->second;
@@ -212,8 +278,9 @@ SoundHandle Audio::load(const std::string& file) {
     }
     s->chunk = d.chunk;
     s->lengthMs = d.lengthMs;
-    if (!s->chunk) print("WARNING: cannot load " + file + ": " + d.why);
-    cache_.push_back(s);
+    s->bytes = d.bytes;
+    if (!s->chunk) print("WARNING: cannot load " + asked + ": " + d.why);
+    cache_.emplace(file, s);
     return s;
 }
 
@@ -251,10 +318,15 @@ void Audio::release(const SoundHandle& s) {
     if (!s || s->released) return;
     for (int ch = 1; ch <= kChannels; ++ch)
         if (on_[ch] == s) stop(ch);
-    if (s->chunk) backend_->unload(s->chunk);
+    if (s->chunk) {
+        // Asked for by the scene on its way: kept for it, as prefetch() counted on.
+        if (asked_.contains(s->file) && !prefetched_.contains(s->file)) prefetched_.emplace(s->file, Decoded{s->chunk, s->lengthMs, {}, s->bytes});
+        else unload(s->chunk, s->bytes);
+    }
     s->chunk = nullptr;
+    s->bytes = 0;
     s->released = true;
-    std::erase(cache_, s);
+    if (auto it = cache_.find(s->file); it != cache_.end() && it->second == s) cache_.erase(it);
 }
 
 void Audio::applyVolume(int ch) { backend_->setVolume(ch, volume_[ch] * master_); }

@@ -6,9 +6,13 @@
 #include <array>
 #include <functional>
 #include <future>
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/clock.h"
@@ -21,9 +25,10 @@ constexpr int kChannels = 32;
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    // Decodes the bytes of a WAV file: an opaque chunk and the sound's length, or null with the
-    // decoder's reason in `why`.
-    virtual void* load(const std::string& bytes, double* lengthMs, std::string* why) = 0;
+    // Decodes the bytes of a WAV file (let go as soon as they are read) into at most `maxBytes` of
+    // samples in format(): an opaque chunk and the sound's length, or null with the decoder's
+    // reason in `why`.
+    virtual void* load(std::string bytes, std::uint64_t maxBytes, double* lengthMs, std::string* why) = 0;
     // The format sounds are converted to for playing.
     virtual MixFormat format() const = 0;
     virtual void unload(void* chunk) = 0;
@@ -45,6 +50,7 @@ struct Sound {
     std::string file;
     double lengthMs = 0;
     void* chunk = nullptr;
+    std::uint64_t bytes = 0;  // what it holds of kMaxHeldSoundBytes
     bool released = false;
 };
 using SoundHandle = std::shared_ptr<Sound>;
@@ -59,14 +65,18 @@ public:
     Audio(const Clock& clock, std::unique_ptr<AudioBackend> backend);
     ~Audio();
 
-    // Loads a WAV file (named relative to the resource root); sounds are cached by file. A file
-    // the reader refuses, that is no WAV, whose chunks the decoder could read otherwise than the
-    // header is weighed, or whose samples would pass kMaxSoundDecodedBytes once mixed is not
-    // decoded: one console line names it, and the sound plays as silence, as a missing one does.
+    // Loads a WAV file (named relative to the resource root); sounds are cached by file, two
+    // spellings of one name (zasoby/./x.wav, zasoby//x.wav) being one file. A file the reader
+    // refuses, that is no WAV, whose chunks the decoder could read otherwise than the header is
+    // weighed, whose samples would pass kMaxSoundDecodedBytes once mixed, or whose decoding would
+    // take the sounds held at once past kMaxHeldSoundBytes is not decoded, and one that runs out
+    // of memory while it is decoded is let go: one console line names it, and the sound plays as
+    // silence, as a missing one does.
     SoundHandle load(const std::string& file);
     // Sounds a scene on its way will load: decoded on a thread of their own meanwhile, so that
     // load() finds them ready instead of decoding them in the frame that makes the scene. Those
-    // asked for before and not loaded since are let go.
+    // asked for before and not loaded since are let go. One held already is not decoded again:
+    // should its scene let it go first, it is kept for the one coming in.
     void prefetch(const std::vector<std::string>& files);
     // Called with the file of every load() (tools that list what each scene loads).
     void setLoadListener(std::function<void(const std::string&)> fn) { loadListener_ = std::move(fn); }
@@ -108,19 +118,29 @@ private:
         void* chunk = nullptr;
         double lengthMs = 0;
         std::string why;
+        std::uint64_t bytes = 0;  // what it holds of kMaxHeldSoundBytes
     };
-    Decoded decode(const std::string& file) const;
+    // On the prefetch thread or the frame loop's.
+    Decoded decode(const std::string& file);
+    // Takes `bytes` of kMaxHeldSoundBytes, or none when they are not there.
+    bool take(std::uint64_t bytes);
+    void give(std::uint64_t bytes);
+    void unload(void* chunk, std::uint64_t bytes);
     // The sounds prefetched, once their decoding is over (waited for at most once).
     std::map<std::string, Decoded>& prefetched();
     void dropPrefetched();
     void applyVolume(int channel);
     std::future<std::map<std::string, Decoded>> prefetching_;
-    std::vector<std::string> askedFor_;  // the files of the last prefetch, which prefetching_ decodes
+    std::vector<std::string> askedFor_;  // the files of the last prefetch, by name as the cache keys them
+    std::unordered_set<std::string> asked_;  // the same, to look up
     std::map<std::string, Decoded> prefetched_;
+    bool aheadRefused_ = false;  // no thread could be had to decode ahead, said once
     std::function<void(const std::string&)> loadListener_;
     const Clock& clock_;
     std::unique_ptr<AudioBackend> backend_;
-    std::vector<SoundHandle> cache_;
+    std::mutex heldMutex_;
+    std::uint64_t held_ = 0;  // of kMaxHeldSoundBytes, by the sounds held and those being decoded
+    std::unordered_map<std::string, SoundHandle> cache_;
     std::array<SoundHandle, kChannels + 1> on_{};
     std::array<double, kChannels + 1> volume_{};
     double master_ = 1;

@@ -34,6 +34,7 @@ WaveHeader readWaveHeader(std::string_view b) {
                 return h;
             }
             if (length < 16 || body + 16 > b.size()) return h;
+            h.formatTag = le(b, body, 2);
             h.channels = le(b, body + 2, 2);
             h.rate = le(b, body + 4, 4);
             h.bitsPerSample = le(b, body + 14, 2);
@@ -63,11 +64,31 @@ std::uint64_t mixedBytes(const WaveHeader& h, const MixFormat& out) {
     return mixedFrames * static_cast<std::uint64_t>(std::max(out.channels, 0)) * static_cast<std::uint64_t>(std::max(out.bytesPerSample, 0));
 }
 
+std::uint64_t decodingBytes(const WaveHeader& h, std::uint64_t fileBytes, const MixFormat& out) {
+    std::uint64_t samples = h.dataBytes;
+    if (h.formatTag == 1 || h.formatTag == 3) {
+        // Read as they lie; 24-bit ones are widened to 32.
+        if (h.bitsPerSample == 24) samples = samples / 3 * 4;
+    } else {
+        // The coded bytes, and beside them what they decode to, 16-bit samples.
+        samples += h.dataBytes * 8 / std::max<std::uint32_t>(h.bitsPerSample, 1) * 2;
+    }
+    // The converter keeps, for each side of its filter, 512 zero crossings of input frames as
+    // floats, at the input's rate where it is the higher.
+    const std::uint64_t crossings = h.rate > std::uint64_t(std::max(out.rate, 1))
+                                        ? (std::uint64_t(512) * h.rate + out.rate - 1) / std::max(out.rate, 1)
+                                        : 512;
+    const std::uint64_t filter = 2 * crossings * h.channels * sizeof(float);
+    return fileBytes + samples + filter + mixedBytes(h, out);
+}
+
 std::string soundRefusal(const WaveHeader& h, const MixFormat& out) {
     if (!h.ok) return h.fault.empty() ? "is not a WAV sound" : h.fault;
     if (h.dataBytes < h.declaredBytes)
         return "is cut short: it holds " + std::to_string(h.dataBytes) + " of the " + std::to_string(h.declaredBytes) +
                " bytes of samples it declares";
+    if (h.rate > kMaxSoundRate)
+        return "declares " + std::to_string(h.rate) + " Hz, more than a sound may be converted from (" + std::to_string(kMaxSoundRate) + " Hz)";
     const std::uint64_t bytes = mixedBytes(h, out);
     if (bytes <= kMaxSoundDecodedBytes) return {};
     auto mb = [](std::uint64_t v) { return std::to_string((v + (1u << 20) - 1) >> 20) + " MB"; };

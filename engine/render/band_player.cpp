@@ -8,7 +8,8 @@ namespace eng {
 
 BandPlayer::BandPlayer() {
     unsigned n = std::clamp(usableCpus(), 1u, 8u);
-    for (unsigned i = 1; i < n; ++i) threads_.emplace_back([this] { work(); });
+    // The caller's thread plays the bands the others do not.
+    startThreads(threads_, static_cast<int>(n) - 1, "drawing thread", [this] { work(); });
 }
 
 BandPlayer::~BandPlayer() {

@@ -1,5 +1,8 @@
 #include "fuzz/entries.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -12,9 +15,12 @@
 #include "engine/base/files.h"
 #include "engine/base/script.h"
 #include "engine/document/document_view.h"
+#include "engine/media/font_file.h"
 #include "engine/media/jpeg_rows.h"
 #include "engine/media/picture_file.h"
 #include "engine/media/png_rows.h"
+#include "engine/media/sound_file.h"
+#include "engine/media/wave_mix.h"
 #include "engine/platform/engine.h"
 #include "engine/platform/testing.h"
 #include "level/layout.h"
@@ -291,6 +297,62 @@ std::string pngRows(std::string_view input) {
     return "";
 }
 
+// A refusal stands in one console line after the file's name.
+bool oneShortLine(const std::string& why) { return why.size() <= 200 && why.find('\n') == std::string::npos; }
+
+// A WAV as the sounds meet one: its header weighed first, then, when it passes, decoded and
+// converted to the mixer's format (at a low rate, so that each input takes little time) into the
+// size weighed, which the budget of the sounds held counts: the sound decoded fills it.
+std::string waveHeader(std::string_view input) {
+    const eng::WaveHeader h = eng::readWaveHeader(input);
+    const eng::MixFormat out{11025, 2, 2};
+    const std::string why = eng::soundRefusal(h, out);
+    if (!oneShortLine(why)) return "a refusal that is no short line";
+    if (h.ok && (h.dataBytes > h.declaredBytes || h.dataBytes > input.size())) return "more samples than the file holds";
+    if (!why.empty()) return "";
+    const std::uint64_t weighed = eng::mixedBytes(h, out);
+    const std::uint64_t decoding = eng::decodingBytes(h, input.size(), out);
+    if (decoding < input.size() + weighed) return "decoding weighed at less than its file and sound";
+    // Past the budget of the sounds held, the game never decodes it; within it, but seconds to
+    // convert: time, not a finding.
+    if (decoding > eng::kMaxHeldSoundBytes || weighed > (8u << 20)) return "";
+    std::string file(input), error;
+    const eng::MixedSamples m = eng::mixWave(file, out, weighed, &error);
+    if (!m.data) return error.empty() || !oneShortLine(error) ? "a decode that failed without a short reason" : "";
+    SDL_free(m.data);
+    if (m.bytes % 4 != 0) return "a part of a frame";
+    if (m.bytes > weighed) return "decoded to more than was weighed";
+    // Samples that lie as they are read come out whole, the converter's last part of a frame at
+    // the input's rate aside.
+    const std::uint64_t slack = (std::uint64_t(out.rate) + h.rate - 1) / h.rate * 4 + 4;
+    if ((h.formatTag == 1 || h.formatTag == 3) && m.bytes + slack < weighed)
+        return "decoded to less than was weighed: " + std::to_string(m.bytes) + " of " + std::to_string(weighed);
+    return "";
+}
+
+// A font file's bytes as the game meets them: its table directory and its head table's box
+// checked first, then the face opened from what passed, its line and glyphs measured.
+std::string fontDirectory(std::string_view input) {
+    world();  // the font engine started
+    const std::string directory = eng::fontDirectoryRefusal(input);
+    const std::string box = directory.empty() ? eng::fontBoxRefusal(input) : "";
+    if (!oneShortLine(directory) || !oneShortLine(box)) return "a refusal that is no short line";
+    std::string why;
+    const auto font = eng::FontFile::fromBytes("fuzz.ttf", std::string(input), &why);
+    if (!font) return why.empty() || !oneShortLine(why) ? "a font refused without a short reason" : "";
+    if (!directory.empty() || !box.empty()) return "a font taken that its checks refused";
+    TTF_Font* face = font->open(16);
+    if (!face) return "a font taken that opens at no size";
+    const int line = TTF_FontHeight(face);
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    const bool measured = TTF_GlyphMetrics32(face, 'W', &minX, &maxX, &minY, &maxY, &advance) == 0;
+    TTF_CloseFont(face);
+    if (line > eng::kMaxLinePerSize * 16) return "a font taken whose line passes its bound";
+    for (int v : {minX, maxX, minY, maxY})
+        if (measured && std::abs(v) > eng::kMaxGlyphReachPerEm * 16) return "a font taken whose glyphs pass their bound";
+    return "";
+}
+
 }  // namespace
 
 const std::vector<Target>& targets() {
@@ -302,6 +364,8 @@ const std::vector<Target>& targets() {
         {"script_parser", scriptParser},
         {"jpeg_rows", jpegRows},
         {"png_rows", pngRows},
+        {"wave_header", waveHeader},
+        {"font_directory", fontDirectory},
     };
     return t;
 }

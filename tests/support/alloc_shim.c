@@ -2,9 +2,14 @@
  * tests that must see a failed allocation met: loaded with LD_PRELOAD, it passes every allocation
  * on to the C library, but with TARNVIK_ALLOC_FAIL=MB:SKIP, every request of at least MB
  * megabytes after the first SKIP of them fails as the C library's does when memory runs out
- * (null, errno ENOMEM). C++'s new takes its memory here too, so it throws std::bad_alloc. */
+ * (null, errno ENOMEM). C++'s new takes its memory here too, so it throws std::bad_alloc.
+ * With TARNVIK_THREAD_FAIL=SKIP, every thread started after the first SKIP fails to start as it
+ * does when the system has no more threads or memory for their stacks (EAGAIN): std::thread and
+ * std::async throw std::system_error. */
 #define _GNU_SOURCE
+#include <dlfcn.h>
 #include <errno.h>
+#include <pthread.h>
 #include <stdatomic.h>
 #include <stdlib.h>
 #include <string.h>
@@ -62,4 +67,23 @@ int posix_memalign(void** out, size_t align, size_t n) {
     if (!p) return ENOMEM;
     *out = p;
     return 0;
+}
+
+/* -1 until read; then the threads still to start before the rest fail, or -2 for none failing. */
+static atomic_long threadsLeft = -1;
+
+int pthread_create(pthread_t* thread, const pthread_attr_t* attr, void* (*start)(void*), void* arg) {
+    static int (*next)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    if (!next) next = (int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*))dlsym(RTLD_NEXT, "pthread_create");
+    long left = atomic_load(&threadsLeft);
+    if (left == -1) {
+        const char* f = getenv("TARNVIK_THREAD_FAIL");
+        left = f && *f ? strtol(f, NULL, 10) : -2;
+        atomic_store(&threadsLeft, left);
+    }
+    if (left != -2 && atomic_fetch_sub(&threadsLeft, 1) <= 0) {
+        atomic_store(&threadsLeft, 0);
+        return EAGAIN;
+    }
+    return next(thread, attr, start, arg);
 }

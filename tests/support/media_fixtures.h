@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mediatest {
 
@@ -185,6 +186,136 @@ inline std::string fontWithEm(std::string font, std::uint16_t units) {
         return font;
     }
     return {};
+}
+
+// A TrueType font (its bytes) whose every outline is drawn `factor` times larger, its em, line
+// and advances kept: each glyph's points, and a composite's offsets, scaled in units of the em
+// (held within 16383 units of the origin, so that every delta between points still fits its
+// field), its instructions dropped. `box`: its `head` table's box of every glyph scaled too, or
+// left as the font declared it. `only`: the one glyph scaled, by its index, the others as they
+// were (glyph 0 is the one drawn for a letter the font lacks). Empty for a font without TrueType
+// outlines.
+inline std::string fontScaled(const std::string& font, int factor, bool box, int only = -1) {
+    auto be = [&](std::size_t at, int bytes) {
+        std::uint32_t v = 0;
+        for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<unsigned char>(font[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    auto s16 = [&](std::size_t at) { return static_cast<std::int16_t>(be(at, 2)); };
+    int glyphFactor = factor;
+    auto scaled = [&](int v) { return std::clamp(v * glyphFactor, -16383, 16383); };
+    auto putS16 = [](std::string& out, int v) { putBe(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)), 2); };
+    if (font.size() < 12) return {};
+    struct Table {
+        std::string tag, bytes;
+        std::size_t at;  // where it lies in `font`
+    };
+    std::vector<Table> tables;
+    for (std::uint32_t t = 0; t < be(4, 2); ++t) {
+        const std::size_t record = 12 + 16 * t;
+        tables.push_back({font.substr(record, 4), font.substr(be(record + 8, 4), be(record + 12, 4)), be(record + 8, 4)});
+    }
+    auto find = [&](const char* tag) -> Table* {
+        for (Table& t : tables)
+            if (t.tag == tag) return &t;
+        return nullptr;
+    };
+    Table *headTable = find("head"), *locaTable = find("loca"), *glyfTable = find("glyf"), *maxp = find("maxp");
+    if (!headTable || !locaTable || !glyfTable || !maxp) return {};
+    std::string *head = &headTable->bytes, *loca = &locaTable->bytes, *glyf = &glyfTable->bytes;
+    const std::size_t glyfAt = glyfTable->at, locaAt = locaTable->at;
+    const bool longLoca = be(headTable->at + 50, 2) == 1;
+    const std::uint32_t glyphs = be(maxp->at + 4, 2);
+    auto offset = [&](std::uint32_t g) { return longLoca ? be(locaAt + 4 * g, 4) : 2 * be(locaAt + 2 * g, 2); };
+    std::string outGlyf, outLoca;
+    for (std::uint32_t g = 0; g < glyphs; ++g) {
+        putBe(outLoca, static_cast<std::uint32_t>(outGlyf.size()), 4);
+        glyphFactor = only < 0 || static_cast<std::uint32_t>(only) == g ? factor : 1;
+        std::size_t at = glyfAt + offset(g);
+        if (offset(g + 1) <= offset(g)) continue;
+        const int contours = s16(at);
+        std::string out;
+        putS16(out, contours);
+        for (int k = 0; k < 4; ++k) putS16(out, scaled(s16(at + 2 + 2 * k)));
+        at += 10;
+        if (contours >= 0) {
+            const std::size_t endsAt = at;
+            const std::uint32_t points = contours ? be(endsAt + 2 * (contours - 1), 2) + 1 : 0;
+            out += font.substr(endsAt, 2 * static_cast<std::size_t>(contours));
+            at += 2 * static_cast<std::size_t>(contours);
+            at += 2 + be(at, 2);
+            putS16(out, 0);
+            std::vector<std::uint8_t> flags;
+            while (flags.size() < points) {
+                const std::uint8_t f = static_cast<std::uint8_t>(font[at++]);
+                std::uint32_t repeat = (f & 8) ? static_cast<std::uint8_t>(font[at++]) : 0;
+                for (std::uint32_t r = 0; r <= repeat; ++r) flags.push_back(f);
+            }
+            std::vector<int> xs, ys;
+            for (int axis = 0; axis < 2; ++axis) {
+                const int shortBit = axis ? 4 : 2, sameBit = axis ? 32 : 16;
+                int v = 0;
+                for (std::uint8_t f : flags) {
+                    if (f & shortBit) v += (f & sameBit) ? static_cast<std::uint8_t>(font[at]) : -static_cast<std::uint8_t>(font[at]), at += 1;
+                    else if (!(f & sameBit)) v += s16(at), at += 2;
+                    (axis ? ys : xs).push_back(v);
+                }
+            }
+            for (std::uint8_t f : flags) out += static_cast<char>(f & 0x41);  // on the curve, overlapping: every delta 16 bits
+            for (const std::vector<int>* axis : {&xs, &ys}) {
+                int last = 0;
+                for (int v : *axis) {
+                    putS16(out, scaled(v) - last);
+                    last = scaled(v);
+                }
+            }
+        } else {
+            for (bool more = true; more;) {
+                std::uint32_t f = be(at, 2);
+                const std::uint32_t index = be(at + 2, 2);
+                at += 4;
+                const bool words = f & 1, xy = f & 2;
+                int a = words ? s16(at) : static_cast<std::int8_t>(font[at]);
+                int b = words ? s16(at + 2) : static_cast<std::int8_t>(font[at + 1]);
+                at += words ? 4 : 2;
+                more = f & 0x20;
+                f = (f | 1) & ~0x100u;
+                putBe(out, f, 2);
+                putBe(out, index, 2);
+                putS16(out, xy ? scaled(a) : a);
+                putS16(out, xy ? scaled(b) : b);
+                const std::size_t transform = (f & 8) ? 2 : (f & 0x40) ? 4 : (f & 0x80) ? 8 : 0;
+                out += font.substr(at, transform);
+                at += transform;
+            }
+        }
+        while (out.size() % 4) out += '\0';
+        outGlyf += out;
+    }
+    putBe(outLoca, static_cast<std::uint32_t>(outGlyf.size()), 4);
+    *glyf = outGlyf;
+    *loca = outLoca;
+    (*head)[50] = 0;
+    (*head)[51] = 1;  // long offsets
+    glyphFactor = factor;
+    if (box)
+        for (int k = 0; k < 4; ++k) {
+            std::string v;
+            putS16(v, scaled(static_cast<std::int16_t>((static_cast<unsigned char>((*head)[36 + 2 * k]) << 8) | static_cast<unsigned char>((*head)[37 + 2 * k]))));
+            head->replace(36 + 2 * static_cast<std::size_t>(k), 2, v);
+        }
+    std::string out = font.substr(0, 12);
+    std::size_t at = 12 + 16 * tables.size();
+    std::string body;
+    for (const Table& t : tables) {
+        out += t.tag;
+        putBe(out, 0, 4);
+        putBe(out, static_cast<std::uint32_t>(at + body.size()), 4);
+        putBe(out, static_cast<std::uint32_t>(t.bytes.size()), 4);
+        body += t.bytes;
+        while (body.size() % 4) body += '\0';
+    }
+    return out + body;
 }
 
 }  // namespace mediatest

@@ -101,6 +101,17 @@ TEST_F(FontFileTest, OnlyAWholeFontIsTaken) {
     d.write("em16.ttf", mediatest::fontWithEm(font, 16));
     d.write("em125.ttf", mediatest::fontWithEm(font, 125));
     d.write("em250.ttf", mediatest::fontWithEm(font, 250));
+    // Its em and line as they were, every outline drawn 4, 5, 8 or 16 times larger (its glyphs
+    // reach 1.94 ems): by the box its head table declares, or by the glyphs themselves where the
+    // table gives the box they had before; alone or in a collection.
+    d.write("outlines4.ttf", mediatest::fontScaled(font, 4, true));
+    d.write("outlines5.ttf", mediatest::fontScaled(font, 5, true));
+    d.write("outlines16.ttf", mediatest::fontScaled(font, 16, true));
+    d.write("outlines16.ttc", collectionOf(mediatest::fontScaled(font, 16, true)));
+    d.write("glyphs16.ttf", mediatest::fontScaled(font, 16, false));
+    d.write("glyphs8.ttf", mediatest::fontScaled(font, 8, false));
+    // Only the glyph drawn for a letter the font lacks: every letter the game draws is there.
+    d.write("missing16.ttf", mediatest::fontScaled(font, 16, false, 0));
     ASSERT_EQ(0, ::mkfifo((d.path() / "pipe.ttf").c_str(), 0644));
     fs::create_directory(d.path() / "folder.ttf");
     fs::create_symlink("/dev/zero", d.path() / "zero.ttf");
@@ -117,6 +128,13 @@ TEST_F(FontFileTest, OnlyAWholeFontIsTaken) {
         {"em16.ttf", "draws a line of 1320 pixels at a size of 16, more than 8 times the size"},
         {"em125.ttf", "draws a line of 169 pixels"},
         {"em250.ttf", ""},
+        {"outlines4.ttf", ""},
+        {"outlines5.ttf", "declares glyphs reaching 9720 units from their origin, more than 8 times its em of 1000"},
+        {"outlines16.ttf", "declares glyphs reaching 16383 units"},
+        {"outlines16.ttc", "declares glyphs reaching 16383 units"},
+        {"glyphs16.ttf", "draws glyphs reaching 284 pixels from their origin at a size of 16, more than 8 times the size"},
+        {"glyphs8.ttf", "draws glyphs reaching "},
+        {"missing16.ttf", "draws glyphs reaching "},
         {"pipe.ttf", "is not a regular file"},
         {"folder.ttf", "is not a regular file"},
         {"zero.ttf", "is not a regular file"},

@@ -52,6 +52,9 @@ TEST(WaveHeader, WhatASoundTakesOnceMixedDecidesWhetherItIsDecoded) {
          "declares 1 Hz, 16-bit, 2 channels: 505 MB " + over},
         {"samples cut short, weighed at what is there", cut, true, 44050 * 4, "is cut short: it holds 88100 of the 88200 bytes of samples it declares"},
         {"no rate: left to the decoder to refuse", waveDeclaring(0, 100), true, 0, ""},
+        // The converter's filter is sized in an int that passes its range above 4,194,303 Hz.
+        {"2 MHz, which the converter takes", waveDeclaring(2000000, 2000, 1, 8), true, 45ull * 4, ""},
+        {"8 MHz", waveDeclaring(8000000, 100, 1, 8), true, 4, "declares 8000000 Hz, more than a sound may be converted from (4000000 Hz)"},
         // The decoder takes the first format chunk: a second would have the check weigh other samples.
         {"a slow format before one at the mixer's rate", mediatest::waveOfTwoFormats(1, 2, 12000), false, 0, "has a second format chunk"},
         {"the mixer's format before a slow one", withChunkFirst(waveDeclaring(1, 3000, 2), "fmt ", second.substr(20, 16)), false, 0,
@@ -69,6 +72,24 @@ TEST(WaveHeader, WhatASoundTakesOnceMixedDecidesWhetherItIsDecoded) {
         EXPECT_EQ(c.mixed, mixedBytes(h, cd));
         EXPECT_EQ(c.refusal, soundRefusal(h, cd));
     }
+}
+
+// Its file, its samples and the sound once mixed, beside the samples it is decoded from where
+// they are coded, and the converter's filter.
+TEST(WaveHeader, DecodingASoundIsWeighedAtAllItHoldsAtOnce) {
+    const MixFormat cd;
+    const std::uint64_t filter = 2 * 512 * sizeof(float);  // one channel at the mixer's rate or below
+    const std::string pcm = waveDeclaring(44100, 1000);     // 2000 bytes of 16-bit samples
+    EXPECT_EQ(pcm.size() + 2000 + filter + 4000, decodingBytes(readWaveHeader(pcm), pcm.size(), cd));
+    const std::string wide = waveDeclaring(44100, 1000, 1, 24);  // 24-bit samples are read as 32
+    EXPECT_EQ(wide.size() + 4000 + filter + 4000, decodingBytes(readWaveHeader(wide), wide.size(), cd));
+    // 4-bit ADPCM: the 500 coded bytes, and the 1000 samples they decode to, 16-bit.
+    WaveHeader adpcm = readWaveHeader(waveDeclaring(44100, 1000, 1, 4));
+    adpcm.formatTag = 0x11;
+    EXPECT_EQ(600 + 500 + 2000 + filter + 4000, decodingBytes(adpcm, 600, cd));
+    // At 2 MHz the filter holds 512 zero crossings of 45 input frames each, on each side.
+    const WaveHeader fast = readWaveHeader(waveDeclaring(2000000, 2000, 1, 8));
+    EXPECT_EQ(100 + 2000 + 2 * ((512ull * 2000000 + 44099) / 44100) * 4 + 45 * 4, decodingBytes(fast, 100, cd));
 }
 
 TEST(WaveHeader, TheMixersOwnFormatIsTheOneWeighed) {
