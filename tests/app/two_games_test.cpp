@@ -195,15 +195,40 @@ TEST(TwoGames, AnOlderGameHoldingItsLockFileKeepsTheFolder) {
     EXPECT_EQ((std::vector<std::string>{tarnvik::kSaveFile, tarnvik::kSettingsFile}), data.files()) << "the old lock file is gone, no new one made";
 }
 
-// Where the folder cannot be locked at all (here a file system that takes no locks), the game
-// does not keep the player from playing: it warns, and plays.
+// Where the folder cannot be locked at all (a file system that takes no locks, a folder the player
+// may enter but not list), the game does not keep the player from playing: it warns, and plays
+// and saves through the folder's descriptor.
 TEST(TwoGames, AFolderThatCannotBeLockedIsPlayedOnWithAWarning) {
-    eng::TempDir data;
-    data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
-    const apptest::BinaryRun run = apptest::runBinary(data.path(), "quit\n", "", apptest::faultEnvironment("flock:37", data.path().string()));
-    EXPECT_EQ(0, run.rc) << run.out;
-    EXPECT_EQ(1u, apptest::linesWith(run.out, "WARNING: the data folder " + data.path().string() + " cannot be locked (").size()) << run.out;
-    EXPECT_TRUE(data.exists(tarnvik::kSaveFile)) << "the game started and saved";
+    struct Case {
+        const char* what;
+        bool listable;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a file system without locks", true, "No locks available"},
+        {"a folder the player may enter but not list", false, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::TempDir data;
+        data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
+        std::string environment = apptest::faultEnvironment("flock:37", data.path().string());
+        if (!c.listable) {
+            const Player player = playerBoundByPermissions(data.path());
+            if (!player.skip.empty()) {
+                std::printf("not tried: %s: %s\n", c.what, player.skip.c_str());
+                continue;
+            }
+            environment = player.as;
+            fs::permissions(data.path(), static_cast<fs::perms>(0300));
+        }
+        const apptest::BinaryRun run = apptest::runBinary(data.path(), "quit\n", "", environment);
+        fs::permissions(data.path(), static_cast<fs::perms>(0755));
+        EXPECT_EQ(0, run.rc) << run.out;
+        EXPECT_EQ(1u, apptest::linesWith(run.out, "WARNING: the data folder " + data.path().string() + " cannot be locked (" + c.why + ")").size()) << run.out;
+        EXPECT_EQ(std::string::npos, run.out.find("could not write")) << run.out;
+        EXPECT_TRUE(data.exists(tarnvik::kSaveFile)) << "the game started and saved";
+    }
 }
 
 }  // namespace
