@@ -98,7 +98,8 @@ TEST_P(HostileFolder, TheFirstGamesWinGoesToTheFolderItHoldsAndNeverToAnother) {
     ASSERT_TRUE(game.started()) << game.out();
     // Paused once its merged record is written, so that what the test does next comes before its win.
     for (int i = 0; i < 600 && read(first / tarnvik::kSaveFile) == saveWith(2); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_NE(saveWith(2), read(first / tarnvik::kSaveFile)) << "the first game never wrote its merged record";
+    // Compared as a truth, not printed: a save is some kilobytes.
+    ASSERT_TRUE(saveWith(2) != read(first / tarnvik::kSaveFile)) << "the first game never wrote its merged record";
     game.pause();
 
     fs::path held = first;  // where the folder the first game holds now lies
