@@ -28,11 +28,13 @@ std::string refusalReason(const FileRead& r) {
     return "was read";
 }
 
-FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes) {
+FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes) { return readRegularFileAt(AT_FDCWD, path, maxBytes); }
+
+FileRead readRegularFileAt(int folder, const std::filesystem::path& name, std::size_t maxBytes) {
     FileRead r;
     r.limit = maxBytes;
     // Without O_NONBLOCK, opening a named pipe waits for a writer, for ever if none comes.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         r.status = errno == ENOENT || errno == ENOTDIR ? FileRead::Status::Missing : FileRead::Status::Unreadable;
         r.error = describeError(errno);

@@ -25,6 +25,9 @@ struct FileRead {
 };
 
 FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes = kMaxFileBytes);
+// The same for `name` in the folder of the descriptor `folder` (an openat descriptor), wherever
+// that folder now lies.
+FileRead readRegularFileAt(int folder, const std::filesystem::path& name, std::size_t maxBytes = kMaxFileBytes);
 
 // The system's reason for an errno, in words a player's log can carry. ENAMETOOLONG and ELOOP
 // get words of their own, since "cannot be opened" hides that the path itself is at fault.

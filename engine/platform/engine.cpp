@@ -107,7 +107,8 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     audio_ = std::make_unique<Audio>(*clock_, std::move(backend));
     if (auto it = sceneList.sounds.find(cfg_.firstScene); it != sceneList.sounds.end()) audio_->prefetch(it->second);
 
-    store_ = std::make_unique<TableStore>(cfg_.dataDir.empty() ? defaultDataDir() : cfg_.dataDir);
+    const std::filesystem::path dataDir = cfg_.dataDir.empty() ? defaultDataDir() : cfg_.dataDir;
+    store_ = cfg_.dataFolder >= 0 ? std::make_unique<TableStore>(dataDir, cfg_.dataFolder) : std::make_unique<TableStore>(dataDir);
 
     stage_ = std::make_shared<Group>();
     stage_->name = "stage";

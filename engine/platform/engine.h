@@ -44,6 +44,9 @@ struct EngineConfig {
     bool fullScreen = false;
     std::filesystem::path resourceDir;
     std::filesystem::path dataDir;   // empty: the platform's user data folder
+    // A descriptor of dataDir that the caller keeps open for the engine's life (the folder lock's),
+    // through which every table is read and written; -1: the engine opens dataDir itself.
+    int dataFolder = -1;
     std::string title = "Tarnvik";
     bool echoConsole = true;
     // What draws a window's frames; by default SDL's renderer with textures where SDL offers an

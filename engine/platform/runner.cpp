@@ -182,7 +182,8 @@ bool holdDataFolder(FolderLock& lock, const std::filesystem::path& dataDir, bool
             return false;
         }
         case FolderLock::Result::Unavailable:
-            // Saving there will fail on its own and say so; refusing to play would not help.
+            // Played on through the folder's descriptor where it could be opened; where it could
+            // not, each save fails and says so. Refusing to play would not help.
             std::fprintf(stderr, "WARNING: the data folder %s cannot be locked (%s): do not start a second game on it\n",
                          echoed(dataDir.string(), 200).c_str(), lockError.c_str());
             break;
@@ -190,13 +191,14 @@ bool holdDataFolder(FolderLock& lock, const std::filesystem::path& dataDir, bool
     return true;
 }
 
-// The engine's configuration for the options: the screen's size, the content area on it and the
-// back end that draws it.
-EngineConfig makeConfig(const RunOptions& opts, const std::filesystem::path& dataDir, const GameHooks& hooks) {
+// The engine's configuration for the options: the screen's size, the content area on it, the back
+// end that draws it and the data folder's descriptor (-1: none opened yet).
+EngineConfig makeConfig(const RunOptions& opts, const std::filesystem::path& dataDir, int dataFolder, const GameHooks& hooks) {
     EngineConfig cfg;
     cfg.headless = opts.headless;
     cfg.resourceDir = opts.resourceDir.empty() ? defaultResourceDir() : opts.resourceDir;
     cfg.dataDir = dataDir;
+    cfg.dataFolder = dataFolder;
     cfg.firstScene = hooks.firstScene;
     if (opts.width > 0) {
         cfg.pixelWidth = opts.width;
@@ -315,7 +317,9 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
     // Held to the end of the run, the engine's last save included.
     FolderLock folderLock;
     if (!holdDataFolder(folderLock, dataDir, launch.opts.headless)) return kFolderInUseExit;
-    const int code = runGame(makeConfig(launch.opts, dataDir, hooks), launch, folderLock.held(), hooks);
+    // The lock's descriptor serves every file of the folder: the game's saves go to the folder it
+    // holds, wherever that folder is moved while it plays.
+    const int code = runGame(makeConfig(launch.opts, dataDir, folderLock.folder(), hooks), launch, folderLock.held(), hooks);
     SDL_Quit();
     return code;
 }

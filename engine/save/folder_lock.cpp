@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "engine/base/files.h"
+#include "engine/save/data_folder.h"
 
 namespace eng {
 
@@ -52,22 +53,28 @@ FolderLock::Result FolderLock::acquire(const std::filesystem::path& dir, std::st
         if (why) *why = describeError(err);
         return Result::Unavailable;
     };
-    if (fd_ >= 0) return Result::Held;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) return unavailable(ec.value());
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return unavailable(errno);
-    if (const int err = lockNow(fd); err != 0) {
-        ::close(fd);
-        if (err == EWOULDBLOCK) return Result::InUse;
+    if (fd_ >= 0) return held_ ? Result::Held : Result::Unavailable;
+    const OpenedFolder folder = openDataFolder(dir);
+    if (folder.fd < 0) return unavailable(folder.err);
+    // A folder that cannot be locked is played on all the same, through its descriptor.
+    if (folder.err != 0) {
+        fd_ = folder.fd;
+        return unavailable(folder.err);
+    }
+    if (const int err = lockNow(folder.fd); err != 0) {
+        if (err == EWOULDBLOCK) {
+            ::close(folder.fd);
+            return Result::InUse;
+        }
+        fd_ = folder.fd;
         return unavailable(err);
     }
-    if (oldGamePlaying(fd)) {
-        ::close(fd);
+    if (oldGamePlaying(folder.fd)) {
+        ::close(folder.fd);
         return Result::InUse;
     }
-    fd_ = fd;
+    fd_ = folder.fd;
+    held_ = true;
     return Result::Held;
 }
 

@@ -28,13 +28,19 @@ public:
     // Once the folder is held, the lock file of earlier versions goes, unless a game of such a
     // version still holds it: then that game is playing, and the folder is in use.
     Result acquire(const std::filesystem::path& dir, std::string* why = nullptr);
-    bool held() const { return fd_ >= 0; }
+    bool held() const { return held_; }
+    // The descriptor of the folder, open until the lock is destroyed: held, or opened but not
+    // lockable (Unavailable with a folder); -1 otherwise. The game's every file operation in the
+    // data folder goes through it (see data_folder.h), so that they stay with the folder the lock
+    // is on wherever it is moved.
+    int folder() const { return fd_; }
 
     // The lock file earlier versions of the game kept in the folder.
     static constexpr const char* kOldFileName = ".tarnvik.lock";
 
 private:
     int fd_ = -1;
+    bool held_ = false;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "engine/save/store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include "engine/base/console.h"
 #include "engine/base/files.h"
 #include "engine/base/json_text.h"
+#include "engine/save/data_folder.h"
 
 namespace eng {
 
@@ -40,12 +42,12 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
-// Makes `path` anew (never through a link, never into a file another name shares), writes `data`
-// into it and syncs it. On failure nothing is left at the path and `err` holds the reason; EEXIST
-// when something already lay there. `mode` gives the permission bits, unless the process's mask
-// should shape them as for any new file.
-bool writeNewFile(const std::filesystem::path& path, const std::string& data, std::optional<mode_t> mode, int& err) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+// Makes `name` anew in the folder `folder` (never through a link, never into a file another name
+// shares), writes `data` into it and syncs it. On failure nothing is left at the name and `err`
+// holds the reason; EEXIST when something already lay there. `mode` gives the permission bits,
+// unless the process's mask should shape them as for any new file.
+bool writeNewFile(int folder, const std::string& name, const std::string& data, std::optional<mode_t> mode, int& err) {
+    int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         err = errno;
         return false;
@@ -56,24 +58,15 @@ bool writeNewFile(const std::filesystem::path& path, const std::string& data, st
         ok = false;
         err = errno;
     }
-    if (!ok) ::unlink(path.c_str());
+    if (!ok) ::unlinkat(folder, name.c_str(), 0);
     return ok;
 }
 
-// The permission bits of the regular file at `path`, if one lies there.
-std::optional<mode_t> modeOf(const std::filesystem::path& path) {
+// The permission bits of the regular file at `name` in the folder, if one lies there.
+std::optional<mode_t> modeOf(int folder, const std::string& name) {
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
     return st.st_mode & 07777;
-}
-
-// A rename or a new name is durable only once the folder itself is synced.
-void syncFolder(const std::filesystem::path& dir) {
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
 }
 
 // True when `s` is one or more digits.
@@ -115,6 +108,35 @@ bool nestsDeeper(const std::string& text, int limit) {
 
 }  // namespace
 
+TableStore::TableStore(std::filesystem::path dir) : dir_(std::move(dir)), ownsFolder_(true) {
+    const OpenedFolder opened = openDataFolder(dir_);
+    folder_ = opened.fd;
+    if (folder_ < 0) folderError_ = opened.err;
+}
+
+TableStore::~TableStore() {
+    if (ownsFolder_ && folder_ >= 0) ::close(folder_);
+}
+
+FileRead TableStore::read(const std::string& name) const {
+    if (folder_ >= 0) return readRegularFileAt(folder_, name);
+    FileRead r;
+    r.status = folderError_ == ENOENT || folderError_ == ENOTDIR ? FileRead::Status::Missing : FileRead::Status::Unreadable;
+    r.error = "the data folder cannot be opened: " + describeError(folderError_);
+    return r;
+}
+
+std::string TableStore::writeFailure(int err) const {
+    if (folder_ < 0) return "the data folder cannot be opened: " + describeError(folderError_);
+    if (folderDeleted(folder_)) return "the data folder was deleted while the game ran, and none is made in its place";
+    return describeError(err);
+}
+
+// A rename or a new name is durable only once the folder itself is synced.
+void TableStore::syncFolder() const {
+    if (folder_ >= 0) ::fsync(folder_);
+}
+
 bool TableStore::save(const nlohmann::json& table, const std::string& name) {
     if (!validName(name)) {
         print("TABLE STORE: refused to write an invalid file name");
@@ -124,41 +146,37 @@ bool TableStore::save(const nlohmann::json& table, const std::string& name) {
         print("TABLE STORE: not writing " + name + ": " + b->second);
         return false;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(dir_, ec);
-    const auto target = dir_ / name;
     const std::string data = table.dump(1) + "\n";
     // A player who made the file private keeps it private.
-    const std::optional<mode_t> mode = modeOf(target);
+    const std::optional<mode_t> mode = modeOf(folder_, name);
     // Each write has a name of its own: whatever lies at another's (a folder, a leftover, a save of
     // another process under way) neither blocks it nor is renamed over the save in its place.
     static std::atomic<unsigned long> writes{0};
-    std::filesystem::path tmp;
+    std::string tmp;
     int err = 0;
     bool ok = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tmp = dir_ / ("." + name + kTemporaryMark + "-" + std::to_string(::getpid()) + "-" + std::to_string(++writes));
-        ok = writeNewFile(tmp, data, mode, err);
+        tmp = "." + name + kTemporaryMark + "-" + std::to_string(::getpid()) + "-" + std::to_string(++writes);
+        ok = writeNewFile(folder_, tmp, data, mode, err);
         if (ok || err != EEXIST) break;
     }
-    if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) {
+    if (ok && ::renameat(folder_, tmp.c_str(), folder_, name.c_str()) != 0) {
         err = errno;
         ok = false;
-        ::unlink(tmp.c_str());
+        ::unlinkat(folder_, tmp.c_str(), 0);
     }
     if (!ok) {
-        print("TABLE STORE: could not write " + name + ": " + describeError(err));
+        print("TABLE STORE: could not write " + name + ": " + writeFailure(err));
         return false;
     }
-    syncFolder(dir_);
+    syncFolder();
     return true;
 }
 
 std::optional<nlohmann::json> TableStore::load(const std::string& name, std::vector<std::string>* repeatedKeys) {
     if (repeatedKeys) repeatedKeys->clear();
     if (!validName(name)) return std::nullopt;
-    auto target = dir_ / name;
-    const FileRead file = readRegularFile(target);
+    const FileRead file = read(name);
     const std::string untouched = "what lies there can be neither read nor moved aside, and is left as it is";
     switch (file.status) {
         case FileRead::Status::Missing: return std::nullopt;
@@ -188,74 +206,85 @@ std::optional<nlohmann::json> TableStore::load(const std::string& name, std::vec
     return std::nullopt;
 }
 
-std::filesystem::path TableStore::freeAsideName(const std::string& name, std::error_code& ec) const {
+std::string TableStore::freeAsideName(const std::string& name, int& err) const {
     const auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    auto aside = dir_ / (name + ".bad-" + std::to_string(stamp));
+    std::string aside = name + ".bad-" + std::to_string(stamp);
     // Any entry at a name, a link that leads nowhere or round in a loop too, takes that name:
     // nothing is ever renamed over. A name that cannot even be looked at (too long for the
-    // system) is a failure.
+    // system, a folder not open) is a failure.
+    if (folder_ < 0) {
+        err = folderError_;
+        return aside;
+    }
     for (int i = 1;; ++i) {
-        // A free name also comes with an error code (no such file); any other code is a failure.
-        const auto there = std::filesystem::symlink_status(aside, ec).type();
-        if (there == std::filesystem::file_type::not_found) {
-            ec.clear();
+        struct stat st {};
+        if (::fstatat(folder_, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            err = errno == ENOENT ? 0 : errno;
             return aside;
         }
-        if (ec) return aside;
-        aside = dir_ / (name + ".bad-" + std::to_string(stamp) + "-" + std::to_string(i));
+        aside = name + ".bad-" + std::to_string(stamp) + "-" + std::to_string(i);
     }
 }
 
 void TableStore::setAside(const std::string& name, const std::string& why) {
     if (!validName(name)) return;
-    std::error_code ec;
-    const auto aside = freeAsideName(name, ec);
-    if (!ec) std::filesystem::rename(dir_ / name, aside, ec);
-    if (ec) {
+    int err = 0;
+    const std::string aside = freeAsideName(name, err);
+    if (err == 0 && ::renameat(folder_, name.c_str(), folder_, aside.c_str()) != 0) err = errno;
+    if (err != 0) {
         block(name, "what lies there can be neither read nor moved aside, and is left as it is");
-        print("TABLE STORE: " + name + " " + why + " and could not be moved aside: " + describeError(ec.value()));
+        print("TABLE STORE: " + name + " " + why + " and could not be moved aside: " + writeFailure(err));
         return;
     }
-    syncFolder(dir_);
-    print("TABLE STORE: " + name + " " + why + "; moved aside as " + aside.filename().string());
+    syncFolder();
+    print("TABLE STORE: " + name + " " + why + "; moved aside as " + aside);
 }
 
 bool TableStore::keepCopyAside(const std::string& name, const std::string& why) {
     if (!validName(name)) return false;
-    const auto target = dir_ / name;
-    const FileRead file = readRegularFile(target);
+    const FileRead file = read(name);
     if (file.status != FileRead::Status::Ok) {
         print("TABLE STORE: " + name + " " + why + "; it " + refusalReason(file) + " when a copy was to be kept aside, and is left as it is");
         block(name, "it could not be copied aside, and is left as it is");
         return false;
     }
-    std::error_code ec;
-    const auto aside = freeAsideName(name, ec);
     int err = 0;
-    if (ec) err = ec.value();
-    else writeNewFile(aside, file.bytes, modeOf(target), err);
+    const std::string aside = freeAsideName(name, err);
+    if (err == 0) writeNewFile(folder_, aside, file.bytes, modeOf(folder_, name), err);
     if (err != 0) {
         block(name, "no copy of what it holds could be kept aside, and it is left as it is");
-        print("TABLE STORE: " + name + " " + why + "; no copy could be kept aside (" + describeError(err) +
+        print("TABLE STORE: " + name + " " + why + "; no copy could be kept aside (" + writeFailure(err) +
               "), so it is left as it is and not written over in this run");
         return false;
     }
-    syncFolder(dir_);
-    print("TABLE STORE: " + name + " " + why + "; a copy kept aside as " + aside.filename().string());
+    syncFolder();
+    print("TABLE STORE: " + name + " " + why + "; a copy kept aside as " + aside);
     return true;
 }
 
 void TableStore::removeLeftovers(const std::vector<std::string>& tables) {
-    std::error_code ec;
-    for (auto it = std::filesystem::directory_iterator(dir_, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        const std::string entry = it->path().filename().string();
+    if (folder_ < 0) return;
+    // A descriptor of its own for the listing, whose place in the folder no other call moves.
+    const int listed = ::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return;
+    DIR* entries = ::fdopendir(listed);
+    if (!entries) {
+        ::close(listed);
+        return;
+    }
+    std::vector<std::string> found;
+    while (const dirent* e = ::readdir(entries)) {
+        const std::string entry = e->d_name;
         // Only the store's own tables make temporary files; a player's file of a like name stays.
-        if (std::none_of(tables.begin(), tables.end(), [&](const std::string& t) { return validName(t) && temporaryOf(entry, t); })) continue;
+        if (std::any_of(tables.begin(), tables.end(), [&](const std::string& t) { return validName(t) && temporaryOf(entry, t); }))
+            found.push_back(entry);
+    }
+    ::closedir(entries);
+    for (const std::string& entry : found) {
         // A folder at such a name is none of ours to empty; a link goes, never what it points to.
-        std::error_code typeEc;
-        const auto type = it->symlink_status(typeEc).type();
-        if (typeEc || (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::symlink)) continue;
-        if (::unlink(it->path().c_str()) == 0) print("TABLE STORE: removed " + entry + ", left by a save that was cut short");
+        struct stat st {};
+        if (::fstatat(folder_, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) continue;
+        if (::unlinkat(folder_, entry.c_str(), 0) == 0) print("TABLE STORE: removed " + entry + ", left by a save that was cut short");
     }
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // Tables kept as JSON files in the user's data folder.
 //
+// Every file call goes through the folder's descriptor (see data_folder.h), never its path: the
+// tables follow the folder wherever it is moved while the game runs, and a folder deleted takes no
+// more writes (each is refused and said so) and is never made anew.
+//
 // Writes are atomic (a temporary file in the same folder, flushed, synced and renamed over the old
 // one, then the folder synced), so a crash mid-write leaves either the old file or the new one. Each
 // write makes its temporary file anew under a name no other write uses (the process and a count),
@@ -11,7 +15,7 @@
 // included), nests deeper than kMaxDepth or is larger than kMaxFileBytes is moved aside under a
 // ".bad-<time>" name, its bytes untouched, and read as missing: no save is ever silently
 // overwritten. The name taken is one at which nothing lies, not even a link. When nothing can be
-// moved aside (the folder refuses, or the path of the new name is too long for the system), the
+// moved aside (the folder refuses, or the new name is too long for the system), the
 // file stays where it is and is never written over in that run. Something that is not a regular
 // file (a named pipe, a folder) is never read from and never written over. No call of the store
 // throws: every failure is a console line and a result.
@@ -23,11 +27,20 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/base/files.h"
+
 namespace eng {
 
 class TableStore {
 public:
-    explicit TableStore(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    // On the folder `dir`, opened (made if missing) and held by the store.
+    explicit TableStore(std::filesystem::path dir);
+    // On the folder of the descriptor `folder`, which the caller keeps open for the store's life
+    // (the folder lock's); `dir` is the path it was opened by.
+    TableStore(std::filesystem::path dir, int folder) : dir_(std::move(dir)), folder_(folder) {}
+    ~TableStore();
+    TableStore(const TableStore&) = delete;
+    TableStore& operator=(const TableStore&) = delete;
     const std::filesystem::path& dir() const { return dir_; }
 
     // True when the whole table reached the disk. Failures are also printed on the console.
@@ -63,10 +76,19 @@ public:
 
 private:
     void block(const std::string& name, const std::string& why) { blocked_.emplace(name, why); }
-    // A ".bad-<time>" name beside `name` at which nothing lies; `ec` set when none can be found.
-    std::filesystem::path freeAsideName(const std::string& name, std::error_code& ec) const;
+    // A ".bad-<time>" name beside `name` at which nothing lies; `err` set when none can be found.
+    std::string freeAsideName(const std::string& name, int& err) const;
+    // `name` read from the folder, as a missing or unreadable file when the folder is not open.
+    FileRead read(const std::string& name) const;
+    // Why a write into the folder failed with `err`, in the words a console line carries.
+    std::string writeFailure(int err) const;
+    // Syncs the folder, so that a rename or a new name in it is durable.
+    void syncFolder() const;
 
     std::filesystem::path dir_;
+    int folder_ = -1;
+    bool ownsFolder_ = false;
+    int folderError_ = 0;  // why the folder could not be opened, when folder_ is -1
     // Names that are never written over in this run, with why.
     std::map<std::string, std::string> blocked_;
 };

@@ -3,11 +3,15 @@
 // folder, never renames over anything, and never stops the game from starting.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,7 @@
 
 #include "app/records.h"
 #include "app_support.h"
+#include "engine/base/files.h"
 #include "support/game.h"
 #include "support/save_record.h"
 
@@ -93,36 +98,69 @@ TEST(StorePaths, LinksAtTheKeptAsideNamesAreSteppedOverNeverRenamedOver) {
     EXPECT_EQ("", tarnvik::test::saveRecordProblem(json::parse(data.read(tarnvik::kSaveFile), nullptr, false)));
 }
 
-// A data folder so deep that the save's own path is within the system's limit but its kept-aside
-// name is not: the save cannot be moved, so it stays as it is and nothing is written over it.
-TEST(StorePaths, ASaveThatCannotBeMovedForItsPathsLengthStaysAsItIsAndTheGameStarts) {
-    eng::TempDir base, work;
-    // PATH_MAX counts the closing NUL: the save's path is 4095 bytes, "…json.bad-<time>" passes it.
-    const size_t folderLength = 4095 - 1 - std::string(tarnvik::kSaveFile).size();
-    fs::path dir = base.path();
-    while (dir.string().size() + 1 + 200 + 1 + 1 <= folderLength) dir /= std::string(200, 'd');
-    dir /= std::string(folderLength - dir.string().size() - 1, 'e');
-    ASSERT_EQ(folderLength, dir.string().size());
-    fs::create_directories(dir);
+// A save that cannot be read, in a data folder so deep that the whole path of its kept-aside name
+// (and of a temporary file beside it) passes the system's limit: the store works through the
+// folder's descriptor, where only the names count, so it is moved aside and the game starts on
+// the defaults. Where the folder refuses the move, the save stays as it is and nothing is written
+// over it.
+TEST(StorePaths, AnUnreadableSaveIsMovedAsideHoweverDeepItsFolderAndStaysWhereTheMoveIsRefused) {
+    struct Case {
+        const char* what;
+        bool deep;
+        std::string environment;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"a folder whose kept-aside path is too long for the system", true, "", true},
+        {"a folder that refuses the move", false, apptest::faultEnvironment("rename:13", ".bad-"), false},
+    };
     const std::string broken = "{\"poziom_\": [1, 1, 1,";
-    std::ofstream(dir / tarnvik::kSettingsFile) << tarnvik::test::kAcceptedSettings;
-    std::ofstream(dir / tarnvik::kSaveFile, std::ios::binary) << broken;
-    const fs::path marker = work.path() / "started.png";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::TempDir base, work;
+        fs::path dir = base.path() / "data";
+        if (c.deep) {
+            // PATH_MAX counts the closing NUL: the save's path is 4095 bytes, "…json.bad-<time>" passes it.
+            const size_t folderLength = 4095 - 1 - std::string(tarnvik::kSaveFile).size();
+            dir = base.path();
+            while (dir.string().size() + 1 + 200 + 1 + 1 <= folderLength) dir /= std::string(200, 'd');
+            dir /= std::string(folderLength - dir.string().size() - 1, 'e');
+            ASSERT_EQ(folderLength, dir.string().size());
+        }
+        fs::create_directories(dir);
+        std::ofstream(dir / tarnvik::kSettingsFile) << tarnvik::test::kAcceptedSettings;
+        std::ofstream(dir / tarnvik::kSaveFile, std::ios::binary) << broken;
+        const fs::path marker = work.path() / "started.png";
 
-    const apptest::BinaryRun run = apptest::runBinary(dir, "wait 4000\nshot " + marker.string() + "\nquit\n");
-    ASSERT_EQ(0, run.rc) << run.out;
-    EXPECT_TRUE(fs::exists(marker)) << "the run went on past start-up";
-    std::ifstream in(dir / tarnvik::kSaveFile, std::ios::binary);
-    EXPECT_EQ(broken, std::string(std::istreambuf_iterator<char>(in), {})) << "the save as it was";
-    std::vector<std::string> entries;
-    for (const auto& e : fs::directory_iterator(dir)) entries.push_back(e.path().filename().string());
-    std::sort(entries.begin(), entries.end());
-    EXPECT_EQ((std::vector<std::string>{tarnvik::kSaveFile, tarnvik::kSettingsFile}), entries) << "nothing added beside it";
-    EXPECT_EQ(1u, apptest::linesWith(run.out, "TABLE STORE: baza_danych.json cannot be read and could not be moved aside: "
-                                              "its path is too long for the system").size())
-        << run.out;
-    EXPECT_NE(std::string::npos, run.out.find("SAVE FILE UNUSABLE: baza_danych.json is left as it is")) << run.out;
-    EXPECT_EQ(std::string::npos, run.out.find("BRAK DANYCH TWORZE NOWE")) << run.out;
+        const apptest::BinaryRun run = apptest::runBinary(dir, "wait 4000\nshot " + marker.string() + "\nquit\n", "", c.environment);
+        ASSERT_EQ(0, run.rc) << run.out;
+        EXPECT_TRUE(fs::exists(marker)) << "the run went on past start-up";
+        std::vector<std::string> entries, aside;
+        for (const auto& e : fs::directory_iterator(dir)) entries.push_back(e.path().filename().string());
+        std::sort(entries.begin(), entries.end());
+        std::copy_if(entries.begin(), entries.end(), std::back_inserter(aside), [](const std::string& f) { return f.rfind(std::string(tarnvik::kSaveFile) + ".bad-", 0) == 0; });
+        std::ifstream in(dir / tarnvik::kSaveFile, std::ios::binary);
+        const std::string save(std::istreambuf_iterator<char>(in), {});
+        if (c.moved) {
+            ASSERT_EQ(1u, aside.size()) << run.out;
+            // Its whole path is too long for the test too: read through the folder.
+            const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            EXPECT_EQ(broken, eng::readRegularFileAt(folder, aside[0]).bytes) << "every byte kept";
+            ::close(folder);
+            EXPECT_EQ(1u, apptest::linesWith(run.out, "cannot be read; moved aside as " + aside[0]).size()) << run.out;
+            EXPECT_NE(std::string::npos, run.out.find("BRAK DANYCH TWORZE NOWE")) << run.out;
+            EXPECT_EQ("", tarnvik::test::saveRecordProblem(json::parse(save, nullptr, false))) << "the defaults written in its place";
+            EXPECT_EQ(std::string::npos, run.out.find("could not write")) << run.out;
+            EXPECT_EQ((std::vector<std::string>{tarnvik::kSaveFile, aside[0], tarnvik::kSettingsFile}), entries) << "no temporary file left";
+        } else {
+            EXPECT_EQ(broken, save) << "the save as it was";
+            EXPECT_EQ((std::vector<std::string>{tarnvik::kSaveFile, tarnvik::kSettingsFile}), entries) << "nothing added beside it";
+            EXPECT_EQ(1u, apptest::linesWith(run.out, "TABLE STORE: baza_danych.json cannot be read and could not be moved aside: Permission denied").size())
+                << run.out;
+            EXPECT_NE(std::string::npos, run.out.find("SAVE FILE UNUSABLE: baza_danych.json is left as it is")) << run.out;
+            EXPECT_EQ(std::string::npos, run.out.find("BRAK DANYCH TWORZE NOWE")) << run.out;
+        }
+    }
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,13 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/records.h"
 #include "app_support.h"
+#include "game_process.h"
 #include "engine/platform/runner.h"
 #include "engine/platform/testing.h"
 #include "engine/save/folder_lock.h"
@@ -29,57 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Every entry of the folder with its bytes and its time of change.
-std::map<std::string, std::pair<std::string, fs::file_time_type>> snapshot(const fs::path& dir) {
-    std::map<std::string, std::pair<std::string, fs::file_time_type>> out;
-    for (const auto& e : fs::directory_iterator(dir)) {
-        std::ifstream in(e.path(), std::ios::binary);
-        out[e.path().filename().string()] = {std::string(std::istreambuf_iterator<char>(in), {}), fs::last_write_time(e.path())};
-    }
-    return out;
-}
-
-// A game binary started in the background on `data`, playing until it is killed (or its script,
-// far longer than any test, runs out). A window (on the test's video driver) keeps the game's
-// clock to the wall's, where a headless run would play its script through in a moment. Its
-// output lands in `log`.
-class RunningGame {
-public:
-    // `as`: a command the game runs under (see Player), or nothing.
-    RunningGame(const fs::path& data, const fs::path& work, const std::string& as = "") : log_(work / "first.txt") {
-        std::ofstream(work / "long.txt") << "wait 600000\nquit\n";
-        const fs::path pidFile = work / "first.pid";
-        const std::string cmd = "sh -c 'echo $$ > \"$0\"; exec " + as + " \"$@\"' \"" + pidFile.string() + "\" \"" TARNVIK_GAME_BIN "\" --window 320x180 --data-dir \"" +
-                                data.string() + "\" --script \"" + (work / "long.txt").string() + "\" > \"" + log_.string() + "\" 2>&1 &";
-        EXPECT_EQ(0, std::system(cmd.c_str()));
-        for (int i = 0; i < 600 && pid_ <= 0; ++i) {
-            std::ifstream(pidFile) >> pid_;
-            if (pid_ <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    ~RunningGame() { kill(); }
-
-    // True once the game has merged its save, which it does only with the folder held.
-    bool started(double seconds = 60) const {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < until) {
-            std::ifstream in(log_);
-            const std::string out(std::istreambuf_iterator<char>(in), {});
-            if (out.find("DANE SA WCZYTUJE...") != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-    void kill() {
-        if (pid_ > 0) ::kill(pid_, SIGKILL);
-        pid_ = -1;
-    }
-
-private:
-    fs::path log_;
-    pid_t pid_ = -1;
-};
 
 // True once nobody holds the folder's lock, tried without ever holding it for longer than a look.
 bool freed(const fs::path& data, double seconds = 30) {
@@ -112,17 +60,17 @@ bool wroteMergedRecord(const eng::TempDir& data, const std::string& save) {
 TEST(TwoGames, TheSecondOnAFolderInUseSaysSoAndTouchesNothingAndACrashFreesTheFolder) {
     eng::TempDir data, work;
     const std::string save = withTermsAcceptedAndASave(data);
-    RunningGame first(data.path(), work.path());
+    apptest::GameProcess first(data.path(), work.path());
     ASSERT_TRUE(first.started()) << "the first game never merged its save";
     ASSERT_TRUE(wroteMergedRecord(data, save)) << "the first game never wrote its merged record";
 
-    const auto before = snapshot(data.path());
+    const auto before = apptest::snapshot(data.path());
     const apptest::BinaryRun second = apptest::runBinary(data.path());
     EXPECT_EQ(eng::kFolderInUseExit, second.rc) << second.out;
     const auto lines = apptest::linesWith(second.out, "Another Tarnvik game is running on the data folder " + data.path().string());
     EXPECT_EQ(1u, lines.size()) << second.out;
     EXPECT_EQ(std::string::npos, second.out.find("DANE SA WCZYTUJE...")) << "the second game never reached its save";
-    EXPECT_TRUE(before == snapshot(data.path())) << "not a byte, not a time of change, not a name changed";
+    EXPECT_TRUE(before == apptest::snapshot(data.path())) << "not a byte, not a time of change, not a name changed";
 
     // A crash, the worst way to end: the system lets go of the lock all the same.
     first.kill();
@@ -194,7 +142,9 @@ TEST(TwoGames, NothingAtTheOldLockFilesNameNorAReadOnlyFolderLetsASecondGamePlay
         }
         c.make(data.path(), work.path());
         {
-            RunningGame first(data.path(), work.path(), player.as);
+            apptest::GameProcess::Options as;
+            as.as = player.as;
+            apptest::GameProcess first(data.path(), work.path(), as);
             ASSERT_TRUE(first.started()) << "the first game never merged its save";
             const apptest::BinaryRun second = apptest::runBinary(data.path(), "quit\n", "", player.as);
             EXPECT_EQ(eng::kFolderInUseExit, second.rc) << second.out;
@@ -215,7 +165,7 @@ TEST(TwoGames, NothingAtTheOldLockFilesNameNorAReadOnlyFolderLetsASecondGamePlay
 TEST(TwoGames, AFolderEmptiedWhileAGamePlaysStaysHeld) {
     eng::TempDir data, work;
     const std::string save = withTermsAcceptedAndASave(data);
-    RunningGame first(data.path(), work.path());
+    apptest::GameProcess first(data.path(), work.path());
     ASSERT_TRUE(first.started()) << "the first game never merged its save";
     ASSERT_TRUE(wroteMergedRecord(data, save)) << "the first game never wrote its merged record";
     for (const auto& e : fs::directory_iterator(data.path())) fs::remove_all(e.path());
@@ -245,15 +195,40 @@ TEST(TwoGames, AnOlderGameHoldingItsLockFileKeepsTheFolder) {
     EXPECT_EQ((std::vector<std::string>{tarnvik::kSaveFile, tarnvik::kSettingsFile}), data.files()) << "the old lock file is gone, no new one made";
 }
 
-// Where the folder cannot be locked at all (here a file system that takes no locks), the game
-// does not keep the player from playing: it warns, and plays.
+// Where the folder cannot be locked at all (a file system that takes no locks, a folder the player
+// may enter but not list), the game does not keep the player from playing: it warns, and plays
+// and saves through the folder's descriptor.
 TEST(TwoGames, AFolderThatCannotBeLockedIsPlayedOnWithAWarning) {
-    eng::TempDir data;
-    data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
-    const apptest::BinaryRun run = apptest::runBinary(data.path(), "quit\n", "", apptest::faultEnvironment("flock:37", data.path().string()));
-    EXPECT_EQ(0, run.rc) << run.out;
-    EXPECT_EQ(1u, apptest::linesWith(run.out, "WARNING: the data folder " + data.path().string() + " cannot be locked (").size()) << run.out;
-    EXPECT_TRUE(data.exists(tarnvik::kSaveFile)) << "the game started and saved";
+    struct Case {
+        const char* what;
+        bool listable;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a file system without locks", true, "No locks available"},
+        {"a folder the player may enter but not list", false, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::TempDir data;
+        data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
+        std::string environment = apptest::faultEnvironment("flock:37", data.path().string());
+        if (!c.listable) {
+            const Player player = playerBoundByPermissions(data.path());
+            if (!player.skip.empty()) {
+                std::printf("not tried: %s: %s\n", c.what, player.skip.c_str());
+                continue;
+            }
+            environment = player.as;
+            fs::permissions(data.path(), static_cast<fs::perms>(0300));
+        }
+        const apptest::BinaryRun run = apptest::runBinary(data.path(), "quit\n", "", environment);
+        fs::permissions(data.path(), static_cast<fs::perms>(0755));
+        EXPECT_EQ(0, run.rc) << run.out;
+        EXPECT_EQ(1u, apptest::linesWith(run.out, "WARNING: the data folder " + data.path().string() + " cannot be locked (" + c.why + ")").size()) << run.out;
+        EXPECT_EQ(std::string::npos, run.out.find("could not write")) << run.out;
+        EXPECT_TRUE(data.exists(tarnvik::kSaveFile)) << "the game started and saved";
+    }
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
  *   kill-rename   the process is killed as it renames something to such a path
  *   open:ERRNO    every open of such a path, a folder's listing too, fails with ERRNO (13: no
  *                 permission, which a test run as root cannot have otherwise)
+ *   rename:ERRNO  every rename of something to such a path fails with ERRNO
+ * A name an *at call gives relative to a folder's descriptor is matched as the folder's path (as
+ * the system gives it now, wherever the folder was moved) joined to the name, so that a call
+ * through the data folder's descriptor meets the same faults as one by the whole path.
  * Only files opened after the library loaded are known; that is every file the game writes. */
 #define _GNU_SOURCE
 #include <dirent.h>
@@ -18,6 +22,7 @@
 #include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <limits.h>
 #include <string.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -25,7 +30,7 @@
 enum { kTracked = 65536 };
 static unsigned char faulty[kTracked];
 
-enum Kind { kNone, kWrite, kSync, kLock, kKillOpen, kKillRename, kOpen };
+enum Kind { kNone, kWrite, kSync, kLock, kKillOpen, kKillRename, kOpen, kRename };
 
 static enum Kind kind(int* err) {
     const char* f = getenv("TARNVIK_FAULT");
@@ -35,6 +40,7 @@ static enum Kind kind(int* err) {
     if (strncmp(f, "fsync:", 6) == 0) return *err = atoi(f + 6), kSync;
     if (strncmp(f, "open:", 5) == 0) return *err = atoi(f + 5), kOpen;
     if (strncmp(f, "flock:", 6) == 0) return *err = atoi(f + 6), kLock;
+    if (strncmp(f, "rename:", 7) == 0) return *err = atoi(f + 7), kRename;
     if (strcmp(f, "kill-open") == 0) return kKillOpen;
     if (strcmp(f, "kill-rename") == 0) return kKillRename;
     return kNone;
@@ -46,6 +52,20 @@ static int touched(const char* path) {
 }
 
 static void die(void) { kill(getpid(), SIGKILL); }
+
+/* The whole path that `path`, given to an *at call relative to the folder `dir`, names: the
+ * folder's path from /proc joined to it, written into `buf`; `path` itself when it is absolute, is
+ * taken from the working folder, or the folder's path cannot be had. */
+enum { kPathRoom = 2 * PATH_MAX + 2 };
+static const char* atPath(int dir, const char* path, char* buf) {
+    if (!path || path[0] == '/' || dir == AT_FDCWD) return path;
+    char link[64];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", dir);
+    const ssize_t n = readlink(link, buf, PATH_MAX);
+    if (n <= 0) return path;
+    snprintf(buf + n, (size_t)(kPathRoom - n), "/%s", path);
+    return buf;
+}
 
 static int opened(int fd, const char* path) {
     if (fd >= 0 && fd < kTracked) faulty[fd] = (unsigned char)touched(path);
@@ -82,10 +102,14 @@ int openat(int dir, const char* path, int flags, ...) {
     va_start(ap, flags);
     mode_t mode = modeArg(flags, ap);
     va_end(ap);
-    int err = beforeOpen(path);
+    char buf[kPathRoom];
+    const char* whole = atPath(dir, path, buf);
+    int err = beforeOpen(whole);
     if (err) return errno = err, -1;
-    return opened(NEXT(openat)(dir, path, flags, mode), path);
+    return opened(NEXT(openat)(dir, path, flags, mode), whole);
 }
+
+int openat64(int dir, const char* path, int flags, ...) __attribute__((alias("openat")));
 
 DIR* opendir(const char* path) {
     int err = beforeOpen(path);
@@ -124,14 +148,23 @@ int flock(int fd, int op) {
     return NEXT(flock)(fd, op);
 }
 
-int rename(const char* from, const char* to) {
+/* The error a rename to `to` is to fail with, or 0; the process dies here for kill-rename. */
+static int beforeRename(const char* to) {
     int err;
-    if (kind(&err) == kKillRename && touched(to)) die();
+    enum Kind k = kind(&err);
+    if (k == kKillRename && touched(to)) die();
+    return k == kRename && touched(to) ? err : 0;
+}
+
+int rename(const char* from, const char* to) {
+    int err = beforeRename(to);
+    if (err) return errno = err, -1;
     return NEXT(rename)(from, to);
 }
 
 int renameat(int fromDir, const char* from, int toDir, const char* to) {
-    int err;
-    if (kind(&err) == kKillRename && touched(to)) die();
+    char buf[kPathRoom];
+    int err = beforeRename(atPath(toDir, to, buf));
+    if (err) return errno = err, -1;
     return NEXT(renameat)(fromDir, from, toDir, to);
 }
