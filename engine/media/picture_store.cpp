@@ -307,13 +307,20 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
             if (p.failure_.empty()) p.failure_ = fromRows(rows, opaque, tw, th, forms, pic, p.straight_);
             return p.failure_.empty();
         };
+        // Whether libpng reads the file's rows here; the reader it took to find out is let go
+        // before SDL_image decodes the file, so that the two never hold their memory at once.
+        auto pngDirect = [&] {
+            auto png = std::make_unique<PngRows>(file->bytes);
+            return png->direct() || !png->failure().empty() ? std::move(png) : nullptr;
+        };
+        std::unique_ptr<PngRows> png;
         if (file->header.format == PictureHeader::Format::Jpeg) {
             // Reduced by the decoder to the fewest eighths of its size no smaller than the screen
             // asks (six of an @4x file on a screen of three pixels a unit), filtered the rest.
             JpegRows jpeg(file->bytes, JpegRows::eighthsFor(scale < 0.97 ? scale : 1.0));
             if (!read(jpeg, jpeg.fileWidth(), jpeg.fileHeight(), true)) return;
-        } else if (PngRows png(file->bytes); png.direct() || !png.failure().empty()) {
-            if (!read(png, png.width(), png.height(), png.opaque())) return;
+        } else if ((png = pngDirect())) {
+            if (!read(*png, png->width(), png->height(), png->opaque())) return;
         } else {
             // Other layouts of PNG (palettes, grey, 16 bits, interlaced, a colour key) through
             // SDL_image, whose surface is then read as the decoders' rows are.

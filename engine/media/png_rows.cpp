@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/media/picture_file.h"
+
 namespace eng {
 
 // The library's state. Its errors come back through png_jmpbuf: every call into it is made from a
@@ -80,6 +82,11 @@ PngRows::PngRows(std::string_view bytes) : d_(std::make_unique<Decoder>()) {
         failure_ = "ran out of memory while it was decoded";
         return;
     }
+    // Nothing beside the pixels is drawn: text, profiles and the rest are stepped over unread
+    // rather than inflated and kept (the header check has weighed them already), and no chunk
+    // but the pixels' may take more than they are allowed.
+    png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_malloc_max(d.png, kMaxPngAncillaryBytes);
     png_uint_32 w = 0, h = 0;
     if (!start(d, direct_, opaque_, w, h)) {
         failure_ = why();

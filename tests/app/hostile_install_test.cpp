@@ -192,6 +192,22 @@ TEST(HostileInstall, AJpegOfEndlessScansIsLeftOutBeforeItIsDecoded) {
                        "holds more than 48 scans"}});
 }
 
+// The start screen's background carrying compressed texts of 7 MB each, a few kilobytes apiece in
+// the file: libpng inflated and kept them all (2 GB for 300 of them), and SDL_image's libpng the
+// same for a palette file (4 GB). Refused before any decoder sees them.
+TEST(HostileInstall, APngOfTextChunksThatInflateToGigabytesIsLeftOutUndecoded) {
+    std::string texts;
+    const std::string text = mediatest::zTxtChunk("Comment", 7u << 20);
+    for (int i = 0; i < 40; ++i) texts += text;
+    const std::string why = "holds more than 1 MB of text and other chunks beside its pixels once inflated";
+    const std::string palette = mediatest::pngOf(640, 512, {PNG_COLOR_TYPE_PALETTE, 8, false, false, 6},
+                                                 [](std::uint32_t x, std::uint32_t y, int) { return (x / 8 + y / 8) & 0xffu; });
+    refusedAsMissing({"the start screen's background", variants("zasoby/scena1", ".png"), ""},
+                     {{"the shipped file with 40 texts", bytes(mediatest::pngWithChunks(builtFile("zasoby/scena1@4x.png"), texts)), why},
+                      {"a palette file with 40 texts", bytes(mediatest::pngWithChunks(palette, texts)), why}},
+                     {"wait 2000\n"});
+}
+
 // A picture of 8192 x 8192 opaque pixels: 211 KB of PNG that decodes to 192 MB of RGB, 256 MB
 // once premultiplied.
 void writeHugePng(const fs::path& at) {
