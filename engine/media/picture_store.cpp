@@ -287,12 +287,14 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
     // At its most (a file SDL_image decodes) a decode holds the decoded file, a converted or
     // premultiplied copy of it as large, and the pixels it keeps; one read a row at a time holds
     // the last only, but is counted the same.
+    const std::string overBudget = "decoding it would take the pictures held at once past " + std::to_string(kHeldBytesCap >> 20) + " MB";
     auto admit = [&](const PictureHeader& h) -> std::string {
         const size_t file = size_t(h.width) * h.height * 4;
         const size_t kept = size_t(target(int(h.width))) * target(int(h.height)) * 4 * ((forms.premultiplied ? 1 : 0) + (forms.straight ? 1 : 0));
-        if (held.take(2 * file + kept, kHeldBytesCap)) return {};
-        return "decoding it would take the pictures held at once past " + std::to_string(kHeldBytesCap >> 20) + " MB";
+        return held.take(2 * file + kept, kHeldBytesCap) ? std::string() : overBudget;
     };
+    // A JPEG of several scans holds their coefficients beside all that until its last is read.
+    auto reserveCoefficients = [&](size_t bytes) { return held.take(bytes, kHeldBytesCap) ? std::string() : overBudget; };
     try {
         std::optional<PictureBytes> file = readPictureFile(p.path_, &p.failure_, admit);
         if (!file) return;
@@ -317,7 +319,7 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
         if (file->header.format == PictureHeader::Format::Jpeg) {
             // Reduced by the decoder to the fewest eighths of its size no smaller than the screen
             // asks (six of an @4x file on a screen of three pixels a unit), filtered the rest.
-            JpegRows jpeg(file->bytes, JpegRows::eighthsFor(scale < 0.97 ? scale : 1.0));
+            JpegRows jpeg(file->bytes, JpegRows::eighthsFor(scale < 0.97 ? scale : 1.0), reserveCoefficients);
             if (!read(jpeg, jpeg.fileWidth(), jpeg.fileHeight(), true)) return;
         } else if ((png = pngDirect())) {
             if (!read(*png, png->width(), png->height(), png->opaque())) return;

@@ -208,6 +208,16 @@ TEST(HostileInstall, APngOfTextChunksThatInflateToGigabytesIsLeftOutUndecoded) {
                      {"wait 2000\n"});
 }
 
+// A level's background cut at half was drawn with its lower half grey and no line; a progressive
+// JPEG of a few hundred bytes declaring 8192 x 8192 held 602 MB headless (951 in a window) for
+// the coefficients its decoder keeps, which nothing counted.
+TEST(HostileInstall, AJpegCutShortOrWhoseCoefficientsPassTheBudgetIsLeftOut) {
+    refusedAsMissing({"the level's background", variants("zasoby/tlo_gra_1", ".jpg"), ""},
+                     {{"cut at half", cut(0), "is cut short: Premature end of JPEG file"},
+                      {"a progressive JPEG of 8192 pixels a side in 521 bytes", bytes(mediatest::progressiveJpegDeclaring(8192, 8192)),
+                       "decoding it would take the pictures held at once past 1024 MB"}});
+}
+
 // A picture of 8192 x 8192 opaque pixels: 211 KB of PNG that decodes to 192 MB of RGB, 256 MB
 // once premultiplied.
 void writeHugePng(const fs::path& at) {

@@ -151,6 +151,22 @@ inline std::string progressiveJpeg(std::uint32_t w, std::uint32_t h, std::uint32
     return j + std::string("\xff\xd9", 2);
 }
 
+// The start of a progressive JPEG of three components declaring `w` x `h` pixels: its tables,
+// its frame, and a first scan whose data stop after a few hundred bytes, then the end marker. A
+// decoder holds the whole picture's coefficients (384 bytes a block of 8 x 8 pixels) before it
+// reads the first of them.
+inline std::string progressiveJpegDeclaring(std::uint32_t w, std::uint32_t h) {
+    std::string j("\xff\xd8", 2);
+    j += std::string("\xff\xdb\x00\x43\x00", 5) + std::string(64, '\x01');
+    j += std::string("\xff\xc2\x00\x11\x08", 5);
+    putBe(j, h, 2);
+    putBe(j, w, 2);
+    j += std::string("\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00", 10);
+    j += std::string("\xff\xc4\x00\x14\x00\x01", 6) + std::string(16, '\0');
+    j += std::string("\xff\xda\x00\x0c\x03\x01\x00\x02\x00\x03\x00\x00\x00\x00", 14);
+    return j + std::string(400, '\0') + std::string("\xff\xd9", 2);
+}
+
 // A WAV's format chunk for PCM samples of `bits` at `rate`.
 inline std::string waveFormat(std::uint32_t rate, std::uint32_t channels, std::uint32_t bits) {
     std::string f = "fmt ";
