@@ -23,13 +23,15 @@ struct StoredPicture::Hub {
     std::vector<std::pair<int, std::function<void(uint64_t)>>> listeners;
     int next = 1;
     std::set<std::string> warned;
-    // Bytes of the pictures held, and those being decoded at their most (loaders add to it).
-    std::atomic<size_t> held{0};
+    // Bytes of the pictures held, and those being decoded at their most (loaders add to it); of
+    // them, those of the texts' pictures.
+    std::atomic<size_t> held{0}, texts{0};
 };
 
 StoredPicture::~StoredPicture() {
     if (!hub_) return;
     hub_->held -= charged_;
+    if (text_) hub_->texts -= charged_;
     auto listeners = hub_->listeners;
     for (auto& [token, fn] : listeners) fn(id_);
 }
@@ -46,6 +48,7 @@ void StoredPicture::dropStraight() {
     std::vector<uint32_t>().swap(straight_);
     charged_ -= freed;
     if (hub_) hub_->held -= freed;
+    if (hub_ && text_) hub_->texts -= freed;
 }
 
 namespace {
@@ -136,11 +139,16 @@ public:
         bytes_ += bytes;
         return true;
     }
+    // What was taken stays taken: the holder of the pixels gives it back.
+    void keep() { bytes_ = 0; }
 
 private:
     std::atomic<size_t>& held_;
     size_t bytes_ = 0;
 };
+
+// Said of a text whose picture could not be had.
+constexpr const char* kOutOfMemoryDrawing = "ran out of memory while it was drawn";
 
 struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -287,14 +295,16 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
     // At its most (a file SDL_image decodes) a decode holds the decoded file, a converted or
     // premultiplied copy of it as large, and the pixels it keeps; one read a row at a time holds
     // the last only, but is counted the same.
-    const std::string overBudget = "decoding it would take the pictures held at once past " + std::to_string(kHeldBytesCap >> 20) + " MB";
-    auto admit = [&](const PictureHeader& h) -> std::string {
+    auto take = [&](size_t bytes) {
+        if (held.take(bytes, kHeldBytesCap)) return std::string();
+        return "decoding it would take the pictures held at once past " + std::to_string(kHeldBytesCap >> 20) + " MB";
+    };
+    auto admit = [&](const PictureHeader& h) {
         const size_t file = size_t(h.width) * h.height * 4;
         const size_t kept = size_t(target(int(h.width))) * target(int(h.height)) * 4 * ((forms.premultiplied ? 1 : 0) + (forms.straight ? 1 : 0));
-        return held.take(2 * file + kept, kHeldBytesCap) ? std::string() : overBudget;
+        return take(2 * file + kept);
     };
-    // A JPEG of several scans holds their coefficients beside all that until its last is read.
-    auto reserveCoefficients = [&](size_t bytes) { return held.take(bytes, kHeldBytesCap) ? std::string() : overBudget; };
+    // Everything from here may run out of memory, which refuses the picture.
     try {
         std::optional<PictureBytes> file = readPictureFile(p.path_, &p.failure_, admit);
         if (!file) return;
@@ -317,9 +327,10 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
         };
         std::unique_ptr<PngRows> png;
         if (file->header.format == PictureHeader::Format::Jpeg) {
-            // Reduced by the decoder to the fewest eighths of its size no smaller than the screen
+            // A JPEG of several scans holds their coefficients beside all that until its last is
+            // read (the reader asks for them). Reduced by the decoder to the fewest eighths of its size no smaller than the screen
             // asks (six of an @4x file on a screen of three pixels a unit), filtered the rest.
-            JpegRows jpeg(file->bytes, JpegRows::eighthsFor(scale < 0.97 ? scale : 1.0), reserveCoefficients);
+            JpegRows jpeg(file->bytes, JpegRows::eighthsFor(scale < 0.97 ? scale : 1.0), take);
             if (!read(jpeg, jpeg.fileWidth(), jpeg.fileHeight(), true)) return;
         } else if ((png = pngDirect())) {
             if (!read(*png, png->width(), png->height(), png->opaque())) return;
@@ -357,10 +368,15 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
     } catch (const std::bad_alloc&) {
         // Refused as a file that cannot be read is: a loader thread must not die of it, nor the
         // frame loop, which decodes a picture it waits for itself when no loader has begun.
-        p.failure_ = "ran out of memory while it was decoded";
         p.ok_ = false;
         p.pixels_ = {};
         std::vector<uint32_t>().swap(p.straight_);
+        // Saying so takes memory too; without it the line names the file alone.
+        try {
+            p.failure_ = "ran out of memory while it was decoded";
+        } catch (const std::bad_alloc&) {
+            p.failure_.clear();
+        }
     }
     p.recharge();
 }
@@ -436,19 +452,42 @@ bool PictureStore::finish(StoredPicture& p) {
 PictureRef PictureStore::fromStraight(const uint32_t* px, int w, int h, int pitchPixels, bool bleedEdges) {
     PictureRef p = make("");
     p->forms_ = forms_;
-    p->w_ = w;
-    p->h_ = h;
-    p->ok_ = w > 0 && h > 0;
-    if (!p->ok_) return p;
-    if (forms_.premultiplied) p->pixels_ = raster::fromStraightARGB(px, w, h, pitchPixels);
+    p->text_ = true;
+    if (w <= 0 || h <= 0) return p;
+    const size_t bytes = static_cast<size_t>(w) * h * 4 * ((forms_.premultiplied ? 1 : 0) + (forms_.straight ? 1 : 0));
+    // Taken from both budgets before any pixel is made; a refusal gives back what it took.
+    Reservation all(hub_->held), texts(hub_->texts);
+    if (!all.take(bytes, kHeldBytesCap)) {
+        p->failure_ = "its picture would take the pictures held at once past " + std::to_string(kHeldBytesCap >> 20) + " MB";
+        return p;
+    }
+    if (!texts.take(bytes, kHeldTextBytesCap)) {
+        p->failure_ = "its picture would take the texts held at once past " + std::to_string(kHeldTextBytesCap >> 20) + " MB";
+        return p;
+    }
+    try {
+        if (forms_.premultiplied) p->pixels_ = raster::fromStraightARGB(px, w, h, pitchPixels);
+        if (forms_.straight) {
+            p->straight_.resize(static_cast<size_t>(w) * h);
+            for (int y = 0; y < h; ++y) std::copy_n(px + static_cast<size_t>(y) * pitchPixels, w, p->straight_.data() + static_cast<size_t>(y) * w);
+            if (bleedEdges) bleed(p->straight_, w, h);
+        }
+    } catch (const std::bad_alloc&) {
+        p->pixels_ = {};
+        std::vector<uint32_t>().swap(p->straight_);
+        p->failure_ = kOutOfMemoryDrawing;
+        return p;
+    }
     p->opaque_ = true;
     for (int y = 0; y < h && p->opaque_; ++y)
         for (int x = 0; x < w && p->opaque_; ++x) p->opaque_ = (px[static_cast<size_t>(y) * pitchPixels + x] >> 24) == 255;
-    if (forms_.straight) {
-        p->straight_.resize(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y) std::copy_n(px + static_cast<size_t>(y) * pitchPixels, w, p->straight_.data() + static_cast<size_t>(y) * w);
-        if (bleedEdges) bleed(p->straight_, w, h);
-    }
+    // What the picture holds now counts against the budgets for as long as it is held.
+    all.keep();
+    texts.keep();
+    p->charged_ = bytes;
+    p->w_ = w;
+    p->h_ = h;
+    p->ok_ = true;
     return p;
 }
 

@@ -37,6 +37,8 @@ public:
     const std::string& name() const { return name_; }
     // Meaningful once the store reports the picture ready.
     bool ok() const { return ok_; }
+    // Why it is not ok, in words that follow its name.
+    const std::string& failure() const { return failure_; }
     int width() const { return w_; }
     int height() const { return h_; }
     // Every pixel fully opaque: whatever lies beneath it is hidden.
@@ -63,6 +65,7 @@ private:
     double reduce_ = 1;  // stored pixels per file pixel
     uintmax_t fileBytes_ = 0;
     size_t charged_ = 0;  // bytes counted against the store's budget while the picture is held
+    bool text_ = false;   // made from pixels at hand: counted against the texts' share too
     PictureForms forms_;
     bool ok_ = false, opaque_ = false;
     int w_ = 0, h_ = 0;
@@ -107,7 +110,9 @@ public:
     // Whether a picture of this name is held (by an object, or asked for ahead) at this density.
     bool holds(const std::string& name) const;
     // A picture made from pixels at hand (a rendered text), straight ARGB; `bleed` false when its
-    // transparent pixels already carry the right colour.
+    // transparent pixels already carry the right colour. Counted against the pictures' budget and
+    // the texts' share of it: one past either, or whose pixels cannot be had, is not ok() and says
+    // why in failure().
     PictureRef fromStraight(const uint32_t* px, int w, int h, int pitchPixels, bool bleed = true);
 
     // Pictures decoded from now on carry these forms too.
@@ -130,6 +135,10 @@ public:
     // huge pictures cannot take the machine's memory. A headless tour of every scene holds 138 MB at
     // most at 3840x2160 (107 MB at 1920x1080).
     static constexpr size_t kHeldBytesCap = 1024u << 20;
+    // Of those, the bytes that the pictures of texts (fromStraight) may take together: a font
+    // whose glyphs come out huge made a tour of every scene hold 1.7 GB of texts at 3840x2160,
+    // where the game's own texts take 52 MB at most there (29 MB headless).
+    static constexpr size_t kHeldTextBytesCap = 128u << 20;
     // Refuses a decoded picture whose copy could not be made (said once, as a failed decode is):
     // from now on it is drawn nowhere, as if its file were missing. On the frame loop.
     void refuse(StoredPicture& p, const std::string& why);

@@ -1,6 +1,7 @@
 #include "engine/render/band_player.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/base/task_pool.h"
 
@@ -8,7 +9,13 @@ namespace eng {
 
 BandPlayer::BandPlayer() {
     unsigned n = std::clamp(usableCpus(), 1u, 8u);
-    for (unsigned i = 1; i < n; ++i) threads_.emplace_back([this] { work(); });
+    // A thread that cannot be had (memory or the system's threads run out) leaves its bands to
+    // the others: the caller's thread alone plays them all.
+    try {
+        threads_.reserve(n);
+        for (unsigned i = 1; i < n; ++i) threads_.emplace_back([this] { work(); });
+    } catch (const std::exception&) {
+    }
 }
 
 BandPlayer::~BandPlayer() {
