@@ -449,20 +449,43 @@ bool PictureStore::finish(StoredPicture& p) {
     return p.ok_;
 }
 
+namespace {
+
+std::string pastAllPictures() {
+    return "its picture would take the pictures held at once past " + std::to_string(PictureStore::kHeldBytesCap >> 20) + " MB";
+}
+
+std::string pastTexts() {
+    return "its picture would take the texts held at once past " + std::to_string(PictureStore::kHeldTextBytesCap >> 20) + " MB";
+}
+
+}  // namespace
+
+size_t PictureStore::textBytes(int w, int h) const {
+    return static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4 * ((forms_.premultiplied ? 1 : 0) + (forms_.straight ? 1 : 0));
+}
+
+std::string PictureStore::roomForText(int w, int h) const {
+    const size_t bytes = textBytes(w, h), held = hub_->held, texts = hub_->texts;
+    if (held > kHeldBytesCap || bytes > kHeldBytesCap - held) return pastAllPictures();
+    if (texts > kHeldTextBytesCap || bytes > kHeldTextBytesCap - texts) return pastTexts();
+    return {};
+}
+
 PictureRef PictureStore::fromStraight(const uint32_t* px, int w, int h, int pitchPixels, bool bleedEdges) {
     PictureRef p = make("");
     p->forms_ = forms_;
     p->text_ = true;
     if (w <= 0 || h <= 0) return p;
-    const size_t bytes = static_cast<size_t>(w) * h * 4 * ((forms_.premultiplied ? 1 : 0) + (forms_.straight ? 1 : 0));
+    const size_t bytes = textBytes(w, h);
     // Taken from both budgets before any pixel is made; a refusal gives back what it took.
     Reservation all(hub_->held), texts(hub_->texts);
     if (!all.take(bytes, kHeldBytesCap)) {
-        p->failure_ = "its picture would take the pictures held at once past " + std::to_string(kHeldBytesCap >> 20) + " MB";
+        p->failure_ = pastAllPictures();
         return p;
     }
     if (!texts.take(bytes, kHeldTextBytesCap)) {
-        p->failure_ = "its picture would take the texts held at once past " + std::to_string(kHeldTextBytesCap >> 20) + " MB";
+        p->failure_ = pastTexts();
         return p;
     }
     try {

@@ -114,6 +114,9 @@ public:
     // the texts' share of it: one past either, or whose pixels cannot be had, is not ok() and says
     // why in failure().
     PictureRef fromStraight(const uint32_t* px, int w, int h, int pitchPixels, bool bleed = true);
+    // Why a text's picture of w x h pixels would not be taken now, or empty: asked before the
+    // text is rendered, so that one past the budgets costs no rendering.
+    std::string roomForText(int w, int h) const;
 
     // Pictures decoded from now on carry these forms too.
     void addForms(PictureForms f);
@@ -156,6 +159,8 @@ private:
     bool finish(StoredPicture& p);
     void warnOnce(const StoredPicture& p);
     PictureRef make(const std::string& name);
+    // What a text's picture of w x h pixels holds in the forms wanted.
+    size_t textBytes(int w, int h) const;
     // Files from this size up count as large.
     static constexpr uintmax_t kLargeFileBytes = 200 * 1024;
     double ppu_;

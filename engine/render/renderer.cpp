@@ -579,6 +579,12 @@ PictureRef Renderer::renderText(Text& t, int px) {
         refuseText(t, why);
         return nullptr;
     }
+    // Measured as it would be rendered: one past the budgets is not rendered at all.
+    if (int w = 0, h = 0; TTF_SizeUTF8(f, t.text().c_str(), &w, &h) == 0)
+        if (std::string why = store_->roomForText(w, h); !why.empty()) {
+            refuseText(t, why);
+            return nullptr;
+        }
     // White glyphs on white of no alpha: the colours need no bleeding at the edges. The font
     // engine does not always say why it made nothing (its own allocation failing, say).
     SDL_ClearError();
