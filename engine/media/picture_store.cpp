@@ -236,7 +236,9 @@ PictureStore::PictureStore(double ppu, PictureForms forms, int loaderThreads, in
       largeTurns_(std::max(1, largeAtOnce)),
       hub_(std::make_shared<StoredPicture::Hub>()),
       serial_(nextSerial++),
-      pool_(loaderThreads, loaderNiceness) {}
+      pool_(loaderThreads, loaderNiceness) {
+    unavailable_ = make("");
+}
 
 PictureStore::~PictureStore() {
     // Pictures that outlive the store tell nobody; those it still holds go without a word.
@@ -257,20 +259,35 @@ PictureRef PictureStore::request(const std::string& name) {
     // One kept for another screen density (before the window changed size) serves its holders only.
     if (it != byName_.end())
         if (auto p = it->second.lock(); p && p->reduce_ == reduce) return p;
-    PictureRef p = make(name);
-    p->path_ = resources().path(name).string();
-    p->reduce_ = reduce;
-    p->forms_ = forms_;
-    std::error_code ec;
-    p->fileBytes_ = std::filesystem::file_size(p->path_, ec);
-    if (ec) p->fileBytes_ = 0;
-    StoredPicture* raw = p.get();
-    PictureForms forms = forms_;
-    // The largest first: the last to finish is then a small one.
-    p->task_ = pool_.submit([this, raw, forms] { decode(*raw, forms); }, static_cast<int64_t>(p->fileBytes_));
-    loading_.push_back(p);
-    byName_[name] = p;
-    return p;
+    try {
+        PictureRef p = make(name);
+        p->path_ = resources().path(name).string();
+        p->reduce_ = reduce;
+        p->forms_ = forms_;
+        std::error_code ec;
+        p->fileBytes_ = std::filesystem::file_size(p->path_, ec);
+        if (ec) p->fileBytes_ = 0;
+        StoredPicture* raw = p.get();
+        PictureForms forms = forms_;
+        // Held while its decode may run, before the decode is queued.
+        loading_.push_back(p);
+        try {
+            // The largest first: the last to finish is then a small one.
+            p->task_ = pool_.submit([this, raw, forms] { decode(*raw, forms); }, static_cast<int64_t>(p->fileBytes_));
+        } catch (const std::bad_alloc&) {
+            loading_.pop_back();
+            throw;
+        }
+        byName_[name] = p;
+        return p;
+    } catch (const std::bad_alloc&) {
+        // Refused as a file that cannot be read is, and said once.
+        try {
+            if (hub_->warned.insert(name).second) print("WARNING: cannot load " + name + ": ran out of memory while it was asked for");
+        } catch (const std::bad_alloc&) {
+        }
+        return unavailable_;
+    }
 }
 
 void PictureStore::decode(StoredPicture& p, PictureForms forms) {

@@ -169,6 +169,8 @@ private:
     std::shared_ptr<StoredPicture::Hub> hub_;
     std::unordered_map<std::string, std::weak_ptr<StoredPicture>> byName_;
     std::vector<PictureRef> loading_;
+    // What a request that runs out of memory gets: a picture that draws nothing.
+    PictureRef unavailable_;
     uint64_t nextId_ = 1;
     uint64_t serial_;
     TaskPool pool_;  // last, so that its workers stop before anything they touch goes
