@@ -146,7 +146,8 @@ TEST(JpegRows, TheCoefficientsOfAFileOfSeveralScansAreAskedForFirst) {
             EXPECT_EQ("no room", refused.failure());
             EXPECT_EQ(0, refused.height());
         }
-    JpegRows taken(mediatest::progressiveJpeg(64, 32, 9), 8, [](std::size_t) { return std::string(); });
+    const std::string progressive = mediatest::progressiveJpeg(64, 32, 9);
+    JpegRows taken(progressive, 8, [](std::size_t) { return std::string(); });
     EXPECT_EQ("", taken.failure());
     EXPECT_EQ(32, taken.height());
 }

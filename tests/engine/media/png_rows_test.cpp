@@ -120,11 +120,13 @@ TEST(PngRows, ChunksBesideThePixelsChangeNoRow) {
     for (const int type : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA}) {
         SCOPED_TRACE(type);
         const std::string plain = mediatest::pngOf(40, 24, {type, 8, false, false, 6}, sample);
-        PngRows a(plain), b(mediatest::pngWithChunks(plain, chunks));
+        const std::string withChunks = mediatest::pngWithChunks(plain, chunks);
+        PngRows a(plain), b(withChunks);
         ASSERT_TRUE(b.direct()) << b.failure();
         EXPECT_TRUE(rowsOf(a) == rowsOf(b));
     }
-    PngRows keyed(mediatest::pngWithChunks(mediatest::pngOf(40, 24, {PNG_COLOR_TYPE_RGB, 8, false, true, 6}, sample), chunks));
+    const std::string keyedFile = mediatest::pngWithChunks(mediatest::pngOf(40, 24, {PNG_COLOR_TYPE_RGB, 8, false, true, 6}, sample), chunks);
+    PngRows keyed(keyedFile);
     EXPECT_FALSE(keyed.direct());
     EXPECT_EQ("", keyed.failure());
 }
