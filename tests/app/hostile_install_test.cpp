@@ -205,7 +205,7 @@ TEST(HostileInstall, APngOfTextChunksThatInflateToGigabytesIsLeftOutUndecoded) {
     refusedAsMissing({"the start screen's background", variants("zasoby/scena1", ".png"), ""},
                      {{"the shipped file with 40 texts", bytes(mediatest::pngWithChunks(builtFile("zasoby/scena1@4x.png"), texts)), why},
                       {"a palette file with 40 texts", bytes(mediatest::pngWithChunks(palette, texts)), why}},
-                     {"wait 2000\n"});
+                     {"wait 2000\n", "", ""});
 }
 
 // A level's background cut at half was drawn with its lower half grey and no line; a progressive

@@ -74,7 +74,7 @@ TEST(HostileMemory, AHeadlessTourUnderALadderOfCapsEndsByItself) {
     if (kSanitized) GTEST_SKIP() << "a sanitizer build cannot run under a cap on its address space";
     const std::string tour = tourScript();
     for (const int mb : {200, 300, 500})
-        endsByItself({std::to_string(mb) + " MB", cap(mb) + " TARNVIK_FRAME_LOG=/dev/null", ""}, tour);
+        endsByItself({std::to_string(mb) + " MB", cap(mb) + " TARNVIK_FRAME_LOG=/dev/null", "", true}, tour);
 }
 
 // The largest screen draws its frames, pictures and texts at four times the pixels.
@@ -82,7 +82,7 @@ TEST(HostileMemory, AHeadlessTourAt3840x2160UnderALadderOfCapsEndsByItself) {
     if (kSanitized) GTEST_SKIP() << "a sanitizer build cannot run under a cap on its address space";
     const std::string tour = tourScript();
     for (const int mb : {300, 500})
-        endsByItself({std::to_string(mb) + " MB", cap(mb) + " TARNVIK_FRAME_LOG=/dev/null", "--window 3840x2160"}, tour);
+        endsByItself({std::to_string(mb) + " MB", cap(mb) + " TARNVIK_FRAME_LOG=/dev/null", "--window 3840x2160", true}, tour);
 }
 
 // SDL's dummy video driver: a window, and the mixer's thread on its dummy device. Under 150 MB the
