@@ -138,9 +138,10 @@ public:
     // huge pictures cannot take the machine's memory. A headless tour of every scene holds 138 MB at
     // most at 3840x2160 (107 MB at 1920x1080).
     static constexpr size_t kHeldBytesCap = 1024u << 20;
-    // Of those, the bytes that the pictures of texts (fromStraight) may take together: a font
-    // whose glyphs come out huge made a tour of every scene hold 1.7 GB of texts at 3840x2160,
-    // where the game's own texts take 52 MB at most there (29 MB headless).
+    // Of those, the bytes that the pictures of texts (fromStraight) may take together: with a font
+    // whose outlines are all drawn 16 times too large, a headless tour of every scene peaked at
+    // 1.7 GB at 3840x2160 (347 MB with the game's font), where the game's own texts take 52 MB at
+    // most in a window there (29 MB headless).
     static constexpr size_t kHeldTextBytesCap = 128u << 20;
     // Refuses a decoded picture whose copy could not be made (said once, as a failed decode is):
     // from now on it is drawn nowhere, as if its file were missing. On the frame loop.

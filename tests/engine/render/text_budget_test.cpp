@@ -48,9 +48,9 @@ TEST_F(TextBudget, ATextWhosePictureWouldPassTheBudgetIsLeftOutWithOneLine) {
     EXPECT_GT(lit(first, 540, 1080), 1000) << "the short one draws";
 }
 
-// The texts' pictures held at once have a share of the pictures' budget: a font whose glyphs all
-// come out huge made a tour hold 1.7 GB of them. Past the share a text is left out with its line;
-// the share comes back as texts go.
+// The texts' pictures held at once have a share of the pictures' budget: with a font whose glyphs
+// all come out huge, a tour of every scene peaked at 1.7 GB. Past the share a text is left out
+// with its line; the share comes back as texts go.
 TEST_F(TextBudget, TheTextsHeldAtOnceTakeNoMoreThanTheirShare) {
     // Eighty letters at size 100, each text the same letters in another order (so of one size):
     // some 16,000 x 500 pixels each, over 25 MB once premultiplied.
