@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-  nlohmann-json3-dev libcairo2-dev libpng-dev libjpeg-dev libgumbo-dev libfontconfig-dev fonts-dejavu-core
+  nlohmann-json3-dev libcairo2-dev libpng-dev zlib1g-dev libjpeg-dev libgumbo-dev libfontconfig-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )

@@ -294,7 +294,8 @@ void drawTransformed(Frame& f, const Picture& p, const Xform& m, const Tint& t) 
     IRect c = box.intersect(f.clip);
     if (c.empty()) return;
     TintK k = tintK(t);
-    thread_local std::vector<uint32_t> buffer;
+    constexpr int kRun = 256;
+    uint32_t buffer[kRun];
     // Fixed point 16.16 for the sample position; the source is addressed with pixel centres.
     constexpr double one = 65536.0;
     const int64_t W = p.w, H = p.h;
@@ -325,23 +326,28 @@ void drawTransformed(Frame& f, const Picture& p, const Xform& m, const Tint& t) 
         int64_t u = static_cast<int64_t>(std::llround((u0 + ia * (xa - c.x0)) * one));
         int64_t v = static_cast<int64_t>(std::llround((v0 + ib * (xa - c.x0)) * one));
         uint32_t* row = f.px + static_cast<size_t>(y) * f.pitch;
-        buffer.resize(static_cast<size_t>(xb - xa));
-        for (int x = xa; x < xb; ++x, u += dus, v += dvs) {
-            int64_t ui = u >> 16, vi = v >> 16;
-            uint32_t wx = static_cast<uint32_t>((u >> 8) & 0xff), wy = static_cast<uint32_t>((v >> 8) & 0xff);
-            uint32_t s;
-            if (ui >= 0 && vi >= 0 && ui + 1 < W && vi + 1 < H) {
-                const uint32_t* q = p.px.data() + static_cast<size_t>(vi * W + ui);
-                s = bilerp(q[0], q[1], q[W], q[W + 1], wx, wy);
-            } else {
-                s = bilerp(fetch(ui, vi), fetch(ui + 1, vi), fetch(ui, vi + 1), fetch(ui + 1, vi + 1), wx, wy);
+        // A run at a time through a buffer on the stack, so that drawing takes no memory (a band's
+        // thread could not say it ran out). Runs of a multiple of four pixels keep every pixel on
+        // the path a whole row would take.
+        for (int x0 = xa; x0 < xb; x0 += kRun) {
+            const int n = std::min(kRun, xb - x0);
+            for (int i = 0; i < n; ++i, u += dus, v += dvs) {
+                int64_t ui = u >> 16, vi = v >> 16;
+                uint32_t wx = static_cast<uint32_t>((u >> 8) & 0xff), wy = static_cast<uint32_t>((v >> 8) & 0xff);
+                uint32_t s;
+                if (ui >= 0 && vi >= 0 && ui + 1 < W && vi + 1 < H) {
+                    const uint32_t* q = p.px.data() + static_cast<size_t>(vi * W + ui);
+                    s = bilerp(q[0], q[1], q[W], q[W + 1], wx, wy);
+                } else {
+                    s = bilerp(fetch(ui, vi), fetch(ui + 1, vi), fetch(ui, vi + 1), fetch(ui + 1, vi + 1), wx, wy);
+                }
+                buffer[i] = s;
             }
-            buffer[static_cast<size_t>(x - xa)] = s;
+            if (k.plain) overRow(row + x0, buffer, n, nullptr);
+            else if (k.bright <= 256) overRow(row + x0, buffer, n, &k);
+            else
+                for (int i = 0; i < n; ++i) row[x0 + i] = over(tinted(buffer[i], k), row[x0 + i]);
         }
-        if (k.plain) overRow(row + xa, buffer.data(), xb - xa, nullptr);
-        else if (k.bright <= 256) overRow(row + xa, buffer.data(), xb - xa, &k);
-        else
-            for (int x = xa; x < xb; ++x) row[x] = over(tinted(buffer[static_cast<size_t>(x - xa)], k), row[x]);
     }
 }
 

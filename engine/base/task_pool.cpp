@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <climits>
 #include <string>
 
@@ -28,7 +29,11 @@ int TaskPool::defaultThreads() {
 bool TaskPool::Task::done() const { return state_ == State::Done; }
 
 void startThreads(std::vector<std::thread>& threads, int count, const char* what, const std::function<void()>& body) {
-    threads.reserve(threads.size() + static_cast<std::size_t>(std::max(count, 0)));
+    // Reserving is a saving only: should it fail, each start below meets the shortage itself.
+    try {
+        threads.reserve(threads.size() + static_cast<std::size_t>(std::max(count, 0)));
+    } catch (const std::exception&) {
+    }
     for (int i = 0; i < count; ++i) {
         try {
             threads.emplace_back(body);

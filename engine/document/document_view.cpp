@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <new>
 
 #include "engine/base/console.h"
 #include "engine/base/files.h"
@@ -79,15 +80,22 @@ std::unique_ptr<DocumentView> DocumentView::open(const std::string& path, Rect r
 
 bool DocumentView::load(const std::string& path, std::string* error) {
     const FileRead file = readRegularFile(path);
+    std::string why;
     if (file.status == FileRead::Status::Ok) {
-        show(parseHtmlBlocks(file.bytes), path, false);
-        return true;
-    }
-    if (file.status == FileRead::Status::Missing) {
+        try {
+            show(parseHtmlBlocks(file.bytes), path, false);
+            return true;
+        } catch (const std::bad_alloc&) {
+            // Refused as a file that cannot be read is; what it had taken goes first.
+            std::vector<HtmlBlock>().swap(blocks_);
+            why = "ran out of memory while it was laid out";
+        }
+    } else if (file.status == FileRead::Status::Missing) {
         if (error) *error = "cannot open " + path + ": " + file.error;
         return false;
+    } else {
+        why = refusalReason(file);
     }
-    const std::string why = refusalReason(file);
     // A pipe, a device or a huge file in a document's place: said so in the view and once on the
     // console, and the game goes on.
     HtmlBlock notice;

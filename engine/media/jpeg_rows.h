@@ -5,9 +5,12 @@
 // A large background reduced to the screen's density then costs about what its decode costs,
 // where decoding it whole and reducing it after cost twice that and held its full-size pixels
 // beside the copy: the difference is what a scene change waits for when nothing asked ahead.
-// A file cut short is not a failure: its missing rows come out grey, as every JPEG decoder draws
-// them.
+// A file cut short fails at the row where its data run out, where decoders would draw the rest
+// grey; one of several scans (a progressive file) holds every coefficient of the picture while it
+// is decoded, which the caller may weigh before anything is decoded.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,8 +21,11 @@ namespace eng {
 
 class JpegRows : public DecodedRows {
 public:
+    // Asked, once the file's header is read, for the bytes the decoder will hold beside its rows
+    // (0 for a file of one scan); why the file is not to be decoded, or empty to go on.
+    using Reserve = std::function<std::string(std::size_t bytes)>;
     // The file's bytes must outlive the reader. `eighths` (1 to 8) is the size decoded at.
-    JpegRows(std::string_view bytes, int eighths);
+    JpegRows(std::string_view bytes, int eighths, const Reserve& reserve = {});
     ~JpegRows() override;
     JpegRows(const JpegRows&) = delete;
     JpegRows& operator=(const JpegRows&) = delete;

@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <array>
 #include <new>
 
 #include "engine/base/files.h"
@@ -15,6 +19,62 @@ std::uint8_t byteAt(std::string_view b, std::size_t i) { return static_cast<std:
 std::uint32_t be16(std::string_view b, std::size_t i) { return (std::uint32_t(byteAt(b, i)) << 8) | byteAt(b, i + 1); }
 std::uint32_t be32(std::string_view b, std::size_t i) { return (be16(b, i) << 16) | be16(b, i + 2); }
 
+// The bytes a zlib stream inflates to, counted up to `limit` (then it stops): a compressed text
+// of a few kilobytes may inflate to megabytes. A stream that breaks counts what came out before.
+std::uint64_t inflatedBytes(std::string_view in, std::uint64_t limit) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return limit;  // no memory to look: counted as the most
+    std::array<Bytef, 16384> out;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(in.size());
+    std::uint64_t total = 0;
+    int status = Z_OK;
+    while (status == Z_OK && total < limit) {
+        z.next_out = out.data();
+        z.avail_out = static_cast<uInt>(out.size());
+        status = inflate(&z, Z_NO_FLUSH);
+        total += out.size() - z.avail_out;
+        if (status == Z_BUF_ERROR || (status == Z_OK && z.avail_out == out.size())) break;  // no progress: input ends
+    }
+    inflateEnd(&z);
+    return std::min(total, limit);
+}
+
+// What a decoder that keeps an ancillary chunk holds of it: its bytes, and for the compressed
+// ones (zTXt, iTXt with its flag set, iCCP) its text or profile inflated.
+std::uint64_t ancillaryWeight(std::string_view type, std::string_view data, std::uint64_t limit) {
+    const std::uint64_t plain = 12 + data.size();
+    const std::size_t name = data.find('\0');
+    if (name == std::string_view::npos) return plain;
+    std::size_t at = std::string_view::npos;
+    if (type == "zTXt" || type == "iCCP") {
+        at = name + 2;  // past the name's end and the method byte
+    } else if (type == "iTXt" && name + 1 < data.size() && data[name + 1] != 0) {
+        // Past the flag and method, then the language tag and the translated keyword.
+        const std::size_t language = data.find('\0', name + 3);
+        const std::size_t keyword = language == std::string_view::npos ? language : data.find('\0', language + 1);
+        if (keyword != std::string_view::npos) at = keyword + 1;
+    }
+    if (at == std::string_view::npos || at > data.size()) return plain;
+    return plain + inflatedBytes(data.substr(at), limit);
+}
+
+// The ancillary chunks from the first after the header chunk to the last before the file's end:
+// what a decoder keeps of them, counted up to one past kMaxPngAncillaryBytes.
+std::uint64_t pngAncillaryBytes(std::string_view b) {
+    constexpr std::uint64_t over = kMaxPngAncillaryBytes + 1;
+    std::uint64_t total = 0;
+    for (std::size_t i = 33; i + 12 <= b.size() && total < over;) {
+        const std::uint32_t length = be32(b, i);
+        const std::string_view type = b.substr(i + 4, 4);
+        if (length > b.size() - i - 12 || type == "IEND") break;  // a cut file fails in its decoder
+        // Ancillary chunks have the case bit set in the first letter of their type.
+        if (byteAt(type, 0) & 0x20) total += ancillaryWeight(type, b.substr(i + 8, length), over - total);
+        i += 12 + std::size_t(length);
+    }
+    return std::min(total, over);
+}
+
 // The header chunk comes first in every PNG: its length (13), its type, then width and height.
 PictureHeader pngHeader(std::string_view b) {
     PictureHeader h;
@@ -22,6 +82,7 @@ PictureHeader pngHeader(std::string_view b) {
     h.format = PictureHeader::Format::Png;
     h.width = be32(b, 16);
     h.height = be32(b, 20);
+    h.ancillaryBytes = pngAncillaryBytes(b);
     return h;
 }
 
@@ -106,6 +167,9 @@ std::string pictureRefusal(const PictureHeader& h) {
                std::to_string(kMaxPictureDecodedBytes >> 20) + " MB)";
     if (h.scans > kMaxJpegScans)
         return "holds more than " + std::to_string(kMaxJpegScans) + " scans, more than a picture is decoded from (a progressive one has about ten)";
+    if (h.ancillaryBytes > kMaxPngAncillaryBytes)
+        return "holds more than " + std::to_string(kMaxPngAncillaryBytes >> 20) +
+               " MB of text and other chunks beside its pixels once inflated, more than a picture is decoded with";
     return {};
 }
 

@@ -27,6 +27,11 @@ inline constexpr std::uint64_t kMaxPictureDecodedBytes = 256ull << 20;
 // a progressive file has about ten, while one that repeats its last scan a thousand times keeps
 // a loader decoding for minutes.
 inline constexpr std::uint32_t kMaxJpegScans = 48;
+// A PNG is decoded only where its ancillary chunks (text, colour profiles and other data beside
+// its pixels, none of which the game draws) come to at most this once inflated: a decoder that
+// keeps them holds them all, and 300 compressed text chunks of a 3 MB file inflate to 2 GB. The
+// files shipped carry 18 bytes of them.
+inline constexpr std::uint64_t kMaxPngAncillaryBytes = 1u << 20;
 
 struct PictureHeader {
     enum class Format { Unknown, Png, Jpeg };
@@ -34,6 +39,8 @@ struct PictureHeader {
     std::uint32_t width = 0, height = 0;
     // A JPEG's scans, counted up to one past kMaxJpegScans.
     std::uint32_t scans = 0;
+    // A PNG's ancillary chunks, inflated where compressed, counted up to past kMaxPngAncillaryBytes.
+    std::uint64_t ancillaryBytes = 0;
 };
 
 // The format and size a picture file declares, from its first bytes. Unknown when the bytes

@@ -23,13 +23,15 @@ struct StoredPicture::Hub {
     std::vector<std::pair<int, std::function<void(uint64_t)>>> listeners;
     int next = 1;
     std::set<std::string> warned;
-    // Bytes of the pictures held, and those being decoded at their most (loaders add to it).
-    std::atomic<size_t> held{0};
+    // Bytes of the pictures held, and those being decoded at their most (loaders add to it); of
+    // them, those of the texts' pictures.
+    std::atomic<size_t> held{0}, texts{0};
 };
 
 StoredPicture::~StoredPicture() {
     if (!hub_) return;
     hub_->held -= charged_;
+    if (text_) hub_->texts -= charged_;
     auto listeners = hub_->listeners;
     for (auto& [token, fn] : listeners) fn(id_);
 }
@@ -46,6 +48,7 @@ void StoredPicture::dropStraight() {
     std::vector<uint32_t>().swap(straight_);
     charged_ -= freed;
     if (hub_) hub_->held -= freed;
+    if (hub_ && text_) hub_->texts -= freed;
 }
 
 namespace {
@@ -136,11 +139,16 @@ public:
         bytes_ += bytes;
         return true;
     }
+    // What was taken stays taken: the holder of the pixels gives it back.
+    void keep() { bytes_ = 0; }
 
 private:
     std::atomic<size_t>& held_;
     size_t bytes_ = 0;
 };
+
+// Said of a text whose picture could not be had.
+constexpr const char* kOutOfMemoryDrawing = "ran out of memory while it was drawn";
 
 struct SurfaceFree {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -228,7 +236,9 @@ PictureStore::PictureStore(double ppu, PictureForms forms, int loaderThreads, in
       largeTurns_(std::max(1, largeAtOnce)),
       hub_(std::make_shared<StoredPicture::Hub>()),
       serial_(nextSerial++),
-      pool_(loaderThreads, loaderNiceness) {}
+      pool_(loaderThreads, loaderNiceness) {
+    unavailable_ = make("");
+}
 
 PictureStore::~PictureStore() {
     // Pictures that outlive the store tell nobody; those it still holds go without a word.
@@ -249,20 +259,35 @@ PictureRef PictureStore::request(const std::string& name) {
     // One kept for another screen density (before the window changed size) serves its holders only.
     if (it != byName_.end())
         if (auto p = it->second.lock(); p && p->reduce_ == reduce) return p;
-    PictureRef p = make(name);
-    p->path_ = resources().path(name).string();
-    p->reduce_ = reduce;
-    p->forms_ = forms_;
-    std::error_code ec;
-    p->fileBytes_ = std::filesystem::file_size(p->path_, ec);
-    if (ec) p->fileBytes_ = 0;
-    StoredPicture* raw = p.get();
-    PictureForms forms = forms_;
-    // The largest first: the last to finish is then a small one.
-    p->task_ = pool_.submit([this, raw, forms] { decode(*raw, forms); }, static_cast<int64_t>(p->fileBytes_));
-    loading_.push_back(p);
-    byName_[name] = p;
-    return p;
+    try {
+        PictureRef p = make(name);
+        p->path_ = resources().path(name).string();
+        p->reduce_ = reduce;
+        p->forms_ = forms_;
+        std::error_code ec;
+        p->fileBytes_ = std::filesystem::file_size(p->path_, ec);
+        if (ec) p->fileBytes_ = 0;
+        StoredPicture* raw = p.get();
+        PictureForms forms = forms_;
+        // Held while its decode may run, before the decode is queued.
+        loading_.push_back(p);
+        try {
+            // The largest first: the last to finish is then a small one.
+            p->task_ = pool_.submit([this, raw, forms] { decode(*raw, forms); }, static_cast<int64_t>(p->fileBytes_));
+        } catch (const std::bad_alloc&) {
+            loading_.pop_back();
+            throw;
+        }
+        byName_[name] = p;
+        return p;
+    } catch (const std::bad_alloc&) {
+        // Refused as a file that cannot be read is, and said once.
+        try {
+            if (hub_->warned.insert(name).second) print("WARNING: cannot load " + name + ": ran out of memory while it was asked for");
+        } catch (const std::bad_alloc&) {
+        }
+        return unavailable_;
+    }
 }
 
 void PictureStore::decode(StoredPicture& p, PictureForms forms) {
@@ -287,12 +312,16 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
     // At its most (a file SDL_image decodes) a decode holds the decoded file, a converted or
     // premultiplied copy of it as large, and the pixels it keeps; one read a row at a time holds
     // the last only, but is counted the same.
-    auto admit = [&](const PictureHeader& h) -> std::string {
-        const size_t file = size_t(h.width) * h.height * 4;
-        const size_t kept = size_t(target(int(h.width))) * target(int(h.height)) * 4 * ((forms.premultiplied ? 1 : 0) + (forms.straight ? 1 : 0));
-        if (held.take(2 * file + kept, kHeldBytesCap)) return {};
+    auto take = [&](size_t bytes) {
+        if (held.take(bytes, kHeldBytesCap)) return std::string();
         return "decoding it would take the pictures held at once past " + std::to_string(kHeldBytesCap >> 20) + " MB";
     };
+    auto admit = [&](const PictureHeader& h) {
+        const size_t file = size_t(h.width) * h.height * 4;
+        const size_t kept = size_t(target(int(h.width))) * target(int(h.height)) * 4 * ((forms.premultiplied ? 1 : 0) + (forms.straight ? 1 : 0));
+        return take(2 * file + kept);
+    };
+    // Everything from here may run out of memory, which refuses the picture.
     try {
         std::optional<PictureBytes> file = readPictureFile(p.path_, &p.failure_, admit);
         if (!file) return;
@@ -307,13 +336,21 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
             if (p.failure_.empty()) p.failure_ = fromRows(rows, opaque, tw, th, forms, pic, p.straight_);
             return p.failure_.empty();
         };
+        // Whether libpng reads the file's rows here; the reader it took to find out is let go
+        // before SDL_image decodes the file, so that the two never hold their memory at once.
+        auto pngDirect = [&] {
+            auto png = std::make_unique<PngRows>(file->bytes);
+            return png->direct() || !png->failure().empty() ? std::move(png) : nullptr;
+        };
+        std::unique_ptr<PngRows> png;
         if (file->header.format == PictureHeader::Format::Jpeg) {
-            // Reduced by the decoder to the fewest eighths of its size no smaller than the screen
+            // A JPEG of several scans holds their coefficients beside all that until its last is
+            // read (the reader asks for them). Reduced by the decoder to the fewest eighths of its size no smaller than the screen
             // asks (six of an @4x file on a screen of three pixels a unit), filtered the rest.
-            JpegRows jpeg(file->bytes, JpegRows::eighthsFor(scale < 0.97 ? scale : 1.0));
+            JpegRows jpeg(file->bytes, JpegRows::eighthsFor(scale < 0.97 ? scale : 1.0), take);
             if (!read(jpeg, jpeg.fileWidth(), jpeg.fileHeight(), true)) return;
-        } else if (PngRows png(file->bytes); png.direct() || !png.failure().empty()) {
-            if (!read(png, png.width(), png.height(), png.opaque())) return;
+        } else if ((png = pngDirect())) {
+            if (!read(*png, png->width(), png->height(), png->opaque())) return;
         } else {
             // Other layouts of PNG (palettes, grey, 16 bits, interlaced, a colour key) through
             // SDL_image, whose surface is then read as the decoders' rows are.
@@ -348,10 +385,15 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
     } catch (const std::bad_alloc&) {
         // Refused as a file that cannot be read is: a loader thread must not die of it, nor the
         // frame loop, which decodes a picture it waits for itself when no loader has begun.
-        p.failure_ = "ran out of memory while it was decoded";
         p.ok_ = false;
         p.pixels_ = {};
         std::vector<uint32_t>().swap(p.straight_);
+        // Saying so takes memory too; without it the line names the file alone.
+        try {
+            p.failure_ = "ran out of memory while it was decoded";
+        } catch (const std::bad_alloc&) {
+            p.failure_.clear();
+        }
     }
     p.recharge();
 }
@@ -424,22 +466,68 @@ bool PictureStore::finish(StoredPicture& p) {
     return p.ok_;
 }
 
+namespace {
+
+std::string pastAllPictures() {
+    return "its picture would take the pictures held at once past " + std::to_string(PictureStore::kHeldBytesCap >> 20) + " MB";
+}
+
+std::string pastTexts() {
+    return "its picture would take the texts held at once past " + std::to_string(PictureStore::kHeldTextBytesCap >> 20) + " MB";
+}
+
+}  // namespace
+
+size_t PictureStore::textBytes(int w, int h) const {
+    return static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)) * 4 * ((forms_.premultiplied ? 1 : 0) + (forms_.straight ? 1 : 0));
+}
+
+std::string PictureStore::roomForText(int w, int h) const {
+    const size_t bytes = textBytes(w, h), held = hub_->held, texts = hub_->texts;
+    if (held > kHeldBytesCap || bytes > kHeldBytesCap - held) return pastAllPictures();
+    if (texts > kHeldTextBytesCap || bytes > kHeldTextBytesCap - texts) return pastTexts();
+    return {};
+}
+
 PictureRef PictureStore::fromStraight(const uint32_t* px, int w, int h, int pitchPixels, bool bleedEdges) {
     PictureRef p = make("");
     p->forms_ = forms_;
-    p->w_ = w;
-    p->h_ = h;
-    p->ok_ = w > 0 && h > 0;
-    if (!p->ok_) return p;
-    if (forms_.premultiplied) p->pixels_ = raster::fromStraightARGB(px, w, h, pitchPixels);
+    p->text_ = true;
+    if (w <= 0 || h <= 0) return p;
+    const size_t bytes = textBytes(w, h);
+    // Taken from both budgets before any pixel is made; a refusal gives back what it took.
+    Reservation all(hub_->held), texts(hub_->texts);
+    if (!all.take(bytes, kHeldBytesCap)) {
+        p->failure_ = pastAllPictures();
+        return p;
+    }
+    if (!texts.take(bytes, kHeldTextBytesCap)) {
+        p->failure_ = pastTexts();
+        return p;
+    }
+    try {
+        if (forms_.premultiplied) p->pixels_ = raster::fromStraightARGB(px, w, h, pitchPixels);
+        if (forms_.straight) {
+            p->straight_.resize(static_cast<size_t>(w) * h);
+            for (int y = 0; y < h; ++y) std::copy_n(px + static_cast<size_t>(y) * pitchPixels, w, p->straight_.data() + static_cast<size_t>(y) * w);
+            if (bleedEdges) bleed(p->straight_, w, h);
+        }
+    } catch (const std::bad_alloc&) {
+        p->pixels_ = {};
+        std::vector<uint32_t>().swap(p->straight_);
+        p->failure_ = kOutOfMemoryDrawing;
+        return p;
+    }
     p->opaque_ = true;
     for (int y = 0; y < h && p->opaque_; ++y)
         for (int x = 0; x < w && p->opaque_; ++x) p->opaque_ = (px[static_cast<size_t>(y) * pitchPixels + x] >> 24) == 255;
-    if (forms_.straight) {
-        p->straight_.resize(static_cast<size_t>(w) * h);
-        for (int y = 0; y < h; ++y) std::copy_n(px + static_cast<size_t>(y) * pitchPixels, w, p->straight_.data() + static_cast<size_t>(y) * w);
-        if (bleedEdges) bleed(p->straight_, w, h);
-    }
+    // What the picture holds now counts against the budgets for as long as it is held.
+    all.keep();
+    texts.keep();
+    p->charged_ = bytes;
+    p->w_ = w;
+    p->h_ = h;
+    p->ok_ = true;
     return p;
 }
 

@@ -37,6 +37,8 @@ public:
     const std::string& name() const { return name_; }
     // Meaningful once the store reports the picture ready.
     bool ok() const { return ok_; }
+    // Why it is not ok, in words that follow its name.
+    const std::string& failure() const { return failure_; }
     int width() const { return w_; }
     int height() const { return h_; }
     // Every pixel fully opaque: whatever lies beneath it is hidden.
@@ -63,6 +65,7 @@ private:
     double reduce_ = 1;  // stored pixels per file pixel
     uintmax_t fileBytes_ = 0;
     size_t charged_ = 0;  // bytes counted against the store's budget while the picture is held
+    bool text_ = false;   // made from pixels at hand: counted against the texts' share too
     PictureForms forms_;
     bool ok_ = false, opaque_ = false;
     int w_ = 0, h_ = 0;
@@ -107,8 +110,13 @@ public:
     // Whether a picture of this name is held (by an object, or asked for ahead) at this density.
     bool holds(const std::string& name) const;
     // A picture made from pixels at hand (a rendered text), straight ARGB; `bleed` false when its
-    // transparent pixels already carry the right colour.
+    // transparent pixels already carry the right colour. Counted against the pictures' budget and
+    // the texts' share of it: one past either, or whose pixels cannot be had, is not ok() and says
+    // why in failure().
     PictureRef fromStraight(const uint32_t* px, int w, int h, int pitchPixels, bool bleed = true);
+    // Why a text's picture of w x h pixels would not be taken now, or empty: asked before the
+    // text is rendered, so that one past the budgets costs no rendering.
+    std::string roomForText(int w, int h) const;
 
     // Pictures decoded from now on carry these forms too.
     void addForms(PictureForms f);
@@ -130,6 +138,11 @@ public:
     // huge pictures cannot take the machine's memory. A headless tour of every scene holds 138 MB at
     // most at 3840x2160 (107 MB at 1920x1080).
     static constexpr size_t kHeldBytesCap = 1024u << 20;
+    // Of those, the bytes that the pictures of texts (fromStraight) may take together: with a font
+    // whose outlines are all drawn 16 times too large, a headless tour of every scene peaked at
+    // 1.7 GB at 3840x2160 (347 MB with the game's font), where the game's own texts take 52 MB at
+    // most in a window there (29 MB headless).
+    static constexpr size_t kHeldTextBytesCap = 128u << 20;
     // Refuses a decoded picture whose copy could not be made (said once, as a failed decode is):
     // from now on it is drawn nowhere, as if its file were missing. On the frame loop.
     void refuse(StoredPicture& p, const std::string& why);
@@ -147,6 +160,8 @@ private:
     bool finish(StoredPicture& p);
     void warnOnce(const StoredPicture& p);
     PictureRef make(const std::string& name);
+    // What a text's picture of w x h pixels holds in the forms wanted.
+    size_t textBytes(int w, int h) const;
     // Files from this size up count as large.
     static constexpr uintmax_t kLargeFileBytes = 200 * 1024;
     double ppu_;
@@ -155,6 +170,8 @@ private:
     std::shared_ptr<StoredPicture::Hub> hub_;
     std::unordered_map<std::string, std::weak_ptr<StoredPicture>> byName_;
     std::vector<PictureRef> loading_;
+    // What a request that runs out of memory gets: a picture that draws nothing.
+    PictureRef unavailable_;
     uint64_t nextId_ = 1;
     uint64_t serial_;
     TaskPool pool_;  // last, so that its workers stop before anything they touch goes

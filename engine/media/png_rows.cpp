@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstring>
 
+#include "engine/media/picture_file.h"
+
 namespace eng {
 
 // The library's state. Its errors come back through png_jmpbuf: every call into it is made from a
@@ -41,6 +43,11 @@ void quiet(png_structp, png_const_charp) {}
 bool start(PngRows::Decoder& d, bool& direct, bool& opaque, png_uint_32& w, png_uint_32& h) {
     if (setjmp(png_jmpbuf(d.png))) return false;
     png_set_read_fn(d.png, &d, readBytes);
+    // Nothing beside the pixels is drawn: text, profiles and the rest are stepped over unread
+    // rather than inflated and kept (the header check has weighed them already), and no chunk
+    // but the pixels' may take more than they are allowed. Setting the first allocates.
+    png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_malloc_max(d.png, kMaxPngAncillaryBytes);
     png_read_info(d.png, d.info);
     int depth = 0, type = 0, interlace = 0;
     png_get_IHDR(d.png, d.info, &w, &h, &depth, &type, &interlace, nullptr, nullptr);

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #include "engine/document/document_view.h"
 #include "engine/media/font_lookup.h"
@@ -39,6 +42,19 @@ std::filesystem::path defaultDataDir() {
     return out;
 }
 
+void cannotGoOn(const std::exception& e) noexcept {
+    // Made without taking memory, which may have run out.
+    char line[320];
+    std::snprintf(line, sizeof line, "ERROR: the game cannot go on: %s",
+                  dynamic_cast<const std::bad_alloc*>(&e) ? "it ran out of memory" : e.what());
+    try {
+        print(line);
+    } catch (const std::exception&) {
+        std::puts(line);
+    }
+    std::fflush(stdout);
+}
+
 Engine& engine() {
     SDL_assert_release(currentEngine != nullptr);
     return *currentEngine;
@@ -56,8 +72,22 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     // goes back whole when it is freed; left to the heap, glibc raises its threshold after the
     // first large free and keeps every later picture's pages once they are freed.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // Every thread that allocates would otherwise get a heap of its own, each reserving 64 MB of
+    // address space: with a loader for each CPU, a tour of every scene ran out of memory under a
+    // 1 GB limit while it held 105 MB. The large buffers come from the system anyway.
+    mallopt(M_ARENA_MAX, 2);
 #endif
     console_.setEcho(cfg_.echoConsole);
+    // What cannot be had at the start leaves nothing to play: said in one line, the run ends.
+    try {
+        open();
+    } catch (const std::exception& e) {
+        cannotGoOn(e);
+        requestQuit(1);
+    }
+}
+
+void Engine::open() {
 
     resources().clear();
     resources().setRoot(cfg_.resourceDir);
@@ -158,7 +188,8 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
             // Where SDL draws in software only, our rasteriser is the faster of the two (README).
             drawing = cfg_.backend.value_or(accelerated ? Backend::Textures : Backend::Raster);
         } else {
-            print(std::string("WARNING: no window: ") + SDL_GetError());
+            // A game asked to play in a window has nothing to show without one.
+            throw std::runtime_error(std::string("no window can be opened: ") + SDL_GetError());
         }
     }
     // The frame is drawn at the size the window really has, which need not be the size asked for

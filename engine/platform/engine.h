@@ -6,6 +6,7 @@
 // Frame order: input (touch phases, then taps), advert events, due timers, animations, per-frame
 // listeners, the scene transition step. A window's run then draws the frame (see runner.cpp).
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -36,6 +37,10 @@ class DocumentView;
 struct DocumentStyle;
 class Renderer;
 class ScenePictures;
+
+// Says in one line why the run cannot go on (what could not be had, memory or a thread or a
+// window): a failure that no refusal of one file or one text can answer.
+void cannotGoOn(const std::exception& e) noexcept;
 
 struct EngineConfig {
     int pixelWidth = 1920, pixelHeight = 1080;
@@ -101,7 +106,9 @@ public:
     const std::vector<std::shared_ptr<DocumentView>>& documents() const { return docs_; }
 
     // Native services.
-    // Ends the run after the current frame; a non-zero code reports a failure to the shell.
+    // Ends the run after the current frame; a non-zero code reports a failure to the shell. An
+    // engine that could not open (no window, or no memory for what it needs) has asked for it with
+    // code 1, having said why in one line.
     void requestQuit(int code = 0) {
         quit_ = true;
         if (code != 0) exitCode_ = code;
@@ -164,6 +171,9 @@ private:
     // A document following a view that is closed to input (its scene leaving) takes no touch.
     bool documentClosed(const DocumentView& d) const;
     bool record(bool waitForPictures, std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
+    // Opens everything the game plays on: the resources, the window and its renderer, audio, the
+    // data folder's store, the scenes.
+    void open();
     struct FrameListener {
         ListenerId id;
         std::shared_ptr<std::function<void()>> fn;

@@ -293,6 +293,8 @@ void runWindow(Engine& e, WindowEvents& events, ScriptPlayer& player, FrameLog* 
 int runGame(const EngineConfig& cfg, const Launch& launch, bool folderHeld, const GameHooks& hooks) {
     const RunOptions& opts = launch.opts;
     Engine e(cfg);
+    // One that could not open has said why.
+    if (e.quitRequested()) return e.exitCode();
     e.random().fixedSeed = opts.seed;
     // Only the game holding the folder may clear it: another's save could be under way.
     if (folderHeld) e.store().removeLeftovers(hooks.tables);
@@ -317,9 +319,16 @@ int runMain(int argc, char** argv, const GameHooks& hooks) {
     // Held to the end of the run, the engine's last save included.
     FolderLock folderLock;
     if (!holdDataFolder(folderLock, dataDir, launch.opts.headless)) return kFolderInUseExit;
+    int code = 1;
     // The lock's descriptor serves every file of the folder: the game's saves go to the folder it
     // holds, wherever that folder is moved while it plays.
-    const int code = runGame(makeConfig(launch.opts, dataDir, folderLock.folder(), hooks), launch, folderLock.held(), hooks);
+    // Memory, a thread or the window gone where no refusal can answer for it: the run ends with
+    // its line, its saves as they were written, rather than on a signal.
+    try {
+        code = runGame(makeConfig(launch.opts, dataDir, folderLock.folder(), hooks), launch, folderLock.held(), hooks);
+    } catch (const std::exception& e) {
+        cannotGoOn(e);
+    }
     SDL_Quit();
     return code;
 }

@@ -1,6 +1,7 @@
 #include "engine/render/band_player.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/base/task_pool.h"
 

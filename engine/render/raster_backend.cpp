@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <new>
+#include <stdexcept>
 
 #include "engine/document/document_view.h"
 
@@ -21,8 +22,7 @@ bool asStored(const DrawCommand& c, const raster::Picture& src) {
 }  // namespace
 
 RasterBackend::RasterBackend(int w, int h, PictureStore& store, size_t copyBytesCap) : store_(store), copyCap_(copyBytesCap) {
-    store_.addForms({.premultiplied = true});
-    releaseToken_ = store_.addReleaseListener([this](uint64_t id) { release(id); });
+    // The frame first: one that cannot be had leaves nothing registered with the store.
     pixels_.assign(static_cast<size_t>(w) * h, 0xff000000u);
     frame_.px = pixels_.data();
     frame_.w = w;
@@ -30,7 +30,11 @@ RasterBackend::RasterBackend(int w, int h, PictureStore& store, size_t copyBytes
     frame_.pitch = w;
     frame_.clip = {0, 0, w, h};
     surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels_.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (surface_) docRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+    // Whoever makes a frame that cannot be had has nothing to draw on.
+    if (!surface_) throw std::runtime_error(std::string("the frame cannot be made: ") + SDL_GetError());
+    docRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+    store_.addForms({.premultiplied = true});
+    releaseToken_ = store_.addReleaseListener([this](uint64_t id) { release(id); });
 }
 
 RasterBackend::~RasterBackend() {

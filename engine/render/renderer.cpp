@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <stdexcept>
 
 #include "engine/base/console.h"
 #include "engine/document/document_view.h"
@@ -144,8 +146,15 @@ Renderer::Renderer(int w, int h, SDL_Renderer* window, Backend backend, int load
         textures_ = std::make_unique<TextureBackend>(window_, *store_, true);
     } else {
         raster_ = std::make_unique<RasterBackend>(w, h, *store_);
-        if (window_) upload_ = SDL_CreateTexture(window_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        makeUpload();
     }
+}
+
+void Renderer::makeUpload() {
+    if (!window_) return;
+    upload_ = SDL_CreateTexture(window_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w_, h_);
+    // Without it the window would show nothing of the game.
+    if (!upload_) throw std::runtime_error("the window's frame of " + std::to_string(w_) + "x" + std::to_string(h_) + " pixels cannot be made: " + SDL_GetError());
 }
 
 Renderer::~Renderer() {
@@ -173,7 +182,8 @@ void Renderer::resize(int w, int h) {
     if (raster_) raster_ = std::make_unique<RasterBackend>(w, h, *store_);
     if (upload_) {
         SDL_DestroyTexture(upload_);
-        upload_ = SDL_CreateTexture(window_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+        upload_ = nullptr;
+        makeUpload();
     }
     dropCapture();  // made again at the new size when next asked for
     shownValid_ = false;
@@ -544,47 +554,94 @@ void Renderer::recordPicture(Image& img, const Rect& box, const Affine& m, const
     emitTransformed(std::move(c), a, pic.width(), pic.height());
 }
 
-Renderer::TextCache& Renderer::textCache(Text& t) {
+namespace {
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+}  // namespace
+
+void Renderer::refuseText(const Text& t, const std::string& why) noexcept {
+    // Saying it takes memory too: when even that cannot be had, the text goes without a word.
+    try {
+        if (textsRefused_.insert({t.font(), t.text()}).second)
+            print("WARNING: cannot draw the text \"" + echoed(t.text(), 40) + "\" in " + t.font() + ": " + why);
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+PictureRef Renderer::renderText(Text& t, int px) {
+    TTF_Font* f = t.text().empty() ? nullptr : resources().font(t.font(), px);
+    if (!f) return nullptr;
+    if (std::string why = textRefusal(f, t.text()); !why.empty()) {
+        refuseText(t, why);
+        return nullptr;
+    }
+    // Measured as it would be rendered: one past the budgets is not rendered at all.
+    if (int w = 0, h = 0; TTF_SizeUTF8(f, t.text().c_str(), &w, &h) == 0)
+        if (std::string why = store_->roomForText(w, h); !why.empty()) {
+            refuseText(t, why);
+            return nullptr;
+        }
+    // White glyphs on white of no alpha: the colours need no bleeding at the edges. The font
+    // engine does not always say why it made nothing (its own allocation failing, say).
+    SDL_ClearError();
+    SurfacePtr s(TTF_RenderUTF8_Blended(f, t.text().c_str(), SDL_Color{255, 255, 255, 255}));
+    SurfacePtr converted;
+    if (s && s->format->format != SDL_PIXELFORMAT_ARGB8888) converted.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    SDL_Surface* argb = converted ? converted.get() : s && s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s.get() : nullptr;
+    if (!argb) {
+        // The font engine's own allocations failing come back as no surface.
+        const std::string error = SDL_GetError();
+        refuseText(t, error.empty() ? "cannot be rendered" : "cannot be rendered: " + error);
+        return nullptr;
+    }
+    // Surfaces of the font engine and of a conversion are never run-length coded: their pixels
+    // are at hand without locking.
+    PictureRef pic = store_->fromStraight(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4, false);
+    if (!pic->ok()) {
+        refuseText(t, pic->failure());
+        return nullptr;
+    }
+    // Rendered ahead, it goes up to the card ahead too, rather than in the frame that first
+    // shows it.
+    if (textures_) warm_.push_back(pic);
+    return pic;
+}
+
+Renderer::TextCache* Renderer::textCache(Text& t) {
     int px = std::max(1, static_cast<int>(std::lround(t.fontSize() * scale_)));
     auto* cache = dynamic_cast<TextCache*>(t.renderCache());
-    if (cache && cache->pixelSize == px && cache->store == store_->serial() && covers(cache->forms, store_->forms())) return *cache;
-    auto fresh = std::make_unique<TextCache>();
-    fresh->pixelSize = px;
-    fresh->store = store_->serial();
-    fresh->forms = store_->forms();
-    TTF_Font* f = t.text().empty() ? nullptr : resources().font(t.font(), px);
-    if (f) {
-        if (std::string why = textRefusal(f, t.text()); !why.empty()) {
-            if (textsRefused_.insert({t.font(), t.text()}).second)
-                print("WARNING: cannot draw the text \"" + echoed(t.text(), 40) + "\" in " + t.font() + ": " + why);
-            f = nullptr;
-        }
+    if (cache && cache->pixelSize == px && cache->store == store_->serial() && covers(cache->forms, store_->forms())) return cache;
+    // A text whose picture cannot be had is refused, said once, and drawn nowhere at that size,
+    // as one too large is; the game plays on.
+    PictureRef pic;
+    try {
+        pic = renderText(t, px);
+    } catch (const std::bad_alloc&) {
+        refuseText(t, "ran out of memory while it was drawn");
     }
-    if (f) {
-        // White glyphs on white of no alpha: the colours need no bleeding at the edges.
-        if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, t.text().c_str(), SDL_Color{255, 255, 255, 255})) {
-            SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-            if (argb) {
-                SDL_LockSurface(argb);
-                fresh->pic = store_->fromStraight(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4, false);
-                // Rendered ahead, it goes up to the card ahead too, rather than in the frame that
-                // first shows it.
-                if (textures_) warm_.push_back(fresh->pic);
-                SDL_UnlockSurface(argb);
-                if (argb != s) SDL_FreeSurface(argb);
-            }
-            SDL_FreeSurface(s);
-        }
+    try {
+        auto fresh = std::make_unique<TextCache>();
+        fresh->pixelSize = px;
+        fresh->store = store_->serial();
+        fresh->forms = store_->forms();
+        fresh->pic = std::move(pic);
+        cache = fresh.get();
+        t.setRenderCache(std::move(fresh));
+        return cache;
+    } catch (const std::bad_alloc&) {
+        // Tried again in a later frame.
+        return nullptr;
     }
-    cache = fresh.get();
-    t.setRenderCache(std::move(fresh));
-    return *cache;
 }
 
 void Renderer::recordText(Text& t, const Affine& m, double alpha) {
     if (t.text().empty()) return;
-    TextCache* cache = &textCache(t);
-    if (!cache->pic || !cache->pic->ok()) return;
+    TextCache* cache = textCache(t);
+    if (!cache || !cache->pic || !cache->pic->ok()) return;
     const int pw = cache->pic->width(), ph = cache->pic->height();
     // The picture is drawn at the pixel size it was rendered at, on the text's box.
     Rect box = t.localBox();

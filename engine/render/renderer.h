@@ -110,12 +110,19 @@ public:
     double textureMakingMs() const;
 
 private:
+    // The streaming texture the rasterised frame goes up to the window through.
+    void makeUpload();
     void dropCapture();
     void prepare(Object& o, bool shown, int depth);
     struct ImageCache;
     struct TextCache;
     ImageCache& imageCache(Image& img, bool shown = true);
-    TextCache& textCache(Text& t);
+    // The text's picture at its pixel size, rendered now when it has none (null where even its
+    // cache cannot be had).
+    TextCache* textCache(Text& t);
+    PictureRef renderText(Text& t, int pixelSize);
+    // Says once that a text is not drawn, and why.
+    void refuseText(const Text& t, const std::string& why) noexcept;
     bool pictureReady(StoredPicture& p, double alpha);
     bool shownReady(Object& o, const Affine& m, double alpha);
     void record(Object& o, const Affine& m, double alpha);

@@ -192,6 +192,32 @@ TEST(HostileInstall, AJpegOfEndlessScansIsLeftOutBeforeItIsDecoded) {
                        "holds more than 48 scans"}});
 }
 
+// The start screen's background carrying compressed texts of 7 MB each, a few kilobytes apiece in
+// the file: libpng inflated and kept them all (2 GB for 300 of them), and SDL_image's libpng the
+// same for a palette file (4 GB). Refused before any decoder sees them.
+TEST(HostileInstall, APngOfTextChunksThatInflateToGigabytesIsLeftOutUndecoded) {
+    std::string texts;
+    const std::string text = mediatest::zTxtChunk("Comment", 7u << 20);
+    for (int i = 0; i < 40; ++i) texts += text;
+    const std::string why = "holds more than 1 MB of text and other chunks beside its pixels once inflated";
+    const std::string palette = mediatest::pngOf(640, 512, {PNG_COLOR_TYPE_PALETTE, 8, false, false, 6},
+                                                 [](std::uint32_t x, std::uint32_t y, int) { return (x / 8 + y / 8) & 0xffu; });
+    refusedAsMissing({"the start screen's background", variants("zasoby/scena1", ".png"), ""},
+                     {{"the shipped file with 40 texts", bytes(mediatest::pngWithChunks(builtFile("zasoby/scena1@4x.png"), texts)), why},
+                      {"a palette file with 40 texts", bytes(mediatest::pngWithChunks(palette, texts)), why}},
+                     {"wait 2000\n", "", ""});
+}
+
+// A level's background cut at half was drawn with its lower half grey and no line; a progressive
+// JPEG of a few hundred bytes declaring 8192 x 8192 held 602 MB headless (951 in a window) for
+// the coefficients its decoder keeps, which nothing counted.
+TEST(HostileInstall, AJpegCutShortOrWhoseCoefficientsPassTheBudgetIsLeftOut) {
+    refusedAsMissing({"the level's background", variants("zasoby/tlo_gra_1", ".jpg"), ""},
+                     {{"cut at half", cut(0), "is cut short: Premature end of JPEG file"},
+                      {"a progressive JPEG of 8192 pixels a side in 521 bytes", bytes(mediatest::progressiveJpegDeclaring(8192, 8192)),
+                       "decoding it would take the pictures held at once past 1024 MB"}});
+}
+
 // A picture of 8192 x 8192 opaque pixels: 211 KB of PNG that decodes to 192 MB of RGB, 256 MB
 // once premultiplied.
 void writeHugePng(const fs::path& at) {

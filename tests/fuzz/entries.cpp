@@ -243,6 +243,49 @@ std::string scriptParser(std::string_view input) {
     return "";
 }
 
+// A picture file's first look, as the picture store takes it before any decoder: its format and
+// size, a JPEG's scans walked and counted, a PNG's chunks beside its pixels walked and weighed
+// inflated. What it gives holds together with the bytes and with what it gives of their first
+// half: a walk can only find less in less.
+std::string pictureHeader(std::string_view input) {
+    using Format = eng::PictureHeader::Format;
+    const eng::PictureHeader h = eng::readPictureHeader(input);
+    const std::string refusal = eng::pictureRefusal(h);
+    if (refusal.size() > 200 || refusal.find_first_of("\n\r") != std::string::npos) return "a refusal that is not one short line";
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(input[at + i]);
+        return v;
+    };
+    switch (h.format) {
+        case Format::Unknown:
+            if (h.width || h.height || h.scans || h.ancillaryBytes) return "a file of no known format with a size";
+            if (refusal != "is not a PNG or JPEG picture") return "a file of no known format not refused as such";
+            return "";
+        case Format::Png:
+            if (input.size() < 24 || input.substr(0, 8) != std::string_view("\x89PNG\r\n\x1a\n", 8) || input.substr(12, 4) != "IHDR")
+                return "a PNG without its signature and header chunk";
+            if (h.width != be32(16) || h.height != be32(20)) return "a PNG of another size than its header chunk's";
+            if (h.scans) return "a PNG with scans";
+            if (h.ancillaryBytes > eng::kMaxPngAncillaryBytes + 1) return "a PNG's chunks counted past one over their budget";
+            break;
+        case Format::Jpeg:
+            if (input.size() < 2 || static_cast<unsigned char>(input[0]) != 0xff || static_cast<unsigned char>(input[1]) != 0xd8)
+                return "a JPEG without its start marker";
+            if (h.scans > eng::kMaxJpegScans + 1) return "a JPEG's scans counted past one over the most";
+            if (h.ancillaryBytes) return "a JPEG with PNG chunks";
+            break;
+    }
+    const bool within = h.width > 0 && h.height > 0 && h.width <= eng::kMaxPictureSide && h.height <= eng::kMaxPictureSide &&
+                        uint64_t(h.width) * h.height * 4 <= eng::kMaxPictureDecodedBytes && h.scans <= eng::kMaxJpegScans &&
+                        h.ancillaryBytes <= eng::kMaxPngAncillaryBytes;
+    if (within != refusal.empty()) return within ? "a picture within every limit refused" : "a picture past a limit let through";
+    const eng::PictureHeader half = eng::readPictureHeader(input.substr(0, input.size() / 2));
+    if (half.format == h.format && (half.scans > h.scans || half.ancillaryBytes > h.ancillaryBytes))
+        return "more found in the first half of a file than in all of it";
+    return "";
+}
+
 // A JPEG as the picture store meets one: its header checked first, then its rows decoded at full
 // size and at the six eighths a 1920x1080 screen takes of a file at four pixels a unit.
 std::string jpegRows(std::string_view input) {
@@ -362,6 +405,7 @@ const std::vector<Target>& targets() {
         {"layout_loader", layoutLoader},
         {"document_view", documentView},
         {"script_parser", scriptParser},
+        {"picture_header", pictureHeader},
         {"jpeg_rows", jpegRows},
         {"png_rows", pngRows},
         {"wave_header", waveHeader},

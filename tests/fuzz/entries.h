@@ -16,8 +16,8 @@ struct Target {
     Entry run;
 };
 
-// save_merge, settings_decision, layout_loader, document_view, script_parser, jpeg_rows, png_rows,
-// wave_header, font_directory.
+// save_merge, settings_decision, layout_loader, document_view, script_parser, picture_header,
+// jpeg_rows, png_rows, wave_header, font_directory.
 const std::vector<Target>& targets();
 const Target* findTarget(std::string_view name);
 

@@ -2,7 +2,9 @@
  * tests that must see a failed allocation met: loaded with LD_PRELOAD, it passes every allocation
  * on to the C library, but with TARNVIK_ALLOC_FAIL=MB:SKIP, every request of at least MB
  * megabytes after the first SKIP of them fails as the C library's does when memory runs out
- * (null, errno ENOMEM). C++'s new takes its memory here too, so it throws std::bad_alloc.
+ * (null, errno ENOMEM). C++'s new takes its memory here too, so it throws std::bad_alloc. With
+ * TARNVIK_ALLOC_FAIL=MB:SKIP:BELOW, only requests under BELOW megabytes fail (a window of sizes:
+ * the pictures of texts, say, and not the frame).
  * With TARNVIK_THREAD_FAIL=SKIP, every thread started after the first SKIP fails to start as it
  * does when the system has no more threads or memory for their stacks (EAGAIN): std::thread and
  * std::async throw std::system_error. */
@@ -21,19 +23,22 @@ extern void* __libc_memalign(size_t align, size_t n);
 
 /* Read once: the environment does not change under a running game. -1 until read. */
 static atomic_long minBytes = -1;
+static atomic_long belowBytes;
 static atomic_long skipLeft;
 
 static long threshold(void) {
     long m = atomic_load(&minBytes);
     if (m >= 0) return m;
     const char* f = getenv("TARNVIK_ALLOC_FAIL");
-    long mb = 0, skip = 0;
+    long mb = 0, skip = 0, below = 0;
     if (f) {
         char* end = NULL;
         mb = strtol(f, &end, 10);
-        if (end && *end == ':') skip = strtol(end + 1, NULL, 10);
+        if (end && *end == ':') skip = strtol(end + 1, &end, 10);
+        if (end && *end == ':') below = strtol(end + 1, NULL, 10);
     }
     atomic_store(&skipLeft, skip);
+    atomic_store(&belowBytes, below > 0 ? below * 1024L * 1024L : 0);
     m = mb > 0 ? mb * 1024L * 1024L : 0;
     atomic_store(&minBytes, m);
     return m;
@@ -42,7 +47,8 @@ static long threshold(void) {
 /* Whether a request of `n` bytes is to fail. */
 static int refused(size_t n) {
     const long m = threshold();
-    if (m == 0 || n < (size_t)m) return 0;
+    const long below = atomic_load(&belowBytes);
+    if (m == 0 || n < (size_t)m || (below > 0 && n >= (size_t)below)) return 0;
     if (atomic_fetch_sub(&skipLeft, 1) > 0) return 0;
     errno = ENOMEM;
     return 1;

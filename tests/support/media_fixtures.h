@@ -1,6 +1,8 @@
 #pragma once
 // Small picture and sound files that declare more than they hold: a header of any size over a
 // body of a few bytes, so that a test of what a size would cost never has to pay it on disk.
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -45,6 +47,25 @@ inline std::string pngDeclaring(std::uint32_t w, std::uint32_t h, int colourType
     const std::string idat("\x78\x01\x01\x00\x00\xff\xff\x00\x00\x00\x01", 11);
     return std::string("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", idat) + pngChunk("IEND", "");
 }
+
+// `data` compressed as a PNG's zlib streams are.
+inline std::string zlibOf(const std::string& data) {
+    uLongf n = compressBound(static_cast<uLong>(data.size()));
+    std::string out(n, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(data.data()), static_cast<uLong>(data.size()), 9) != Z_OK) return {};
+    out.resize(n);
+    return out;
+}
+
+// A compressed text chunk whose text is `inflated` bytes of one letter: a few bytes in the file
+// for every thousand a decoder keeps.
+inline std::string zTxtChunk(const std::string& keyword, std::size_t inflated) {
+    return pngChunk("zTXt", keyword + std::string(2, '\0') + zlibOf(std::string(inflated, 'A')));
+}
+
+// The PNG `png` with `chunks` (whole chunks, as pngChunk makes them) put right after its header
+// chunk, where text and profiles usually stand.
+inline std::string pngWithChunks(const std::string& png, const std::string& chunks) { return png.substr(0, 33) + chunks + png.substr(33); }
 
 // The start of a baseline JPEG up to its frame header, declaring `w` x `h` pixels of three
 // components; an application segment comes first, as in most files.
@@ -129,6 +150,22 @@ inline std::string progressiveJpeg(std::uint32_t w, std::uint32_t h, std::uint32
         j += ac;
     }
     return j + std::string("\xff\xd9", 2);
+}
+
+// The start of a progressive JPEG of three components declaring `w` x `h` pixels: its tables,
+// its frame, and a first scan whose data stop after a few hundred bytes, then the end marker. A
+// decoder holds the whole picture's coefficients (384 bytes a block of 8 x 8 pixels) before it
+// reads the first of them.
+inline std::string progressiveJpegDeclaring(std::uint32_t w, std::uint32_t h) {
+    std::string j("\xff\xd8", 2);
+    j += std::string("\xff\xdb\x00\x43\x00", 5) + std::string(64, '\x01');
+    j += std::string("\xff\xc2\x00\x11\x08", 5);
+    putBe(j, h, 2);
+    putBe(j, w, 2);
+    j += std::string("\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00", 10);
+    j += std::string("\xff\xc4\x00\x14\x00\x01", 6) + std::string(16, '\0');
+    j += std::string("\xff\xda\x00\x0c\x03\x01\x00\x02\x00\x03\x00\x00\x00\x00", 14);
+    return j + std::string(400, '\0') + std::string("\xff\xd9", 2);
 }
 
 // A WAV's format chunk for PCM samples of `bits` at `rate`.

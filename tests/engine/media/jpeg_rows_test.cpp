@@ -80,8 +80,12 @@ TEST(JpegRows, AtFewerEighthsTheRowsAreTheFileReduced) {
     }
 }
 
-TEST(JpegRows, BadBytesAreRefusedAndACutFileDecodesToItsEnd) {
+TEST(JpegRows, BadBytesAndAFileCutShortAreRefused) {
     const std::string good = shipped("tlo_gra_1.jpg");
+    // A progressive file whose last scan lacks its data: the marker after it comes too soon.
+    const std::string progressive = mediatest::progressiveJpeg(64, 32, 9);
+    const std::size_t lastScan = progressive.rfind("\xff\xda");
+    const std::string scanCut = progressive.substr(0, lastScan + 10) + progressive.substr(progressive.size() - 2);
     struct {
         const char* what;
         std::string bytes;
@@ -90,8 +94,11 @@ TEST(JpegRows, BadBytesAreRefusedAndACutFileDecodesToItsEnd) {
         {"no bytes", "", "cannot be decoded: "},
         {"not a JPEG", "GIF89a and the rest", "cannot be decoded: "},
         {"a frame header and nothing else", mediatest::jpegDeclaring(64, 64), "cannot be decoded: "},
-        {"a file cut at half", good.substr(0, good.size() / 2), ""},
-        {"a mid-grey progressive file of ten scans", mediatest::progressiveJpeg(64, 32, 9), ""},
+        {"a file cut at half", good.substr(0, good.size() / 2), "is cut short: Premature end of JPEG file"},
+        {"a file cut inside its tables", good.substr(0, 100), "is cut short: "},
+        {"a progressive file whose last scan has no data", scanCut, "is cut short: Corrupt JPEG data: premature end of data segment"},
+        {"a progressive file cut in its scans", progressive.substr(0, progressive.size() * 2 / 3), "is cut short: "},
+        {"a mid-grey progressive file of ten scans", progressive, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,6 +118,38 @@ TEST(JpegRows, BadBytesAreRefusedAndACutFileDecodesToItsEnd) {
     const raster::Picture grey = rowsOf(mediatest::progressiveJpeg(64, 32, 9), 8);
     EXPECT_EQ(64, grey.w);
     for (uint32_t px : grey.px) ASSERT_EQ(0xff808080u, px);
+}
+
+// A file of several scans holds every coefficient of its picture while it is decoded: the bytes
+// are asked for before the decoder takes them, whatever size it is decoded at, and a refusal
+// stops it there.
+TEST(JpegRows, TheCoefficientsOfAFileOfSeveralScansAreAskedForFirst) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::size_t coefficients;
+    } cases[] = {
+        {"a baseline file", shipped("tlo_gra_1.jpg"), 0},
+        // 8 x 4 blocks of one component, 128 bytes each.
+        {"a progressive file of 64 x 32 grey", mediatest::progressiveJpeg(64, 32, 9), 8 * 4 * 128},
+        {"one of 8192 x 8192", mediatest::progressiveJpeg(8192, 8192, 1), std::size_t(1024) * 1024 * 128},
+    };
+    for (const auto& c : cases)
+        for (const int eighths : {8, 3}) {
+            SCOPED_TRACE(std::string(c.what) + ", at " + std::to_string(eighths) + " eighths");
+            std::vector<std::size_t> asked;
+            JpegRows refused(c.bytes, eighths, [&](std::size_t bytes) {
+                asked.push_back(bytes);
+                return std::string("no room");
+            });
+            EXPECT_EQ(std::vector<std::size_t>{c.coefficients}, asked);
+            EXPECT_EQ("no room", refused.failure());
+            EXPECT_EQ(0, refused.height());
+        }
+    const std::string progressive = mediatest::progressiveJpeg(64, 32, 9);
+    JpegRows taken(progressive, 8, [](std::size_t) { return std::string(); });
+    EXPECT_EQ("", taken.failure());
+    EXPECT_EQ(32, taken.height());
 }
 
 TEST(JpegRows, RowsAreReadInOrderEachOnce) {

@@ -15,6 +15,7 @@
 using namespace eng;
 using mediatest::jpegDeclaring;
 using mediatest::pngDeclaring;
+using mediatest::pngWithChunks;
 using Format = PictureHeader::Format;
 
 namespace {
@@ -120,6 +121,62 @@ TEST(PictureHeader, AJpegOfMoreScansThanAProgressiveOneNeedsIsRefused) {
     EXPECT_EQ(64, s->w);
     EXPECT_EQ(32, s->h);
     SDL_FreeSurface(s);
+}
+
+// A PNG's text, profiles and other chunks beside its pixels are weighed as a decoder keeps them,
+// inflated where compressed, before anything is decoded: 300 compressed texts of a 3 MB file
+// took 2 GB through libpng, 4 GB as a palette file through SDL_image.
+TEST(PictureHeader, APngWhoseChunksBesideItsPixelsInflatePastTheirBudgetIsRefused) {
+    using mediatest::pngChunk;
+    using mediatest::zTxtChunk;
+    const std::string png = pngDeclaring(64, 64);
+    const std::string tooMuch = "holds more than 1 MB of text and other chunks beside its pixels once inflated, more than a picture is decoded with";
+    auto compressed = [](const std::string& type, const std::string& head, std::size_t inflated) {
+        return pngChunk(type, head + mediatest::zlibOf(std::string(inflated, 'A')));
+    };
+    const std::string iTxt = compressed("iTXt", std::string("XML:com.adobe.xmp\0\x01\0en\0\0", 24), 2u << 20);
+    const std::string iTxtPlain = pngChunk("iTXt", std::string("Comment\0\0\0\0\0", 12) + std::string(1000, 'A'));
+    const std::string profile = compressed("iCCP", std::string("ICC profile\0\0", 13), 2u << 20);
+    std::string manyPlain;
+    for (int i = 0; i < 40; ++i) manyPlain += pngChunk("tEXt", "Comment" + std::string(1, '\0') + std::string(30000, 'A'));
+    // Chunks after the pixels count as those before, the end chunk closes the file.
+    const std::string afterPixels = png.substr(0, png.size() - 12) + zTxtChunk("Comment", 2u << 20) + png.substr(png.size() - 12);
+    const std::string afterEnd = png + zTxtChunk("Comment", 2u << 20);
+    std::string cutChunk = pngWithChunks(png, zTxtChunk("Comment", 2u << 20));
+    cutChunk.resize(60);
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::uint64_t atLeast, atMost;  // what the header reader counts
+        bool refused;
+    } cases[] = {
+        {"no chunk beside the pixels", png, 0, 0, false},
+        {"a background colour, as the game's files carry", pngWithChunks(png, pngChunk("bKGD", std::string(6, '\0'))), 18, 18, false},
+        {"a compressed text of 900 KB", pngWithChunks(png, zTxtChunk("Comment", 900u << 10)), 900u << 10, (900u << 10) + 4096, false},
+        {"a compressed text of 2 MB", pngWithChunks(png, zTxtChunk("Comment", 2u << 20)), kMaxPngAncillaryBytes + 1, kMaxPngAncillaryBytes + 1, true},
+        {"300 compressed texts of 7 MB each", pngWithChunks(png, [&] {
+             std::string all;
+             const std::string one = zTxtChunk("Comment", 7u << 20);
+             for (int i = 0; i < 300; ++i) all += one;
+             return all;
+         }()),
+         kMaxPngAncillaryBytes + 1, kMaxPngAncillaryBytes + 1, true},
+        {"a compressed international text", pngWithChunks(png, iTxt), kMaxPngAncillaryBytes + 1, kMaxPngAncillaryBytes + 1, true},
+        {"an international text not compressed", pngWithChunks(png, iTxtPlain), 1012, 1012 + 12, false},
+        {"a compressed colour profile", pngWithChunks(png, profile), kMaxPngAncillaryBytes + 1, kMaxPngAncillaryBytes + 1, true},
+        {"40 plain texts of 30 KB", pngWithChunks(png, manyPlain), kMaxPngAncillaryBytes + 1, kMaxPngAncillaryBytes + 1, true},
+        {"a compressed text after the pixels", afterPixels, kMaxPngAncillaryBytes + 1, kMaxPngAncillaryBytes + 1, true},
+        {"a compressed text after the end chunk", afterEnd, 0, 0, false},
+        {"a text chunk cut by the file's end", cutChunk, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PictureHeader h = readPictureHeader(c.bytes);
+        EXPECT_EQ(Format::Png, h.format);
+        EXPECT_GE(h.ancillaryBytes, c.atLeast);
+        EXPECT_LE(h.ancillaryBytes, c.atMost);
+        EXPECT_EQ(c.refused ? tooMuch : "", pictureRefusal(h));
+    }
 }
 
 // Every picture the game ships passes the check, and its header gives the size the decoder gives.

@@ -111,6 +111,26 @@ TEST(PngRows, OtherLayoutsAreLeftToSdlImageAndStoredAsItDecodesThem) {
     }
 }
 
+// Text and the other chunks beside the pixels are stepped over: the rows are those of the file
+// without them, and a colour key, which changes the pixels, is still seen.
+TEST(PngRows, ChunksBesideThePixelsChangeNoRow) {
+    auto sample = [](std::uint32_t x, std::uint32_t y, int c) { return unsigned((x * 5 + y * 3 + c * 70) & 0xff); };
+    const std::string chunks = mediatest::zTxtChunk("Comment", 900u << 10) + mediatest::pngChunk("tEXt", std::string("Title\0", 6) + "pipes") +
+                               mediatest::pngChunk("gAMA", std::string("\0\0\xb1\x8f", 4));
+    for (const int type : {PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGB_ALPHA}) {
+        SCOPED_TRACE(type);
+        const std::string plain = mediatest::pngOf(40, 24, {type, 8, false, false, 6}, sample);
+        const std::string withChunks = mediatest::pngWithChunks(plain, chunks);
+        PngRows a(plain), b(withChunks);
+        ASSERT_TRUE(b.direct()) << b.failure();
+        EXPECT_TRUE(rowsOf(a) == rowsOf(b));
+    }
+    const std::string keyedFile = mediatest::pngWithChunks(mediatest::pngOf(40, 24, {PNG_COLOR_TYPE_RGB, 8, false, true, 6}, sample), chunks);
+    PngRows keyed(keyedFile);
+    EXPECT_FALSE(keyed.direct());
+    EXPECT_EQ("", keyed.failure());
+}
+
 TEST(PngRows, ADamagedFileIsRefusedAtTheRowItBreaks) {
     auto sample = [](std::uint32_t x, std::uint32_t y, int c) { return unsigned((x * 7 + y * 5 + c * 90) & 0xff); };
     const std::string good = mediatest::pngOf(64, 64, {PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, 0}, sample);
