@@ -376,6 +376,8 @@ void Engine::setLongestPictureWait(double ms) {
 
 bool Engine::picturesLeftOut() const { return renderer_ && renderer_->picturesLeftOut() > 0; }
 
+std::chrono::steady_clock::time_point Engine::presentedAt() const { return renderer_ ? renderer_->presentedAt() : std::chrono::steady_clock::time_point{}; }
+
 double Engine::textureMakingMs() const { return renderer_ ? renderer_->textureMakingMs() : 0; }
 
 bool Engine::heldForPictures() const { return pictures_ && pictures_->holding(); }

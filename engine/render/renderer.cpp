@@ -380,6 +380,7 @@ void Renderer::drawWindow() {
 void Renderer::present() {
     if (!window_) return;
     SDL_RenderPresent(window_);
+    presentedAt_ = std::chrono::steady_clock::now();
     uploadAhead();
 }
 

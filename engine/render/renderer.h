@@ -72,6 +72,8 @@ public:
     // Draws the recorded frame on the window, then shows it.
     void drawWindow();
     void present();
+    // When the last present returned: the window shows the frame from then on.
+    std::chrono::steady_clock::time_point presentedAt() const { return presentedAt_; }
     // Puts pictures that have not shown yet on the card, for a while; present() does it too.
     void uploadAhead();
     // Draws the recorded frame with the rasteriser (made on first use in windowed runs).
@@ -152,7 +154,7 @@ private:
     raster::IRect clip_;
     DrawList frame_, shown_;
     bool shownValid_ = false, forceNext_ = false, redrawAll_ = false, waitForPictures_ = true;
-    std::chrono::steady_clock::time_point prepareDeadline_, textsAheadUntil_, frameStarted_;
+    std::chrono::steady_clock::time_point prepareDeadline_, textsAheadUntil_, frameStarted_, presentedAt_;
     int heavyInARow_ = 0;       // frames in a row too heavy to upload ahead
     double usualFrameMs_ = 0;  // a frame's time up to its uploads ahead, averaged over the last ten or so
     int64_t frameNo_ = 0;
