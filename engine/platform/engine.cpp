@@ -62,6 +62,12 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     resources().clear();
     resources().setRoot(cfg_.resourceDir);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 sub = SDL_INIT_TIMER | SDL_INIT_EVENTS;
+    if (!cfg_.headless) sub |= SDL_INIT_VIDEO;
+    // Before any thread of ours starts: the video subsystem may fork (libdbus starting its bus),
+    // and a child forked while other threads hold locks (an allocator's) can hang before its exec.
+    SDL_InitSubSystem(sub);
     // A window's pictures of the first scene are decoded while the window, its renderer and the
     // game open (a tenth of a second and more), so that its first frames need not wait for them.
     SceneList sceneList;
@@ -84,10 +90,6 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
             }
     }
 
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    Uint32 sub = SDL_INIT_TIMER | SDL_INIT_EVENTS;
-    if (!cfg_.headless) sub |= SDL_INIT_VIDEO;
-    SDL_InitSubSystem(sub);
     if (!TTF_WasInit()) TTF_Init();
     // fontconfig reads its configuration and caches on the first lookup, milliseconds that would
     // otherwise fall in the entry frame of the first scene showing a system-font text.
