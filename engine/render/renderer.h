@@ -110,6 +110,8 @@ public:
     size_t picturesDecoded() const;
     // Milliseconds spent making and filling the window's textures so far.
     double textureMakingMs() const;
+    // The pixels the texture back end's last frame covered, each as often as drawn (0 without it).
+    int64_t pixelsDrawn() const;
 
 private:
     void dropCapture();
