@@ -309,6 +309,8 @@ void Engine::setBackground(Color c) {
 void Engine::step(const std::vector<TouchEvent>& touches) {
     clock_->advance();
     ++frames_;
+    // What was asked for in the step before is built now, before this step's input.
+    scenes_->beginStep();
     for (auto& t : touches) input_.touch(t);
     input_.flushTaps();
     ads_->deliver();
