@@ -7,10 +7,14 @@
 #     and headless with a frame drawn each second; it fails unless every scene presented frames in
 #     each window and no advert was shown;
 #   - a path tapped from start-up as a player would, every level won: start -> store -> start ->
-#     info -> start -> the valve's chapter 8 -> level 106, at both sizes;
+#     info -> start -> the valve's chapter 8 -> level 106, won (the advert after the win closed)
+#     -> COMPLETE!'s next level, 107 -> its PAUSED panel shown and resumed -> shown, retry -> shown,
+#     its menu -> chapter 8, at both sizes, its longest gap between presents given for each change
+#     a tap makes;
 #   - level 8 on SDL's software renderer, drawn by each back end, to choose between them where SDL
 #     offers no accelerated renderer.
-# and, below it, the most time a turn of each window's run spent making and filling textures.
+# and, below it, the most time a turn of each window's run spent making and filling textures, and
+# the tapped path's changes one by one.
 # Usage: [BENCH_LOGS=folder] bash bench/windowed.sh [build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,9 +58,59 @@ won_data() {
 } > "$work/gra8.script"
 # The tapped path, 1.5 s on each screen (content units: the start screen's store and info icons at
 # its left edge, the valve at its centre, a menu's back button in its corner, chapter 8's first
-# junction opening level 106, once its page has scrolled).
-printf '%s\n' "wait 3500" "tap 40 260" "wait 1500" "tap 25 25" "wait 1500" "tap 40 200" "wait 1500" "tap 25 25" \
-  "wait 1500" "tap 320 172" "wait 6000" "tap 160 190" "wait 3000" "quit" > "$work/tapped.script"
+# junction opening level 106, once its page has scrolled; a level's pause button in its corner,
+# its panels' buttons below their centre, an advert's close button in its corner). Each tap is
+# named in tapped.labels, one line a tap ("-" for a tile's), as the frame log's taps column counts
+# them.
+{
+  line() { echo "$*" >> "$work/tapped.script"; }
+  tap() { echo "$1" >> "$work/tapped.labels"; line "tap $2 $3"; line "wait $4"; }
+  # A drag of 200 ms, one move a frame, as a finger makes it.
+  drag() {
+    line "touch began $1 $2"
+    for k in $(seq 1 12); do line "wait 17"; line "touch moved $(($1 + ($3 - $1) * k / 12)) $(($2 + ($4 - $2) * k / 12))"; done
+    line "wait 17"; line "touch ended $3 $4"; line "wait 300"
+  }
+  # Level 106's fewest taps on each tile, row by row (its 8 x 8 tiles lie 80 units apart, the top
+  # left one at 40, -100 with the board at rest): 52 moves that solve it.
+  taps106=(10001100 22310310 11111111 00100101 00000001 11012110 21111201 10103103)
+  rows() {  # the board's offset from rest, then the rows
+    local dy=$1 r c k row
+    shift
+    for r in "$@"; do
+      row=${taps106[$r]}
+      for c in $(seq 0 7); do
+        for ((k = 0; k < ${row:$c:1}; k++)); do tap - $((40 + 80 * c)) $((-100 + 80 * r + dy)) 350; done
+      done
+    done
+  }
+  : > "$work/tapped.script"
+  : > "$work/tapped.labels"
+  line "wait 3500"
+  tap "start screen → store" 40 260 1500
+  tap "store → start screen" 25 25 1500
+  tap "start screen → info" 40 200 1500
+  tap "info → start screen" 25 25 1500
+  tap "start screen → chapter 8" 320 172 6000
+  tap "chapter 8 → level 106" 160 190 3000
+  rows 0 2 3 4 5
+  drag 320 150 320 310
+  rows 160 0 1
+  drag 320 340 320 20
+  rows -160 6 7
+  # The valve, left of the board, brought into view.
+  drag 200 180 440 180
+  tap "the valve: the win, COMPLETE!" 80 220 6500
+  tap "the advert over it closed" 610 30 1500
+  tap "COMPLETE! → level 107" 485 270 3000
+  tap "pause: PAUSED" 615 25 1500
+  tap "PAUSED: resume" 330 270 1500
+  tap "pause: PAUSED" 615 25 1500
+  tap "PAUSED: retry → level 107" 485 270 3000
+  tap "pause: PAUSED" 615 25 1500
+  tap "PAUSED: menu → chapter 8" 170 270 3000
+  line quit
+}
 
 # Every scene, 1.5 s each: the menus first, then the level family. Leaving the level family, or
 # coming into the menus from outside them, puts up the house interstitial once one has loaded
@@ -115,7 +169,7 @@ done
 run_game "$work/tour_headless.csv" "$work/tour.script" --headless
 
 # The frame logs and consoles kept for a closer look, where BENCH_LOGS names a folder.
-if [ -n "${BENCH_LOGS:-}" ]; then mkdir -p "$BENCH_LOGS" && cp "$work"/*.csv "$work"/*.out "$BENCH_LOGS"/; fi
+if [ -n "${BENCH_LOGS:-}" ]; then mkdir -p "$BENCH_LOGS" && cp "$work"/*.csv "$work"/*.out "$work/tapped.labels" "$BENCH_LOGS"/; fi
 
 # A tour is timed only if it showed every scene: each presented frames in the window, and no
 # advert stood over any (the advert pacing says on the console when it shows one).
@@ -136,8 +190,13 @@ for size in 1920x1080 3840x2160; do
 done
 for size in 1920x1080 3840x2160; do
   path=$(awk -F, 'NR > 1 && !/^#/ && $9 != prev { printf "%s%s", prev == "" ? "" : " ", $9; prev = $9 }' "$work/tapped_$size.csv")
-  if [ "$path" != "menu_ekran_start menu_sklep menu_ekran_start menu_info menu_ekran_start menu_wybierz_poziom_8 gra_106" ]; then
+  if [ "$path" != "menu_ekran_start menu_sklep menu_ekran_start menu_info menu_ekran_start menu_wybierz_poziom_8 gra_106 gra_107 gra_menu_przejsciowe gra_107 menu_wybierz_poziom_8" ]; then
     echo "windowed benchmark: the tapped path at $size went $path" >&2
+    failed=1
+  fi
+  taps=$(awk -F, 'NR > 1 && !/^#/ { n += $11 } END { print n + 0 }' "$work/tapped_$size.csv")
+  if [ "$taps" -ne "$(wc -l < "$work/tapped.labels")" ]; then
+    echo "windowed benchmark: the tapped path at $size made $taps taps of $(wc -l < "$work/tapped.labels")" >&2
     failed=1
   fi
 done
@@ -183,7 +242,7 @@ for size in 1920x1080 3840x2160; do
   row "plain SDL_Renderer drawing, $size" "$plain"
   row "level 8, 20 s, $size" "$(summary "$work/gra8_$size.csv" gra_8)" "$plainWork"
   row "tour of every scene, $size" "$(summary "$work/tour_$size.csv")" "$plainWork"
-  row "tapped path to level 106, $size" "$(summary "$work/tapped_$size.csv")" "$plainWork"
+  row "tapped path through level 106's win and 107's panels, $size" "$(summary "$work/tapped_$size.csv")" "$plainWork"
 done
 row "tour of every scene, headless, a frame a second" "$(summary "$work/tour_headless.csv" "" headless)"
 row "level 8, SDL software renderer, rasteriser" "$(summary "$work/soft_raster.csv" gra_8)"
@@ -199,3 +258,20 @@ for size in 1920x1080 3840x2160; do
     awk -F, -v label="$run, $size" 'NR > 1 && !/^#/ { if ($10 > m) m = $10; if ($10 > 10) n++ } END { printf "| %s | %.1f | %d |\n", label, m, n }' "$work/${run}_$size.csv"
   done
 done
+
+# Each change a tap makes on the tapped path: the longest gap between presents from the turn that
+# took the tap up to the turn that took the next, and whether it passed 33 ms (a tap on a tile
+# makes no change and is left out).
+echo
+echo "| tapped change | longest gap between presents, 1920x1080 (ms) | over 33 ms | 3840x2160 (ms) | over 33 ms |"
+echo "|---|---|---|---|---|"
+gaps() {  # frame log: one line a tap, its longest gap
+  awk -F, 'NR > 1 && !/^#/ { if ($11 > 0) { k += $11; if (!(k in g)) g[k] = 0 } if (k > 0 && $6 > g[k]) g[k] = $6 }
+    END { for (i = 1; i <= k; i++) printf "%.1f\n", g[i] }' "$1"
+}
+gaps "$work/tapped_1920x1080.csv" > "$work/gaps_1920x1080"
+gaps "$work/tapped_3840x2160.csv" > "$work/gaps_3840x2160"
+paste -d'|' "$work/tapped.labels" "$work/gaps_1920x1080" "$work/gaps_3840x2160" | awk -F'|' '
+  $1 != "-" { n++; a = $2 > 33; b = $3 > 33; oa += a; ob += b
+    printf "| %s | %s | %s | %s | %s |\n", $1, $2, a ? "yes" : "no", $3, b ? "yes" : "no" }
+  END { printf "| changes over 33 ms | | %d of %d | | %d of %d |\n", oa, n, ob, n }'

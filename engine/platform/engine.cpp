@@ -88,10 +88,15 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
 }
 
 void Engine::open() {
-
     resources().clear();
     resources().setRoot(cfg_.resourceDir);
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    Uint32 sub = SDL_INIT_TIMER | SDL_INIT_EVENTS;
+    if (!cfg_.headless) sub |= SDL_INIT_VIDEO;
+    // Before any thread of ours starts: the video subsystem may fork (libdbus starting its bus),
+    // and a child forked while other threads hold locks (an allocator's) can hang before its exec.
+    SDL_InitSubSystem(sub);
     // A window's pictures of the first scene are decoded while the window, its renderer and the
     // game open (a tenth of a second and more), so that its first frames need not wait for them.
     SceneList sceneList;
@@ -114,10 +119,6 @@ void Engine::open() {
             }
     }
 
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    Uint32 sub = SDL_INIT_TIMER | SDL_INIT_EVENTS;
-    if (!cfg_.headless) sub |= SDL_INIT_VIDEO;
-    SDL_InitSubSystem(sub);
     if (!TTF_WasInit()) TTF_Init();
     // fontconfig reads its configuration and caches on the first lookup, milliseconds that would
     // otherwise fall in the entry frame of the first scene showing a system-font text.
@@ -339,6 +340,8 @@ void Engine::setBackground(Color c) {
 void Engine::step(const std::vector<TouchEvent>& touches) {
     clock_->advance();
     ++frames_;
+    // What was asked for in the step before is built now, before this step's input.
+    scenes_->beginStep();
     for (auto& t : touches) input_.touch(t);
     input_.flushTaps();
     ads_->deliver();
@@ -407,6 +410,8 @@ void Engine::setLongestPictureWait(double ms) {
 }
 
 bool Engine::picturesLeftOut() const { return renderer_ && renderer_->picturesLeftOut() > 0; }
+
+std::chrono::steady_clock::time_point Engine::presentedAt() const { return renderer_ ? renderer_->presentedAt() : std::chrono::steady_clock::time_point{}; }
 
 double Engine::textureMakingMs() const { return renderer_ ? renderer_->textureMakingMs() : 0; }
 

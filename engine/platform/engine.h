@@ -147,6 +147,8 @@ public:
     bool picturesLeftOut() const;
     // Whether the last step's scene change stood waiting for the pictures of the scene coming in.
     bool heldForPictures() const;
+    // When the window's last present returned.
+    std::chrono::steady_clock::time_point presentedAt() const;
     // Milliseconds the window has spent making and filling textures so far (0 headless).
     double textureMakingMs() const;
     // The window lost its pixels: the next frame is drawn whatever it shows.

@@ -173,8 +173,10 @@ void Input::touch(const TouchEvent& e) {
         if (!last) return;
         auto it = touches_.find(e.id);
         if (it == touches_.end()) return;
-        if (e.phase == TouchPhase::Ended && !it->second.native && !it->second.spent && it->second.maxDist < tapThreshold)
-            pendingTaps_.push_back(TapEvent{e.x, e.y, e.id});
+        if (e.phase == TouchPhase::Ended && it->second.maxDist < tapThreshold) {
+            ++tapsMade_;
+            if (!it->second.native && !it->second.spent) pendingTaps_.push_back(TapEvent{e.x, e.y, e.id});
+        }
         touches_.erase(it);
     };
 

@@ -53,6 +53,9 @@ public:
     // Frame-loop entry points: every touch phase of the frame, then the taps they produced.
     void touch(const TouchEvent& e);
     void flushTaps();
+    // How many taps the player has made: presses let go having moved less than the tap threshold,
+    // whoever took them (an advert's too).
+    uint64_t tapsMade() const { return tapsMade_; }
 
     // The mouse wheel at a point, as a drag by (dx, dy) content units: the object a touch there
     // would reach first decides; a scroll view, or anything inside one, moves that scroll view.
@@ -97,6 +100,7 @@ private:
     std::weak_ptr<Object> focus_;
     std::map<int64_t, TouchState> touches_;
     std::vector<TapEvent> pendingTaps_;
+    uint64_t tapsMade_ = 0;
     ListenerId nextId_ = 1;
 };
 

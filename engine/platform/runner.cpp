@@ -245,6 +245,7 @@ private:
 // Steps as fast as it can; a run being timed draws a frame a second, as a screenshot would.
 void runHeadless(Engine& e, ScriptPlayer& player, FrameLog* log) {
     bool running = true;
+    uint64_t taps = e.input().tapsMade();
     while (running && !e.quitRequested()) {
         const EntryWatch entry(e);
         running = player.step();
@@ -252,7 +253,9 @@ void runHeadless(Engine& e, ScriptPlayer& player, FrameLog* log) {
             double t0 = steadyMs();
             e.render();
             const double t1 = steadyMs();
-            log->frame({.endMs = t1, .workMs = t1 - t0, .drawn = true, .entry = entry()}, e.scenes().currentName());
+            const int made = static_cast<int>(e.input().tapsMade() - taps);
+            taps = e.input().tapsMade();
+            log->frame({.endMs = t1, .workMs = t1 - t0, .drawn = true, .entry = entry(), .presentMs = t1, .taps = made}, e.scenes().currentName());
         }
     }
 }
@@ -268,6 +271,7 @@ void runWindow(Engine& e, WindowEvents& events, ScriptPlayer& player, FrameLog* 
         if (steps == 0) continue;
         double t0 = steadyMs();
         const auto started = std::chrono::steady_clock::now();
+        const uint64_t taps = e.input().tapsMade();
         events.poll();
         // Minimised meanwhile: the game stands still from here on.
         if (events.away()) continue;
@@ -283,7 +287,9 @@ void runWindow(Engine& e, WindowEvents& events, ScriptPlayer& player, FrameLog* 
                         .entry = entry(),
                         .leftOut = e.picturesLeftOut(),
                         .held = e.heldForPictures(),
-                        .textureMs = e.textureMakingMs() - making},
+                        .textureMs = e.textureMakingMs() - making,
+                        .presentMs = drawn ? steadyMs(e.presentedAt()) : -1,
+                        .taps = static_cast<int>(e.input().tapsMade() - taps)},
                        e.scenes().currentName());
         }
     }

@@ -212,6 +212,8 @@ size_t Renderer::textureBytes() const { return textures_ ? textures_->textureByt
 
 double Renderer::textureMakingMs() const { return textures_ ? textures_->makingMs() : 0; }
 
+int64_t Renderer::pixelsDrawn() const { return textures_ ? textures_->pixelsDrawn() : 0; }
+
 Renderer::ImageCache& Renderer::imageCache(Image& img, bool shown) {
     auto* ic = dynamic_cast<ImageCache*>(img.renderCache());
     if (!ic) {
@@ -368,7 +370,15 @@ void Renderer::drawWindow() {
     std::vector<raster::IRect> areas = shownValid_ && !redrawAll_ ? damageBetween(shown_, frame_, whole) : std::vector<raster::IRect>{whole};
     redrawAll_ = false;
     if (textures_) {
-        textures_->draw(frame_, background_, screen_, &areas);
+        // Commands laid on top of what the window shows (a panel shown, a scene coming in over the
+        // one going out) are drawn over the kept frame once what lies beneath them is brought up
+        // to date where it changed (a control's press look), instead of everything they cover.
+        size_t over = 0;
+        if (shownValid_ && frame_.size() > shown_.size()) {
+            over = shown_.size();
+            areas = damageBetween(shown_, DrawList(frame_.begin(), frame_.begin() + static_cast<std::ptrdiff_t>(over)), whole);
+        }
+        textures_->draw(frame_, background_, screen_, &areas, over);
     } else {
         raster_->draw(frame_, background_, screen_, false, &areas);
         // The pictures drawn the slow way for want of their copies are drawn again once they are
@@ -390,6 +400,7 @@ void Renderer::drawWindow() {
 void Renderer::present() {
     if (!window_) return;
     SDL_RenderPresent(window_);
+    presentedAt_ = std::chrono::steady_clock::now();
     uploadAhead();
 }
 

@@ -72,6 +72,8 @@ public:
     // Draws the recorded frame on the window, then shows it.
     void drawWindow();
     void present();
+    // When the last present returned: the window shows the frame from then on.
+    std::chrono::steady_clock::time_point presentedAt() const { return presentedAt_; }
     // Puts pictures that have not shown yet on the card, for a while; present() does it too.
     void uploadAhead();
     // Draws the recorded frame with the rasteriser (made on first use in windowed runs).
@@ -108,6 +110,8 @@ public:
     size_t picturesDecoded() const;
     // Milliseconds spent making and filling the window's textures so far.
     double textureMakingMs() const;
+    // The pixels the texture back end's last frame covered, each as often as drawn (0 without it).
+    int64_t pixelsDrawn() const;
 
 private:
     // The streaming texture the rasterised frame goes up to the window through.
@@ -159,7 +163,7 @@ private:
     raster::IRect clip_;
     DrawList frame_, shown_;
     bool shownValid_ = false, forceNext_ = false, redrawAll_ = false, waitForPictures_ = true;
-    std::chrono::steady_clock::time_point prepareDeadline_, textsAheadUntil_, frameStarted_;
+    std::chrono::steady_clock::time_point prepareDeadline_, textsAheadUntil_, frameStarted_, presentedAt_;
     int heavyInARow_ = 0;       // frames in a row too heavy to upload ahead
     double usualFrameMs_ = 0;  // a frame's time up to its uploads ahead, averaged over the last ten or so
     int64_t frameNo_ = 0;

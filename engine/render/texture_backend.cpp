@@ -306,7 +306,7 @@ void TextureBackend::setClip(const raster::IRect& c) {
     }
 }
 
-void TextureBackend::draw(const DrawList& list, Color background, const ScreenView& view, const std::vector<raster::IRect>* areas) {
+void TextureBackend::draw(const DrawList& list, Color background, const ScreenView& view, const std::vector<raster::IRect>* areas, size_t drawnBefore) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(r_, &w, &h);
     if (keepFrame_ && (!frame_ || w != width_ || h != height_)) {
@@ -321,6 +321,7 @@ void TextureBackend::draw(const DrawList& list, Color background, const ScreenVi
     width_ = w;
     height_ = h;
     ++draws_;
+    pixelsDrawn_ = 0;
     if (keepFrame_) restTextures();
     const raster::IRect whole{0, 0, w, h};
     int64_t changed = 0;
@@ -329,17 +330,21 @@ void TextureBackend::draw(const DrawList& list, Color background, const ScreenVi
             const raster::IRect r = a.intersect(whole);
             changed += static_cast<int64_t>(r.x1 - r.x0) * (r.y1 - r.y0);
         }
-    // A frame that changes nearly everywhere (a scene sliding in, say) is drawn straight to the
-    // renderer's target, sparing the copy; the kept frame is then made anew when changes are small
-    // again.
     const bool most = !areas || changed * 4 > static_cast<int64_t>(w) * h * 3;
-    if (!frame_ || most) {
+    if (!frame_) {
         drawArea(list, background, view, whole);
-        frameValid_ = false;
         return;
     }
+    // A frame that changes nearly everywhere (a scene sliding in, say) is drawn into the kept frame
+    // as well, at the cost of its copy to the window: the frame after it (a control lit as the
+    // scene stands still) then draws its own pixels only, where the kept frame would otherwise be
+    // drawn anew, the whole screen over, often in the turn that takes a tap.
     SDL_SetRenderTarget(r_, frame_);
-    if (frameValid_) {
+    if (frameValid_ && drawnBefore > 0 && areas) {
+        // What lies beneath is brought up to date where it changed, then the rest laid over it.
+        for (const raster::IRect& a : *areas) drawArea(list, background, view, a.intersect(whole), 0, drawnBefore);
+        drawArea(list, background, view, whole, drawnBefore);
+    } else if (frameValid_ && !most) {
         for (const raster::IRect& a : *areas) drawArea(list, background, view, a.intersect(whole));
     } else {
         drawArea(list, background, view, whole);
@@ -351,12 +356,14 @@ void TextureBackend::draw(const DrawList& list, Color background, const ScreenVi
     frameValid_ = true;
 }
 
-void TextureBackend::drawArea(const DrawList& list, Color background, const ScreenView& view, const raster::IRect& area) {
+void TextureBackend::drawArea(const DrawList& list, Color background, const ScreenView& view, const raster::IRect& area, size_t from, size_t to) {
+    to = std::min(to, list.size());
     if (area.empty()) return;
     clipKnown_ = false;
     setClip(area);
-    // The background shows only where nothing opaque covers the area.
-    const bool covered = std::any_of(list.begin(), list.end(), [&](const DrawCommand& c) {
+    // The background shows only where nothing opaque covers the area; what lies over commands
+    // already drawn has it beneath them.
+    const bool covered = from > 0 || std::any_of(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(to), [&](const DrawCommand& c) {
         raster::IRect o = opaqueArea(c);
         return o.x0 <= area.x0 && o.y0 <= area.y0 && o.x1 >= area.x1 && o.y1 >= area.y1;
     });
@@ -365,12 +372,16 @@ void TextureBackend::drawArea(const DrawList& list, Color background, const Scre
         SDL_SetRenderDrawColor(r_, channel(background.r), channel(background.g), channel(background.b), 255);
         SDL_Rect all{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
         SDL_RenderFillRect(r_, &all);
+        pixelsDrawn_ += static_cast<int64_t>(all.w) * all.h;
     }
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    for (const DrawCommand& c : list) {
+    for (size_t i = from; i < to; ++i) {
+        const DrawCommand& c = list[i];
         raster::IRect clip = c.clip.intersect(area);
         // An empty clip rectangle would switch SDL's clipping off instead of hiding everything.
-        if (clip.empty() || c.bounds.intersect(clip).empty()) continue;
+        const raster::IRect covered = c.bounds.intersect(clip);
+        if (clip.empty() || covered.empty()) continue;
+        pixelsDrawn_ += static_cast<int64_t>(covered.x1 - covered.x0) * (covered.y1 - covered.y0);
         setClip(clip);
         switch (c.type) {
             case DrawCommand::Type::Picture: picture(c); break;

@@ -36,8 +36,10 @@ public:
     TextureBackend& operator=(const TextureBackend&) = delete;
 
     // Draws the list into the renderer's target; documents are placed by `view`. With `areas` (and a
-    // kept frame) only those pixels are drawn again.
-    void draw(const DrawList& list, Color background, const ScreenView& view, const std::vector<raster::IRect>* areas = nullptr);
+    // kept frame) only those pixels are drawn again. With `drawnBefore` as well, the list's first
+    // `drawnBefore` commands stand for the frame drawn last, `areas` being where they differ from
+    // it, and the commands after them are laid over the whole frame.
+    void draw(const DrawList& list, Color background, const ScreenView& view, const std::vector<raster::IRect>* areas = nullptr, size_t drawnBefore = 0);
     // Puts as much of a decoded picture on the card as `budget` (what is left of this frame's time
     // for uploads) allows, a band of rows at a time; true once all of it is there and it can be
     // drawn. `waitedFor`: a frame waits for it (one that would draw it, or a change standing still
@@ -62,6 +64,9 @@ public:
     // Milliseconds spent in the driver making textures and filling them since the back end was
     // made (for the frame log: a frame that makes a large one stalls by as much).
     double makingMs() const { return makingMs_; }
+    // The pixels the last frame's drawing covered, each as often as it was drawn (the kept frame's
+    // copy to the window left out): what a frame drew again, for tests.
+    int64_t pixelsDrawn() const { return pixelsDrawn_; }
     size_t spareBytes() const { return spareBytes_; }
 
     // The most added passes a brightened picture takes (2^5 = 32 times its own colour).
@@ -128,7 +133,7 @@ private:
     SDL_Texture* brightened(SDL_Texture* src, int w, int h, float bright);
     void restTextures();
     void setClip(const raster::IRect& clip);
-    void drawArea(const DrawList& list, Color background, const ScreenView& view, const raster::IRect& area);
+    void drawArea(const DrawList& list, Color background, const ScreenView& view, const raster::IRect& area, size_t from = 0, size_t to = SIZE_MAX);
     void picture(const DrawCommand& c);
     void rect(const DrawCommand& c);
     void convex(const DrawCommand& c);
@@ -154,6 +159,7 @@ private:
     bool keepFrame_;
     SDL_Texture* frame_ = nullptr;  // the kept frame
     bool frameValid_ = false;
+    int64_t pixelsDrawn_ = 0;
     int64_t draws_ = 0;
     Scratch opaque_, lit_;
     std::vector<Spare> spares_;  // oldest first

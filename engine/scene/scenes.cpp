@@ -55,7 +55,9 @@ bool SceneManager::gotoScene(const std::string& name, Effect effect, double ms, 
     const bool announced = begun() != nullptr || (pending_ && pending_->name == name);
     const std::string from = arriving;
     if (!active_) current_ = name;
-    pending_ = std::make_unique<Request>(Request{name, effect, ms, std::move(params)});
+    // Asked for within a step, it is due at the next: that step's frame shows no part of it.
+    const Ticks due = stepping_ ? clock_.now() : clock_.now() + 1;
+    pending_ = std::make_unique<Request>(Request{name, effect, ms, std::move(params), due});
     if (!announced && changeBegun_) changeBegun_(from, name);
     return true;
 }
@@ -133,12 +135,23 @@ void SceneManager::discardView(Scene& s) {
     s.discarding_ = false;
 }
 
+void SceneManager::beginStep() {
+    stepping_ = true;
+    applyDue();
+    stepping_ = false;
+}
+
 void SceneManager::step() {
     retired_.clear();
+    stepping_ = true;
+    if (active_) updateTransition();
+    applyDue();
+    stepping_ = false;
+}
+
+void SceneManager::applyDue() {
     // A show "did" may ask for the next change at once; take it in the same step, a few at most.
-    for (int guard = 0; guard < 4; ++guard) {
-        if (active_) updateTransition();
-        if (!pending_ || active_) return;
+    for (int guard = 0; guard < 4 && pending_ && !active_ && pending_->due <= clock_.now(); ++guard) {
         auto r = std::move(*pending_);
         pending_.reset();
         apply(std::move(r));

@@ -1,12 +1,16 @@
 #pragma once
 // Named scenes with create / show / hide / destroy, transitions and recycling.
 //
-// A change is requested by name and applied in the frame's transition step: the old scene's hide
+// A change is requested by name and applied at the start of the next step (one asked for by a
+// scene's own event within the transition step is applied there and then): the old scene's hide
 // "will" runs first (so whatever it cancels cannot touch the new scene), then the new scene's
 // create (only when it has no view: every entry, since a scene that is left loses its view), its
 // show "will", the transition, the old scene's hide "did", the old view discarded (its destroy
 // runs; the scene object and its state stay), pending removals, and the new scene's show "did".
-// A change asked for meanwhile waits and is applied in the step in which the transition ends.
+// Nothing of the game runs between the end of the step that asked and the start of the next, so
+// the new scene reads everything as it stood when the change was asked for; but the step that
+// took a tap, and draws its press look, does not also build the scene the tap leads to. A change
+// asked for meanwhile waits and is applied in the step in which the transition ends.
 //
 // A scene makes one change at a time: once a control of it has begun one (see beginChange), the
 // scene takes no more input and asks for no other change until it is left.
@@ -111,6 +115,8 @@ public:
     Scene* loaded(const std::string& name) const;
     Scene* currentScene() const { return loaded(current_); }
 
+    // The start of a step, before its input: applies the change asked for before it.
+    void beginStep();
     // The frame's transition step.
     void step();
 
@@ -120,7 +126,11 @@ private:
         Effect effect;
         double ms;
         Params params;
+        Ticks due;  // applied from the step at this time on
     };
+    // Applies the change asked for, when it is due and no transition runs (a few at most: a show
+    // "did" may ask for the next at once).
+    void applyDue();
     void apply(Request r);
     void updateTransition();
     // How far into the transition the scene coming in first shows.
@@ -150,6 +160,7 @@ private:
     Params toParams_;
     std::vector<std::string> removals_;
     uint64_t applied_ = 0;
+    bool stepping_ = false;  // within beginStep or step: a change asked for is due at once
     std::function<bool(Group&)> hold_;
     bool held_ = false;  // asked, and told to go on, in this transition
     std::function<void(const std::string&, Group&)> leaving_;

@@ -64,9 +64,10 @@ TEST(ConsentGate, FirstLaunchShowsTheGateAndAgreeStartsTheGame) {
         EXPECT_TRUE(h->consoleHas("BRAK DANYCH TWORZE NOWE"));
         EXPECT_TRUE(h->engine().ads().initialised());
 
-        // The start screen cross-fades in over 3000 ms.
+        // The start screen cross-fades in over 3000 ms, from the step after the tap.
         auto& scenes = h->engine().scenes();
         EXPECT_EQ("menu_ekran_start", h->scene());
+        h->step();
         ASSERT_TRUE(scenes.loaded("menu_ekran_start"));
         eng::Group* view = scenes.loaded("menu_ekran_start")->view();
         ASSERT_TRUE(view);

@@ -145,7 +145,8 @@ TEST_F(FlowScenes, AdvertBreakButtonsLeadOn) {
         ASSERT_TRUE(b);
         h.tap(b->x, b->y);
         EXPECT_EQ(c.target, h.scene());
-        // The change's effect and time, as they show on the view coming in.
+        // The change's effect and time, as they show on the view coming in from the next step on.
+        h.step();
         eng::Group* in = scenes().loaded(c.target)->view();
         h.stepMs(c.ms / 2);
         if (c.effect == eng::Effect::Fade) EXPECT_NEAR(0, in->alpha, 0.05);

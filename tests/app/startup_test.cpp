@@ -45,4 +45,19 @@ TEST(StartUp, RetryOfARealLevelBuildsItAgain) {
     }
 }
 
+// A window's start-up decodes the first scene's pictures on loader threads while the window and
+// its renderer open, but starts them only once SDL's video subsystem is up: starting it may fork
+// (libdbus starting its bus), and a child forked while another thread holds a lock can hang
+// before its exec. The shim counts the process's threads at that call.
+TEST(StartUp, AWindowStartsSDLsVideoBeforeAnyThreadOfItsOwn) {
+    eng::TempDir data, work;
+    data.write("ustawienia.json", tarnvik::test::kAcceptedSettings);
+    const auto out = work.path() / "video.txt";
+    const std::string env = "LD_PRELOAD='" TARNVIK_VIDEO_SHIM "' TARNVIK_VIDEO_SHIM_OUT='" + out.string() +
+                            "' ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:verify_asan_link_order=0\"";
+    const apptest::BinaryRun run = apptest::runBinary(data.path(), "wait 200\nquit\n", "--window 640x360", env, false);
+    ASSERT_EQ(0, run.rc) << run.out;
+    EXPECT_EQ("video 1\n", work.read("video.txt")) << "the game's only thread starts the video subsystem, once";
+}
+
 }  // namespace

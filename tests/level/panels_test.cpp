@@ -232,6 +232,7 @@ TEST_F(PanelsTest, RetryGoesThroughTheRestartSceneWithTheParameters) {
     lh.tapObject(*s.pauseButton);
     lh.tapObject(button("paused_retry"));
     EXPECT_EQ("gra_menu_przejsciowe", lh.scenes().currentName());
+    lh.h().step();  // the scene is made at the next step
     EXPECT_EQ((json{{"poziom", "gra_3"}, {"ops_obecny_poziom", 3}}), counted("gra_menu_przejsciowe")->params);
     lh.h().stepMs(100);
     EXPECT_FALSE(lh.scenes().transitioning()) << "a fade over 100 ms";
@@ -267,6 +268,7 @@ TEST_F(PanelsTest, NextLevelTargets) {
         auto& next = button("complete_next");
         lh.tapObject(next);
         EXPECT_EQ(c.target, lh.scenes().currentName()) << c.level;
+        lh.h().step();  // the scene is made at the next step
         EXPECT_FALSE(s.drag.registered());
         EXPECT_EQ(1, exposure(next));
         if (c.advert == "TAK") {

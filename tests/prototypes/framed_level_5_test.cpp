@@ -194,6 +194,7 @@ TEST(FramedLevel5, ASuppliedRowDrivesTheTimeLimitTheStarsAndTheNextLevelButtonWh
     dane().ER_dane[5] = {20, 30, 60000, "TAK"};
     lh.tapObject(*lh.h().find("complete_next"));
     EXPECT_EQ("gra_menu_reklama", lh.scenes().currentName());
+    lh.h().step();  // the scene is made at the next step
     EXPECT_EQ((json{{"poziom", kScene}, {"ops_obecny_poziom", 5}}), handed(lh, "gra_menu_reklama"));
     setSaveDefaults();
 }

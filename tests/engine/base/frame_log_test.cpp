@@ -1,7 +1,8 @@
 // The frame log's gap between presents and its hold: a turn that presents nothing while pictures
 // are still on their way, or while a scene change stands waiting for the pictures of the scene
 // coming in, leaves the window behind, so the gap runs on through it; a turn with nothing new to
-// show leaves the window up to date. The hold runs from the end of the last turn not held.
+// show leaves the window up to date, and one that presents, at its present. The hold runs from the
+// end of the last turn not held.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,6 +22,7 @@ struct Line {
     double interval = 0, gap = 0, hold = 0, texture = 0;
     bool drawn = false, held = false;
     std::string scene;
+    int taps = 0;
 };
 
 // The turns of a log, its header checked.
@@ -28,17 +30,18 @@ std::vector<Line> parse(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ("end_ms,interval_ms,work_ms,drawn,entry,gap_ms,held,hold_ms,scene,texture_ms", line);
+    EXPECT_EQ("end_ms,interval_ms,work_ms,drawn,entry,gap_ms,held,hold_ms,scene,texture_ms,taps", line);
     std::vector<Line> out;
     while (std::getline(in, line) && !line.empty() && line[0] != '#') {
         std::vector<std::string> cells;
         std::istringstream cols(line);
         for (std::string c; std::getline(cols, c, ',');) cells.push_back(c);
-        if (cells.size() != 10) {
-            ADD_FAILURE() << "not ten columns: " << line;
+        if (cells.size() != 11) {
+            ADD_FAILURE() << "not eleven columns: " << line;
             continue;
         }
-        out.push_back({std::stod(cells[1]), std::stod(cells[5]), std::stod(cells[7]), std::stod(cells[9]), cells[3] == "1", cells[6] == "1", cells[8]});
+        out.push_back({std::stod(cells[1]), std::stod(cells[5]), std::stod(cells[7]), std::stod(cells[9]), cells[3] == "1", cells[6] == "1", cells[8],
+                       std::stoi(cells[10])});
     }
     return out;
 }
@@ -58,6 +61,8 @@ std::vector<Line> logOf(const std::vector<eng::LoggedTurn>& turns) {
 
 // Turn makers: the end time, and what the turn did.
 eng::LoggedTurn presented(double end, bool held = false) { return {.endMs = end, .workMs = 1, .drawn = true, .held = held}; }
+// A turn that went on after its present (putting pictures on the card ahead).
+eng::LoggedTurn presentedAt(double end, double present) { return {.endMs = end, .workMs = 1, .drawn = true, .presentMs = present}; }
 eng::LoggedTurn unchanged(double end) { return {.endMs = end, .workMs = 1}; }
 eng::LoggedTurn behind(double end) { return {.endMs = end, .workMs = 1, .leftOut = true}; }
 eng::LoggedTurn held(double end) { return {.endMs = end, .workMs = 1, .held = true}; }
@@ -91,6 +96,14 @@ TEST(FrameLog, GapAndHoldOverTurnSequences) {
          {0, 16, 0, 0, 0}},
         {"two holds are timed apart", {presented(0), held(16), presented(33), held(50), held(66), presented(83)}, {0, 16, 33, 17, 33, 50}, {0, 16, 0, 17, 33, 0}},
         {"a run that begins held counts from its first turn's end", {held(5), held(21), presented(38)}, {0, 16, 33}, {0, 16, 0}},
+        {"a window is up to date from a present, not from the end of the turn that made it",
+         {presentedAt(5, 3), presentedAt(22, 19), unchanged(38), presentedAt(60, 50)},
+         {0, 16, 19, 12},
+         {0, 0, 0, 0}},
+        {"start-up's gap runs from its first present, through the hold, to the present that ends it",
+         {{.endMs = 10, .workMs = 9, .drawn = true, .held = true, .presentMs = 2}, held(20), held(30), presentedAt(45, 40)},
+         {0, 18, 28, 38},
+         {0, 10, 20, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,7 +150,8 @@ TEST(FrameLog, AWindowsTurnsHeldForASceneChangesPicturesAreNotUpToDate) {
     for (int y = 0; y < big.h; ++y)
         for (int x = 0; x < big.w; ++x) big.px.push_back(0xff000000u | static_cast<uint32_t>((x * 7 + y * 13) % 251) << 16 | static_cast<uint32_t>(x ^ y) % 256);
     ASSERT_TRUE(eng::Engine::writePng(big, dir.path() / "big.png"));
-    dir.write("run.txt", "wait 1500\n");
+    // Two taps on nothing: a tap counts wherever it lands.
+    dir.write("run.txt", "wait 300\ntap 10 10\nwait 300\ntap 300 170\nwait 900\n");
     const auto logFile = dir.path() / "frames.csv";
 
     eng::GameHooks hooks;
@@ -160,8 +174,14 @@ TEST(FrameLog, AWindowsTurnsHeldForASceneChangesPicturesAreNotUpToDate) {
     const std::vector<Line> lines = parse(dir.read("frames.csv"));
     ASSERT_GT(lines.size(), 60u);
 
-    int heldTurns = 0, endsOfHolds = 0;
+    int heldTurns = 0, endsOfHolds = 0, taps = 0, turnsWithTaps = 0;
     double textureMs = 0;
+    for (const Line& l : lines) {
+        taps += l.taps;
+        turnsWithTaps += l.taps > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(2, taps);
+    EXPECT_EQ(2, turnsWithTaps);
     for (size_t i = 1; i < lines.size(); ++i) {
         const Line &l = lines[i], &before = lines[i - 1];
         EXPECT_GE(l.texture, 0) << "turn " << i;
@@ -174,7 +194,13 @@ TEST(FrameLog, AWindowsTurnsHeldForASceneChangesPicturesAreNotUpToDate) {
             EXPECT_TRUE(l.drawn) << "turn " << i << ": the turn that ends the hold shows the scene";
         }
         if (before.held && !before.drawn) {
-            EXPECT_NEAR(before.gap + l.interval, l.gap, 0.002) << "turn " << i << ": the gap runs on through the hold";
+            // Up to the turn's end, or to its present, which comes within it.
+            if (l.drawn) {
+                EXPECT_LE(l.gap, before.gap + l.interval + 0.002) << "turn " << i << ": the gap runs on through the hold to the present";
+                EXPECT_GE(l.gap, before.gap) << "turn " << i;
+            } else {
+                EXPECT_NEAR(before.gap + l.interval, l.gap, 0.002) << "turn " << i << ": the gap runs on through the hold";
+            }
         }
     }
     EXPECT_GE(heldTurns, 1);

@@ -77,7 +77,14 @@ protected:
     }
     void TearDown() override { root->removeSelf(); }
 
+    // A window and the renderer that draws it, the content area filling it.
+    struct Drawing {
+        Window w;
+        eng::Renderer r;
+        explicit Drawing(eng::Backend b) : r(kW, kH, w.renderer, b) { r.setView(eng::ScreenView::fit(kW, kH, kW, kH)); }
+    };
     // The frame the renderer shows after drawing what changed.
+    eng::FramePixels draw(Drawing& d) { return draw(d.r, d.w); }
     eng::FramePixels draw(eng::Renderer& r, Window& w) {
         r.record({root.get()}, {}, {});
         r.drawWindow();
@@ -87,10 +94,8 @@ protected:
     // The same display list drawn whole by a fresh renderer (which takes the objects' pictures
     // over, so it comes last).
     eng::FramePixels whole() {
-        Window w;
-        eng::Renderer r(kW, kH, w.renderer, GetParam());
-        r.setView(eng::ScreenView::fit(kW, kH, kW, kH));
-        return draw(r, w);
+        Drawing d(GetParam());
+        return draw(d);
     }
 
     eng::TempDir res;
@@ -125,6 +130,41 @@ TEST_P(WindowFrames, RedrawingWhatChangedShowsWhatAWholeFrameShows) {
     const eng::FramePixels second = w.pixels();
     EXPECT_GT(differing(first, second, 8), 2000) << "the changes show";
     EXPECT_EQ(0, differing(second, whole()));
+}
+
+// The texture back end keeps the window's frame whole through frames that change everywhere (a
+// scene sliding in), so that the small change after them (a control's press look) draws its own
+// pixels only, not the whole screen again.
+TEST_P(WindowFrames, AFrameAfterOneThatChangedEverywhereDrawsOnlyWhatChanged) {
+    if (GetParam() != eng::Backend::Textures) GTEST_SKIP() << "the texture back end's kept frame";
+    Drawing d(GetParam());
+    eng::Renderer& r = d.r;
+    draw(d);
+    root->x += 3;
+    draw(d);
+    EXPECT_GE(r.pixelsDrawn(), kW * kH) << "everything moved: drawn whole";
+    dot->x += 2;
+    const eng::FramePixels after = draw(d);
+    EXPECT_LT(r.pixelsDrawn(), kW * kH / 4) << "the dot's pixels, not the screen";
+    EXPECT_EQ(0, differing(after, whole()));
+}
+
+// What is laid on top of the frame on the window (a panel's veil and panel shown, a scene coming
+// in over the one going out) is drawn over the kept frame, once what lies beneath has been drawn
+// again where it changed (a control lit as it is pressed): not everything beneath it again.
+TEST_P(WindowFrames, WhatIsLaidOnTopIsDrawnOverTheKeptFrame) {
+    if (GetParam() != eng::Backend::Textures) GTEST_SKIP() << "the texture back end's kept frame";
+    Drawing d(GetParam());
+    eng::Renderer& r = d.r;
+    draw(d);
+    dot->x += 2;
+    draw(d);
+    eng::newRect(*root, kW / 2.0, kH / 2.0, kW, kH)->fill = {0, 0, 0, 0.5f};
+    eng::newRect(*root, kW / 2.0, kH / 2.0, 100, 60)->fill = {0.9f, 0.8f, 0.2f, 1};
+    dot->fill = {0.1f, 0.9f, 0.9f, 1};
+    const eng::FramePixels shown = draw(d);
+    EXPECT_LT(r.pixelsDrawn(), kW * kH + kW * kH / 4) << "the veil, the panel and the dot beneath: not the screen beneath them again";
+    EXPECT_EQ(0, differing(shown, whole()));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackEnds, WindowFrames, ::testing::Values(eng::Backend::Raster, eng::Backend::Textures),

@@ -45,6 +45,41 @@ TEST_F(SceneFlow, OldHideWillRunsBeforeNewCreateAndDestroyAfterHideDid) {
     EXPECT_EQ(1, madeA) << "recycled: the scene object stays";
 }
 
+// A change asked for within a step (a tap's) is made at the start of the next, before anything else
+// of that step runs: the step that took the tap, and the frame drawn after it, hold no part of the
+// scene it leads to, and the scene reads the game as it stood when the change was asked for.
+TEST_F(SceneFlow, AChangeAskedForWithinAStepIsMadeAtTheStartOfTheNext) {
+    int steps = 0, stepsSeenByCreate = -1;
+    setupA = [&](ProbeScene& s) {
+        s.onCreate = [&](Group& v) {
+            newRect(v, 100, 100, 200, 200)->addTapListener([&](const TapEvent&) {
+                log.push_back("tap");
+                e().scenes().gotoScene("b", Effect::Fade, 200);
+                return true;
+            });
+        };
+    };
+    setupB = [&](ProbeScene& s) { s.onCreate = [&](Group&) { stepsSeenByCreate = steps; }; };
+    enter("a");
+    h.step();
+    e().addFrameListener([&] {
+        ++steps;
+        log.push_back("frame");
+    });
+    log.clear();
+    h.tap(100, 100);
+    EXPECT_EQ((std::vector<std::string>{"tap", "frame"}), log);
+    EXPECT_EQ("b", e().scenes().currentName());
+    EXPECT_EQ(nullptr, e().scenes().loaded("b")) << "not made in the step that took the tap";
+    EXPECT_TRUE(e().scenes().departing(*e().scenes().loaded("a")->view()));
+    const int stepsAtTheTap = steps;
+    h.step();
+    EXPECT_EQ((std::vector<std::string>{"tap", "frame", "a:hide-will", "b:create", "b:show-will", "frame"}), log);
+    EXPECT_EQ(stepsAtTheTap, stepsSeenByCreate);
+    h.stepMs(200);
+    EXPECT_FALSE(e().scenes().transitioning());
+}
+
 TEST_F(SceneFlow, CancelAllInOldHideSparesNewSceneAnimations) {
     std::shared_ptr<Image> moving;
     bool completed = false;
