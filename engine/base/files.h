@@ -25,6 +25,9 @@ struct FileRead {
 };
 
 FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes = kMaxFileBytes);
+// The first `bytes` of a regular file (the whole of a shorter one), refused as readRegularFile
+// refuses what is no regular file: for a file whose start says what it holds.
+FileRead readFileStart(const std::filesystem::path& path, std::size_t bytes);
 
 // The system's reason for an errno, in words a player's log can carry. ENAMETOOLONG and ELOOP
 // get words of their own, since "cannot be opened" hides that the path itself is at fault.
