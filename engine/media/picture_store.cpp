@@ -243,13 +243,20 @@ PictureRef PictureStore::make(const std::string& name) {
     return p;
 }
 
-PictureRef PictureStore::request(const std::string& name) {
+PictureRef PictureStore::request(const std::string& name, bool ahead) {
     const double reduce = std::min(1.0, ppu_ / fileDensity(name));
     auto it = byName_.find(name);
     // One kept for another screen density (before the window changed size) serves its holders only.
     if (it != byName_.end())
-        if (auto p = it->second.lock(); p && p->reduce_ == reduce) return p;
+        if (auto p = it->second.lock(); p && p->reduce_ == reduce) {
+            if (ahead) return p;
+            p->scene_ = true;
+            // One whose decode gave way is made anew for the scene; the decode that wins the flag
+            // goes on (see decode).
+            if (!p->givingWay_.exchange(false)) return p;
+        }
     PictureRef p = make(name);
+    p->scene_ = !ahead;
     p->path_ = resources().path(name).string();
     p->reduce_ = reduce;
     p->forms_ = forms_;
@@ -290,6 +297,16 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
     auto admit = [&](const PictureHeader& h) -> std::string {
         const size_t file = size_t(h.width) * h.height * 4;
         const size_t kept = size_t(target(int(h.width))) * target(int(h.height)) * 4 * ((forms.premultiplied ? 1 : 0) + (forms.straight ? 1 : 0));
+        if (!p.scene_) {
+            if (held.take(2 * file + kept, kAheadBytesCap)) return {};
+            // Past the share of pictures asked for ahead: it gives way, unless a scene has asked
+            // for it meanwhile and this decode wins the flag before that request does.
+            p.givingWay_ = true;
+            if (!p.scene_ || !p.givingWay_.exchange(false)) {
+                p.gaveWay_ = true;
+                return "gave way to the pictures of the scenes";
+            }
+        }
         if (held.take(2 * file + kept, kHeldBytesCap)) return {};
         return "decoding it would take the pictures held at once past " + std::to_string(kHeldBytesCap >> 20) + " MB";
     };
@@ -402,7 +419,7 @@ void PictureStore::refuse(StoredPicture& p, const std::string& why) {
 bool PictureStore::finish(StoredPicture& p) {
     if (p.task_) {
         p.task_.reset();
-        if (!p.ok_) warnOnce(p);
+        if (!p.ok_ && !p.gaveWay_) warnOnce(p);
     }
     if (!p.ok_) return false;
     bool missing = (forms_.premultiplied && !p.forms_.premultiplied) || (forms_.straight && !p.forms_.straight);
