@@ -78,8 +78,8 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
         // it is drawn by the rasteriser instead, its pixels are made when first drawn.
         if (cfg_.backend != Backend::Raster) early->addForms({.straight = true});
         if (auto it = sceneList.scenes.find(cfg_.firstScene); it != sceneList.scenes.end())
-            for (const std::string& f : it->second.shown) {
-                firstPictures.push_back(early->request(resources().variantName(f)));
+            for (const std::string& f : ScenePictures::affordable(it->second.shown, expected)) {
+                firstPictures.push_back(early->request(resources().variantName(f), true));
                 early->hurry(*firstPictures.back());
             }
     }

@@ -61,7 +61,6 @@ TEST(ScenePicturesAhead, TheBuiltListNamesEveryPictureEachScenesDisplayListNames
             // What a frame shows at once is listed as shown, so that it is asked for first.
             for (const std::string& f : live.shown) EXPECT_TRUE(shown.count(f)) << f;
             for (const std::string& f : live.hidden) EXPECT_TRUE(all.count(f)) << f;
-            for (const std::string& f : all) EXPECT_TRUE(list.sizes.count(f)) << f << " has no size";
             for (int i = 0; i < 600 && scenes.transitioning(); ++i) g.engine().step();
         }
     }
@@ -151,6 +150,24 @@ TEST(ScenePicturesAhead, AScreensControlsTargetsAreReadyBeforeTheirFirstVisit) {
     EXPECT_EQ(held, 0);
 }
 
+// A list whose start screen shows `shown`.
+std::string listOf(const std::vector<std::string>& shown) {
+    return nlohmann::json{{"scenes", {{"menu_ekran_start", {{"shown", shown}, {"hidden", nlohmann::json::array()}}}}}}.dump();
+}
+
+std::vector<std::string> manyNames(const std::string& stem, size_t n) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < n; ++i) out.push_back(stem + std::to_string(i) + ".png");
+    return out;
+}
+
+// A list of `scenes` scenes that load `each` missing sounds apiece.
+std::string soundsOf(size_t scenes, size_t each) {
+    nlohmann::json sounds = nlohmann::json::object();
+    for (size_t s = 0; s < scenes; ++s) sounds["scene_" + std::to_string(s)] = manyNames("zasoby/s" + std::to_string(s) + "_", each);
+    return nlohmann::json{{"scenes", nlohmann::json::object()}, {"sounds", sounds}}.dump();
+}
+
 TEST(ScenePicturesAhead, AListThatCannotBeReadIsSaidInOneLineAndTheGamePlaysOn) {
     const struct {
         const char* what;
@@ -161,10 +178,20 @@ TEST(ScenePicturesAhead, AListThatCannotBeReadIsSaidInOneLineAndTheGamePlaysOn) 
         {"no scenes", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, "[1, 2]"); }, "has no scenes"},
         {"a scene of numbers", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, R"({"scenes": {"menu_sklep": {"shown": [1], "hidden": []}}})"); },
          "has a scene that is no list of pictures: menu_sklep"},
-        {"a huge size", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, R"({"scenes": {}, "sizes": {"a.png": [99999, 1]}})"); },
-         "has a size that is no picture's: a.png"},
         {"sounds of numbers", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, R"({"scenes": {}, "sounds": {"gra_1": [7]}})"); },
          "has a scene whose sounds are no list: gra_1"},
+        {"a picture above the folder", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, listOf({"zasoby/../../etc/passwd"})); },
+         "has a name that lies outside the resource folder: zasoby/../../etc/passwd"},
+        {"a picture at a full path", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, listOf({"/etc/passwd"})); },
+         "has a name that lies outside the resource folder: /etc/passwd"},
+        {"a sound named with a NUL", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, R"({"scenes": {}, "sounds": {"gra_1": ["a\u0000.wav"]}})"); },
+         "has a name that holds a NUL byte"},
+        {"a scene of too many pictures", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, listOf(manyNames("zasoby/p", eng::kMaxListedPerScene + 1))); },
+         "names more pictures than a list may (512 a scene, 32768 in all)"},
+        {"too many sounds in all", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, soundsOf(eng::kMaxListedNames / 256 + 1, 256)); },
+         "names more sounds than a list may"},
+        {"too many scenes", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, soundsOf(eng::kMaxListedScenes + 1, 0)); },
+         "names more scenes than a list may (1024)"},
         {"over the cap", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, std::string(eng::kMaxSceneListBytes + 1, ' ')); }, "is larger than"},
         {"a folder", [](const eng::TempDir& r) { fs::create_directory(r.path() / eng::kSceneListFile); }, "is not a regular file"},
     };
@@ -174,19 +201,8 @@ TEST(ScenePicturesAhead, AListThatCannotBeReadIsSaidInOneLineAndTheGamePlaysOn) 
         apptest::linkResources(res.path());
         fs::remove(res.path() / eng::kSceneListFile);
         form.place(res);
-        data.write("ustawienia.json", tarnvik::test::kAcceptedSettings);
-        eng::Harness::Options ho;
-        ho.pixelWidth = 960;
-        ho.pixelHeight = 540;
-        ho.window = true;
-        ho.backend = eng::Backend::Textures;
-        ho.resourceDir = res.path();
-        ho.dataDir = data.path();
-        eng::Harness h(ho, tarnvik::hooks());
-        eng::RunOptions run;
-        run.width = 960;
-        run.height = 540;
-        h.boot(run);
+        const auto game = apptest::windowedGame(res.path(), data, 960, 540);
+        eng::Harness& h = *game;
         std::vector<std::string> said;
         for (const std::string& l : h.console())
             if (l.find(eng::kSceneListFile) != std::string::npos) said.push_back(l);

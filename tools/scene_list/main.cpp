@@ -1,7 +1,7 @@
 // Lists the pictures every scene names into the build's resource folder (engine/render/scene_list.h):
 // boots the game headless, changes to each registered scene in turn and records the picture files
-// its display list names as it stands once made, the shown and the hidden apart, and the pixel
-// size of each file. It does so twice, on a fresh save and on one with every level won (a chapter
+// its display list names as it stands once made, the shown and the hidden apart, and the sound
+// files it loads. It does so twice, on a fresh save and on one with every level won (a chapter
 // page of won levels shows other junctions and stars), and lists what either showed.
 // Usage: scene_list RESOURCE_DIR OUTPUT_FILE
 #include <algorithm>
@@ -11,9 +11,6 @@
 #include <map>
 #include <string>
 
-#include "engine/base/files.h"
-#include "engine/media/picture_file.h"
-#include "engine/media/resources.h"
 #include "engine/platform/testing.h"
 #include "engine/render/scene_list.h"
 #include "src/game_hooks.h"
@@ -96,14 +93,6 @@ int main(int argc, char** argv) {
     for (auto& [name, files] : won.sounds)
         for (const std::string& f : files)
             if (std::find(list.sounds[name].begin(), list.sounds[name].end(), f) == list.sounds[name].end()) list.sounds[name].push_back(f);
-    for (auto& [name, p] : list.scenes)
-        for (auto* files : {&p.shown, &p.hidden})
-            for (const std::string& f : *files) {
-                if (list.sizes.count(f)) continue;
-                const eng::FileRead file = eng::readRegularFile(std::filesystem::path(argv[1]) / f, eng::kMaxPictureFileBytes);
-                const eng::PictureHeader header = eng::readPictureHeader(file.bytes);
-                if (header.format != eng::PictureHeader::Format::Unknown) list.sizes[f] = {header.width, header.height};
-            }
 
     const std::filesystem::path tmp = out.string() + ".tmp";
     {
@@ -115,6 +104,6 @@ int main(int argc, char** argv) {
         }
     }
     std::filesystem::rename(tmp, out);
-    std::printf("scene_list: %zu scenes, %zu pictures in %s\n", list.scenes.size(), list.sizes.size(), out.c_str());
+    std::printf("scene_list: %zu scenes in %s\n", list.scenes.size(), out.c_str());
     return 0;
 }
