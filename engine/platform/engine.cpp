@@ -171,6 +171,7 @@ Engine::Engine(EngineConfig cfg) : cfg_(std::move(cfg)) {
     if (sdlRenderer_) {
         pictures_ = std::make_unique<ScenePictures>(*renderer_, *clock_);
         pictures_->setList(std::move(sceneList));
+        pictures_->setScenes(scenes_.get());
         // Held from here until the first scene comes in, through whichever change shows it.
         if (!cfg_.firstScene.empty()) pictures_->ask(cfg_.firstScene);
         // A scene's pictures and sounds are asked for as soon as a change to it begins (a

@@ -6,6 +6,7 @@
 #include "engine/base/files.h"
 #include "engine/media/resources.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/scenes.h"
 
 namespace eng {
 
@@ -28,6 +29,11 @@ void ScenePictures::entering(const std::string& name, Group& view) {
 
 std::optional<ScenePictureNames> ScenePictures::known(const std::string& scene) const {
     const auto listed = list_.scenes.find(scene);
+    // What a scene picks by the game's state goes by the state as it stands now, whatever it was
+    // when the scene was last left.
+    if (scenes_)
+        if (std::optional<PicturePicks> picks = scenes_->picks(scene))
+            return withPicks(listed != list_.scenes.end() ? listed->second : ScenePictureNames{}, *picks);
     // What it showed when last left is the likelier: its state has moved on since the build.
     if (auto it = named_.find(scene); it != named_.end()) return it->second;
     if (listed != list_.scenes.end()) return listed->second;
@@ -110,6 +116,8 @@ void ScenePictures::expect(const std::vector<std::string>& scenes) {
 
 void ScenePictures::ask(const std::string& scene) {
     std::optional<ScenePictureNames> p = known(scene);
+    // Asked again (the first scene, asked for before the scenes could say what they pick): only
+    // what it picks now may differ.
     if (scene == asked_ && p.has_value() == askedKnown_.has_value() && (!p || (p->shown == askedKnown_->shown && p->hidden == askedKnown_->hidden)))
         return;
     asked_ = scene;

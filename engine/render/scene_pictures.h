@@ -1,7 +1,7 @@
 #pragma once
 // A window's run gets the pictures of a scene ready before it shows: the scenes the game expects
-// next have the pictures they show at rest asked for ahead (those they named when last left, else
-// those the list made at build time gives),
+// next have the pictures they show at rest asked for ahead (those they pick for the game as it
+// stands, else those they named when last left, else those the list made at build time gives),
 // within a memory budget counted by the pictures' own file headers; and a transition that would
 // begin to show a scene whose pictures are still on their way waits for them, for a quarter of a
 // second at most. Headless runs wait for every picture in each frame instead.
@@ -20,6 +20,7 @@
 namespace eng {
 
 class Renderer;
+class SceneManager;
 
 class ScenePictures {
 public:
@@ -30,6 +31,8 @@ public:
     // The list made at build time (see scene_list.h).
     void setList(SceneList list) { list_ = std::move(list); }
     const SceneList& list() const { return list_; }
+    // The scenes, whose picks (SceneManager::picks) say what they show for the game as it stands.
+    void setScenes(const SceneManager* scenes) { scenes_ = scenes; }
     // The scene `name` begins to leave: the pictures its view names are remembered for it.
     void leaving(const std::string& name, Group& view);
     // A scene has come in (its view made): what it shows is asked for before anything else.
@@ -49,7 +52,8 @@ public:
     // still frame that a player waits on, though nothing in it is left out).
     bool holding() const { return heldAt_ == clock_.now(); }
 
-    // The pictures a scene would be asked for now: those it named when last left, else the list's.
+    // The pictures a scene would be asked for now: those it picks for the game as it stands in
+    // place of a fresh save's, in the list's; else those it named when last left; else the list's.
     std::optional<ScenePictureNames> known(const std::string& scene) const;
     // What the picture of a file would take, decoded at the screen's density, by its file's own
     // header; nothing for a file whose header cannot be read or is refused (it is not asked for
@@ -94,6 +98,7 @@ private:
 
     Renderer& r_;
     const Clock& clock_;
+    const SceneManager* scenes_ = nullptr;
     SceneList list_;
     std::map<std::string, ScenePictureNames> named_;  // scene -> pictures, when last left
     std::map<std::string, PictureRef> held_;          // file -> picture asked for ahead

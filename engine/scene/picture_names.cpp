@@ -1,5 +1,6 @@
 #include "engine/scene/picture_names.h"
 
+#include <algorithm>
 #include <set>
 
 namespace eng {
@@ -33,14 +34,21 @@ ScenePictureNames namedPictures(const Group& view) {
     return std::move(c.out);
 }
 
-void addPictureNames(ScenePictureNames& into, const ScenePictureNames& more) {
-    std::set<std::string> shown(into.shown.begin(), into.shown.end());
-    for (const std::string& f : more.shown)
-        if (shown.insert(f).second) into.shown.push_back(f);
-    std::erase_if(into.hidden, [&](const std::string& f) { return shown.count(f) != 0; });
-    std::set<std::string> hidden(into.hidden.begin(), into.hidden.end());
-    for (const std::string& f : more.hidden)
-        if (!shown.count(f) && hidden.insert(f).second) into.hidden.push_back(f);
+ScenePictureNames withPicks(const ScenePictureNames& listed, const PicturePicks& picks) {
+    std::set<std::string> picked;
+    for (const auto* files : {&picks.fresh.shown, &picks.fresh.hidden}) picked.insert(files->begin(), files->end());
+    ScenePictureNames out;
+    std::set<std::string> shown, hidden;
+    auto keep = [&](const std::vector<std::string>& from, std::vector<std::string>& into, std::set<std::string>& seen, bool fromList) {
+        for (const std::string& f : from)
+            if (!(fromList && picked.count(f)) && seen.insert(f).second) into.push_back(f);
+    };
+    keep(listed.shown, out.shown, shown, true);
+    keep(picks.now.shown, out.shown, shown, false);
+    keep(listed.hidden, out.hidden, hidden, true);
+    keep(picks.now.hidden, out.hidden, hidden, false);
+    std::erase_if(out.hidden, [&](const std::string& f) { return shown.count(f) != 0; });
+    return out;
 }
 
 }  // namespace eng

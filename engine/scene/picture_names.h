@@ -1,5 +1,11 @@
 #pragma once
-// The picture files a scene's objects name.
+// The picture files a scene's objects name, and the pictures a scene picks by the game's state.
+//
+// The build lists every scene's pictures as a fresh save shows them (engine/render/scene_list.h).
+// A scene whose pictures depend on the player's choices or progress (a level's pipe skin, a
+// chapter page's won levels) says which of its pictures it picks, on a fresh save and as the game
+// stands now, so that what is asked for ahead is what it will show.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,8 +24,15 @@ struct ScenePictureNames {
 // do not count (a transition moves and fades it).
 ScenePictureNames namedPictures(const Group& view);
 
-// `more` (the same scene seen in another state) added to `into`: the files new to it after its
-// own, in their order, and a file shown in either as shown.
-void addPictureNames(ScenePictureNames& into, const ScenePictureNames& more);
+// The pictures a scene picks by the game's state: those a fresh save has it pick, the state the
+// build's list is made in, and those it picks as the game stands now.
+struct PicturePicks {
+    ScenePictureNames fresh, now;
+};
+using PicturePicker = std::function<PicturePicks()>;
+
+// `listed` (a fresh save's) with what the fresh save picked taken out and what is picked now put
+// in, after the list's own; a file shown in either is shown.
+ScenePictureNames withPicks(const ScenePictureNames& listed, const PicturePicks& picks);
 
 }  // namespace eng

@@ -14,7 +14,17 @@ SceneManager::~SceneManager() {
         if (s->view_) s->view_->removeSelf();
 }
 
-void SceneManager::registerScene(const std::string& name, SceneFactory factory) { factories_[name] = std::move(factory); }
+void SceneManager::registerScene(const std::string& name, SceneFactory factory, PicturePicker picks) {
+    factories_[name] = std::move(factory);
+    if (picks) pickers_[name] = std::move(picks);
+    else pickers_.erase(name);
+}
+
+std::optional<PicturePicks> SceneManager::picks(const std::string& name) const {
+    auto it = pickers_.find(name);
+    if (it == pickers_.end()) return std::nullopt;
+    return it->second();
+}
 
 std::vector<std::string> SceneManager::registeredNames() const {
     std::vector<std::string> out;

@@ -25,52 +25,46 @@ using Clock = std::chrono::steady_clock;
 
 eng::SceneList builtList() { return eng::readSceneList(fs::path(TARNVIK_RES_DIR) / eng::kSceneListFile); }
 
-TEST(ScenePicturesAhead, TheBuiltListNamesEveryPictureEachScenesDisplayListNames) {
+TEST(ScenePicturesAhead, TheBuiltListNamesEveryPictureEachScenesDisplayListNamesOnAFreshSave) {
     const eng::SceneList list = builtList();
-    std::vector<int> every(120);
-    std::iota(every.begin(), every.end(), 1);
-    // A fresh game, and one with every level won, whose chapter pages show other junctions and stars.
-    for (const bool won : {false, true}) {
-        SCOPED_TRACE(won ? "every level won" : "a fresh save");
-        tarnvik::test::GameOptions o;
-        if (won) o.save = menutest::saveWith(every);
-        tarnvik::test::Game g(o);
-        ASSERT_TRUE(g.settle("menu_ekran_start"));
-        eng::SceneManager& scenes = g.engine().scenes();
-        std::vector<std::string> loaded;
-        g.engine().audio().setLoadListener([&](const std::string& file) { loaded.push_back(file); });
-        ASSERT_EQ(scenes.registeredNames().size(), list.scenes.size());
-        EXPECT_FALSE(list.scenes.at("menu_ekran_start").shown.empty());
-        for (const std::string& name : scenes.registeredNames()) {
-            SCOPED_TRACE(name);
-            auto listed = list.scenes.find(name);
-            ASSERT_NE(listed, list.scenes.end());
-            const std::set<std::string> shown(listed->second.shown.begin(), listed->second.shown.end());
-            std::set<std::string> all = shown;
-            all.insert(listed->second.hidden.begin(), listed->second.hidden.end());
-            loaded.clear();
-            scenes.gotoScene(name);
-            g.engine().step();
-            // Its sounds, to be decoded ahead of it as its pictures are.
-            const auto sounds = list.sounds.find(name);
-            for (const std::string& f : loaded)
-                EXPECT_TRUE(sounds != list.sounds.end() && std::find(sounds->second.begin(), sounds->second.end(), f) != sounds->second.end()) << f;
-            eng::Scene* s = scenes.loaded(name);
-            if (!s || !s->view()) continue;  // moved on at once (the restart scene): seen as it left at build
-            const eng::ScenePictureNames live = eng::namedPictures(*s->view());
-            // What a frame shows at once is listed as shown, so that it is asked for first.
-            for (const std::string& f : live.shown) EXPECT_TRUE(shown.count(f)) << f;
-            for (const std::string& f : live.hidden) EXPECT_TRUE(all.count(f)) << f;
-            for (int i = 0; i < 600 && scenes.transitioning(); ++i) g.engine().step();
-        }
+    tarnvik::test::Game g;
+    ASSERT_TRUE(g.settle("menu_ekran_start"));
+    eng::SceneManager& scenes = g.engine().scenes();
+    std::vector<std::string> loaded;
+    g.engine().audio().setLoadListener([&](const std::string& file) { loaded.push_back(file); });
+    ASSERT_EQ(scenes.registeredNames().size(), list.scenes.size());
+    EXPECT_FALSE(list.scenes.at("menu_ekran_start").shown.empty());
+    for (const std::string& name : scenes.registeredNames()) {
+        SCOPED_TRACE(name);
+        auto listed = list.scenes.find(name);
+        ASSERT_NE(listed, list.scenes.end());
+        const std::set<std::string> shown(listed->second.shown.begin(), listed->second.shown.end());
+        std::set<std::string> all = shown;
+        all.insert(listed->second.hidden.begin(), listed->second.hidden.end());
+        loaded.clear();
+        scenes.gotoScene(name);
+        g.engine().step();
+        // Its sounds, to be decoded ahead of it as its pictures are.
+        const auto sounds = list.sounds.find(name);
+        for (const std::string& f : loaded)
+            EXPECT_TRUE(sounds != list.sounds.end() && std::find(sounds->second.begin(), sounds->second.end(), f) != sounds->second.end()) << f;
+        eng::Scene* s = scenes.loaded(name);
+        if (!s || !s->view()) continue;  // moved on at once (the restart scene): seen as it left at build
+        const eng::ScenePictureNames live = eng::namedPictures(*s->view());
+        // What a frame shows at once is listed as shown, so that it is asked for first.
+        for (const std::string& f : live.shown) EXPECT_TRUE(shown.count(f)) << f;
+        for (const std::string& f : live.hidden) EXPECT_TRUE(all.count(f)) << f;
+        for (int i = 0; i < 600 && scenes.transitioning(); ++i) g.engine().step();
     }
 }
 
-TEST(ScenePicturesAhead, NamesSeenInAnotherStateAreAddedAfterAScenesOwn) {
-    eng::ScenePictureNames into{{"a.png", "b.png"}, {"c.png", "d.png"}};
-    eng::addPictureNames(into, {{"c.png", "e.png", "a.png"}, {"d.png", "f.png", "b.png"}});
-    EXPECT_EQ(into.shown, (std::vector<std::string>{"a.png", "b.png", "c.png", "e.png"}));
-    EXPECT_EQ(into.hidden, (std::vector<std::string>{"d.png", "f.png"})) << "shown in either: shown";
+TEST(ScenePicturesAhead, WhatAScenePicksNowTakesThePlaceOfWhatAFreshSavePicked) {
+    const eng::ScenePictureNames listed{{"bg.jpg", "dry.png", "frame.png"}, {"panel.png", "dry_hidden.png"}};
+    const eng::PicturePicks picks{{{"dry.png"}, {"dry_hidden.png"}}, {{"wet.png", "frame.png"}, {"dry.png", "panel.png", "wet_hidden.png"}}};
+    const eng::ScenePictureNames out = eng::withPicks(listed, picks);
+    EXPECT_EQ(out.shown, (std::vector<std::string>{"bg.jpg", "frame.png", "wet.png"})) << "the list's own first, each once";
+    EXPECT_EQ(out.hidden, (std::vector<std::string>{"panel.png", "dry.png", "wet_hidden.png"}));
+    EXPECT_EQ(eng::withPicks({}, picks).shown, picks.now.shown) << "without a list: what is picked now";
 }
 
 TEST(ScenePicturesAhead, AWindowAsksForTheStartScreensPicturesBeforeTheGameBoots) {
@@ -148,6 +142,64 @@ TEST(ScenePicturesAhead, AScreensControlsTargetsAreReadyBeforeTheirFirstVisit) {
     }
     EXPECT_EQ(e.scenes().currentName(), "menu_sklep");
     EXPECT_EQ(held, 0);
+}
+
+// A save with `won` levels won in `moves` moves each, pipe skin `skin` and the sound as given.
+std::string saveOf(const std::vector<int>& won, int moves, int skin, int sound = 1) {
+    nlohmann::json j = nlohmann::json::parse(menutest::saveWith(won));
+    for (int l : won) j["ruchy_"][static_cast<size_t>(l)] = moves;
+    j["sklep_typ_rur"] = skin;
+    j["poziom_dzwieku"] = sound;
+    return j.dump();
+}
+
+// Whatever the save, what a window asks for as a change to a scene begins is what that scene
+// shows once made: a level's pipes in the skin the player chose, a chapter page's junctions, links
+// and stars as its levels were won, the start screen's sound icon as set.
+TEST(ScenePicturesAhead, WhatIsAskedForASceneIsWhatItShowsForTheSaveAsItStands) {
+    std::vector<int> every(120), early(49);
+    std::iota(every.begin(), every.end(), 1);
+    std::iota(early.begin(), early.end(), 1);
+    const struct {
+        const char* what;
+        std::string save;
+    } saves[] = {
+        {"a fresh save", saveOf({}, 0, 1)},
+        {"levels 1 and 2 won, the sound off", saveOf({1, 2}, 12, 1, 0)},
+        {"every level won", saveOf(every, 0, 1)},
+        {"pipe skin 2", saveOf(early, 30, 2)},
+        {"pipe skin 3, every level won", saveOf(every, 5, 3)},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.what);
+        tarnvik::test::GameOptions o;
+        o.save = save.save;
+        // Pictures of a small window decode in a few milliseconds.
+        o.pixelWidth = 320;
+        o.pixelHeight = 180;
+        o.window = true;
+        o.backend = eng::Backend::Textures;
+        tarnvik::test::Game g(o);
+        ASSERT_TRUE(g.settle("menu_ekran_start"));
+        eng::SceneManager& scenes = g.engine().scenes();
+        eng::ScenePictures& ahead = *g.engine().scenePictures();
+        for (const std::string& name : scenes.registeredNames()) {
+            SCOPED_TRACE(name);
+            if (name == scenes.currentName()) continue;
+            ASSERT_TRUE(scenes.gotoScene(name));
+            ASSERT_EQ(ahead.asked(), name);
+            const eng::ScenePictureNames asked = ahead.askedPictures();
+            g.engine().step();
+            eng::Scene* s = scenes.loaded(name);
+            if (s && s->view()) {
+                const eng::ScenePictureNames live = eng::namedPictures(*s->view());
+                auto set = [](const std::vector<std::string>& v) { return std::set<std::string>(v.begin(), v.end()); };
+                EXPECT_EQ(set(asked.shown), set(live.shown));
+                EXPECT_EQ(set(asked.hidden), set(live.hidden));
+            }
+            ASSERT_TRUE(g.h->stepUntil([&] { return !scenes.transitioning(); }, 10000));
+        }
+    }
 }
 
 // A list whose start screen shows `shown`.
