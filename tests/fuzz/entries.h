@@ -16,7 +16,8 @@ struct Target {
     Entry run;
 };
 
-// save_merge, settings_decision, layout_loader, document_view, script_parser, jpeg_rows, png_rows.
+// save_merge, settings_decision, layout_loader, document_view, script_parser, jpeg_rows, png_rows,
+// scene_list.
 const std::vector<Target>& targets();
 const Target* findTarget(std::string_view name);
 
