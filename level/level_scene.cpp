@@ -53,8 +53,8 @@ eng::ScenePictureNames choicePictures(const LevelLayout& l, const SceneVariant& 
 
 }  // namespace
 
-eng::PicturePicks levelPicks(const LevelLayout& layout, const SceneVariant& variant) {
-    return {choicePictures(layout, variant, SaveRecord{}), choicePictures(layout, variant, dane())};
+eng::ScenePictureNames levelPicks(const LevelLayout& layout, const SceneVariant& variant, bool fresh) {
+    return choicePictures(layout, variant, fresh ? freshRecord() : dane());
 }
 
 LevelScene::LevelScene(std::shared_ptr<const LevelLayout> layout, SceneVariant variant) {

@@ -34,11 +34,11 @@ void showProgress(Picture& p, const Chapter& c, const SaveRecord& save) {
 
 }  // namespace
 
-eng::PicturePicks LevelSelect::picks(int chapterNumber) {
+eng::ScenePictureNames LevelSelect::picks(int chapterNumber, bool fresh) {
     const Chapter c = chapter(chapterNumber);
-    Picture fresh = buildPicture(c), now = buildPicture(c);
-    showProgress(now, c, dane());
-    return {eng::namedPictures(*fresh.group), eng::namedPictures(*now.group)};
+    Picture p = buildPicture(c);
+    showProgress(p, c, fresh ? freshRecord() : dane());
+    return eng::namedPictures(*p.group);
 }
 
 LevelSelect::LevelSelect(int chapterNumber) : chapter_(chapter(chapterNumber)) { obtainLanguage(); }

@@ -17,7 +17,7 @@ const char* soundIcon(const SaveRecord& save) { return save.poziom_dzwieku == 0 
 
 }  // namespace
 
-eng::PicturePicks StartScreen::picks() { return {{{soundIcon(SaveRecord{})}, {}}, {{soundIcon(dane())}, {}}}; }
+eng::ScenePictureNames StartScreen::picks(bool fresh) { return {{soundIcon(fresh ? freshRecord() : dane())}, {}}; }
 
 StartScreen::StartScreen() {
     // Every menu holds the language table the save record names, though none reads a key of it.

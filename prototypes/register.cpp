@@ -29,9 +29,9 @@ void add(eng::SceneManager& scenes, const LevelLayouts& layouts, int level, cons
             auto& e = eng::engine();
             return std::make_unique<LevelScene>(layout, variantOf(e.W(), e.H()));
         },
-        [layout, variantOf] {
+        [layout, variantOf](bool fresh) {
             auto& e = eng::engine();
-            return levelPicks(*layout, variantOf(e.W(), e.H()));
+            return levelPicks(*layout, variantOf(e.W(), e.H()), fresh);
         });
 }
 

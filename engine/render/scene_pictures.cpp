@@ -30,10 +30,12 @@ void ScenePictures::entering(const std::string& name, Group& view) {
 std::optional<ScenePictureNames> ScenePictures::known(const std::string& scene) const {
     const auto listed = list_.scenes.find(scene);
     // What a scene picks by the game's state goes by the state as it stands now, whatever it was
-    // when the scene was last left.
-    if (scenes_)
-        if (std::optional<PicturePicks> picks = scenes_->picks(scene))
-            return withPicks(listed != list_.scenes.end() ? listed->second : ScenePictureNames{}, *picks);
+    // when the scene was last left; what a fresh save picked is taken out of the list's once.
+    if (const PicturePicker* pick = scenes_ ? scenes_->picker(scene) : nullptr) {
+        auto [unpicked, first] = unpicked_.try_emplace(scene);
+        if (first) unpicked->second = withPicks(listed != list_.scenes.end() ? listed->second : ScenePictureNames{}, (*pick)(true), {});
+        return withPicks(unpicked->second, {}, (*pick)(false));
+    }
     // What it showed when last left is the likelier: its state has moved on since the build.
     if (auto it = named_.find(scene); it != named_.end()) return it->second;
     if (listed != list_.scenes.end()) return listed->second;
@@ -104,13 +106,15 @@ void ScenePictures::expect(const std::vector<std::string>& scenes) {
     expected_ = scenes;
     std::map<std::string, PictureRef> next;
     Spending budget{this->budget()};
-    for (const std::string& s : scenes)
+    for (const std::string& s : scenes) {
+        if (budget.full) break;
         if (const std::optional<ScenePictureNames> p = known(s))
             for (const std::string& f : p->shown) {
                 if (next.count(f)) continue;
                 auto had = held_.find(f);
                 if (spend(f, had != held_.end(), budget)) next[f] = had != held_.end() ? had->second : r_.requestFile(f, true, true);
             }
+    }
     held_ = std::move(next);
 }
 

@@ -29,7 +29,10 @@ public:
     ScenePictures(Renderer& r, const Clock& clock) : r_(r), clock_(clock) {}
 
     // The list made at build time (see scene_list.h).
-    void setList(SceneList list) { list_ = std::move(list); }
+    void setList(SceneList list) {
+        list_ = std::move(list);
+        unpicked_.clear();
+    }
     const SceneList& list() const { return list_; }
     // The scenes, whose picks (SceneManager::picks) say what they show for the game as it stands.
     void setScenes(const SceneManager* scenes) { scenes_ = scenes; }
@@ -103,6 +106,8 @@ private:
     std::map<std::string, ScenePictureNames> named_;  // scene -> pictures, when last left
     std::map<std::string, PictureRef> held_;          // file -> picture asked for ahead
     mutable std::map<std::string, PictureHeader> headers_;  // by the variant's name
+    // A picking scene's listed pictures without what a fresh save picked, by scene.
+    mutable std::map<std::string, ScenePictureNames> unpicked_;
     std::vector<std::string> expected_;
     std::string asked_;
     std::optional<ScenePictureNames> askedKnown_;  // what the scene asked for was known to show

@@ -34,9 +34,9 @@ ScenePictureNames namedPictures(const Group& view) {
     return std::move(c.out);
 }
 
-ScenePictureNames withPicks(const ScenePictureNames& listed, const PicturePicks& picks) {
+ScenePictureNames withPicks(const ScenePictureNames& listed, const ScenePictureNames& fresh, const ScenePictureNames& now) {
     std::set<std::string> picked;
-    for (const auto* files : {&picks.fresh.shown, &picks.fresh.hidden}) picked.insert(files->begin(), files->end());
+    for (const auto* files : {&fresh.shown, &fresh.hidden}) picked.insert(files->begin(), files->end());
     ScenePictureNames out;
     std::set<std::string> shown, hidden;
     auto keep = [&](const std::vector<std::string>& from, std::vector<std::string>& into, std::set<std::string>& seen, bool fromList) {
@@ -44,9 +44,9 @@ ScenePictureNames withPicks(const ScenePictureNames& listed, const PicturePicks&
             if (!(fromList && picked.count(f)) && seen.insert(f).second) into.push_back(f);
     };
     keep(listed.shown, out.shown, shown, true);
-    keep(picks.now.shown, out.shown, shown, false);
+    keep(now.shown, out.shown, shown, false);
     keep(listed.hidden, out.hidden, hidden, true);
-    keep(picks.now.hidden, out.hidden, hidden, false);
+    keep(now.hidden, out.hidden, hidden, false);
     std::erase_if(out.hidden, [&](const std::string& f) { return shown.count(f) != 0; });
     return out;
 }

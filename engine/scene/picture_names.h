@@ -24,15 +24,12 @@ struct ScenePictureNames {
 // do not count (a transition moves and fades it).
 ScenePictureNames namedPictures(const Group& view);
 
-// The pictures a scene picks by the game's state: those a fresh save has it pick, the state the
-// build's list is made in, and those it picks as the game stands now.
-struct PicturePicks {
-    ScenePictureNames fresh, now;
-};
-using PicturePicker = std::function<PicturePicks()>;
+// The pictures a scene picks by the game's state: `fresh`, those a fresh save has it pick, the
+// state the build's list is made in (the same each time); else those it picks as the game stands.
+using PicturePicker = std::function<ScenePictureNames(bool fresh)>;
 
-// `listed` (a fresh save's) with what the fresh save picked taken out and what is picked now put
+// `listed` (a fresh save's) with what the fresh save picked taken out and what is picked `now` put
 // in, after the list's own; a file shown in either is shown.
-ScenePictureNames withPicks(const ScenePictureNames& listed, const PicturePicks& picks);
+ScenePictureNames withPicks(const ScenePictureNames& listed, const ScenePictureNames& fresh, const ScenePictureNames& now);
 
 }  // namespace eng

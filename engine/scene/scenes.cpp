@@ -20,10 +20,9 @@ void SceneManager::registerScene(const std::string& name, SceneFactory factory, 
     else pickers_.erase(name);
 }
 
-std::optional<PicturePicks> SceneManager::picks(const std::string& name) const {
+const PicturePicker* SceneManager::picker(const std::string& name) const {
     auto it = pickers_.find(name);
-    if (it == pickers_.end()) return std::nullopt;
-    return it->second();
+    return it == pickers_.end() ? nullptr : &it->second;
 }
 
 std::vector<std::string> SceneManager::registeredNames() const {

@@ -65,8 +65,8 @@ public:
     void registerScene(const std::string& name, SceneFactory factory, PicturePicker picks = {});
     bool registered(const std::string& name) const { return factories_.count(name) != 0; }
     std::vector<std::string> registeredNames() const;
-    // What the scene picks as the game stands, for one registered with picks; else nothing.
-    std::optional<PicturePicks> picks(const std::string& name) const;
+    // What the scene picks by the game's state, for one registered with picks; else null.
+    const PicturePicker* picker(const std::string& name) const;
 
     // A change asked for while a transition runs is held and starts the moment that transition
     // ends; a later request replaces a held one, and a request for the scene that is coming in (or

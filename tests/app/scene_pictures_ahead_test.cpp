@@ -60,11 +60,11 @@ TEST(ScenePicturesAhead, TheBuiltListNamesEveryPictureEachScenesDisplayListNames
 
 TEST(ScenePicturesAhead, WhatAScenePicksNowTakesThePlaceOfWhatAFreshSavePicked) {
     const eng::ScenePictureNames listed{{"bg.jpg", "dry.png", "frame.png"}, {"panel.png", "dry_hidden.png"}};
-    const eng::PicturePicks picks{{{"dry.png"}, {"dry_hidden.png"}}, {{"wet.png", "frame.png"}, {"dry.png", "panel.png", "wet_hidden.png"}}};
-    const eng::ScenePictureNames out = eng::withPicks(listed, picks);
+    const eng::ScenePictureNames fresh{{"dry.png"}, {"dry_hidden.png"}}, now{{"wet.png", "frame.png"}, {"dry.png", "panel.png", "wet_hidden.png"}};
+    const eng::ScenePictureNames out = eng::withPicks(listed, fresh, now);
     EXPECT_EQ(out.shown, (std::vector<std::string>{"bg.jpg", "frame.png", "wet.png"})) << "the list's own first, each once";
     EXPECT_EQ(out.hidden, (std::vector<std::string>{"panel.png", "dry.png", "wet_hidden.png"}));
-    EXPECT_EQ(eng::withPicks({}, picks).shown, picks.now.shown) << "without a list: what is picked now";
+    EXPECT_EQ(eng::withPicks({}, fresh, now).shown, now.shown) << "without a list: what is picked now";
 }
 
 TEST(ScenePicturesAhead, AWindowAsksForTheStartScreensPicturesBeforeTheGameBoots) {
