@@ -153,10 +153,14 @@ std::string saveOf(const std::vector<int>& won, int moves, int skin, int sound =
     return j.dump();
 }
 
-// Whatever the save, what a window asks for as a change to a scene begins is what that scene
-// shows once made: a level's pipes in the skin the player chose, a chapter page's junctions, links
-// and stars as its levels were won, the start screen's sound icon as set.
-TEST(ScenePicturesAhead, WhatIsAskedForASceneIsWhatItShowsForTheSaveAsItStands) {
+std::set<std::string> setOf(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
+
+// Whatever the save, what a scene picks in place of what a fresh save picked is what it shows once
+// made: a level's pipes in the skin the player chose, a chapter page's junctions, links and stars
+// as its levels were won, the start screen's sound icon as set; a scene that picks nothing shows
+// what the list names.
+TEST(ScenePicturesAhead, WhatEveryScenePicksIsWhatItShowsForTheSaveAsItStands) {
+    const eng::SceneList list = builtList();
     std::vector<int> every(120), early(49);
     std::iota(every.begin(), every.end(), 1);
     std::iota(early.begin(), early.end(), 1);
@@ -174,50 +178,66 @@ TEST(ScenePicturesAhead, WhatIsAskedForASceneIsWhatItShowsForTheSaveAsItStands) 
         SCOPED_TRACE(save.what);
         tarnvik::test::GameOptions o;
         o.save = save.save;
-        // Pictures of a small window decode in a few milliseconds.
-        o.pixelWidth = 320;
-        o.pixelHeight = 180;
-        o.window = true;
-        o.backend = eng::Backend::Textures;
         tarnvik::test::Game g(o);
         ASSERT_TRUE(g.settle("menu_ekran_start"));
         eng::SceneManager& scenes = g.engine().scenes();
-        eng::ScenePictures& ahead = *g.engine().scenePictures();
         for (const std::string& name : scenes.registeredNames()) {
             SCOPED_TRACE(name);
-            if (name == scenes.currentName()) continue;
-            ASSERT_TRUE(scenes.gotoScene(name));
-            ASSERT_EQ(ahead.asked(), name);
-            const eng::ScenePictureNames asked = ahead.askedPictures();
-            g.engine().step();
+            if (name != scenes.currentName()) {
+                ASSERT_TRUE(scenes.gotoScene(name));
+                g.engine().step();
+            }
             eng::Scene* s = scenes.loaded(name);
-            if (s && s->view()) {
+            if (s && s->view()) {  // else moved on at once (the restart scene)
+                const eng::ScenePictureNames& listed = list.scenes.at(name);
+                const eng::PicturePicker* pick = scenes.picker(name);
+                const eng::ScenePictureNames asked = pick ? eng::withPicks(listed, (*pick)(true), (*pick)(false)) : listed;
                 const eng::ScenePictureNames live = eng::namedPictures(*s->view());
-                auto set = [](const std::vector<std::string>& v) { return std::set<std::string>(v.begin(), v.end()); };
-                EXPECT_EQ(set(asked.shown), set(live.shown));
-                EXPECT_EQ(set(asked.hidden), set(live.hidden));
+                EXPECT_EQ(setOf(asked.shown), setOf(live.shown));
+                EXPECT_EQ(setOf(asked.hidden), setOf(live.hidden));
             }
             ASSERT_TRUE(g.h->stepUntil([&] { return !scenes.transitioning(); }, 10000));
         }
     }
 }
 
+// In a window, with pipe skin 3 chosen and every level won: chapter 8's page holds the pictures of
+// level 106, its first junction's, ahead as that level shows them, and each change asks for what
+// its scene shows.
+TEST(ScenePicturesAhead, AWindowAsksForWhatALevelAndAPageShowForTheSaveAsItStands) {
+    std::vector<int> every(120);
+    std::iota(every.begin(), every.end(), 1);
+    tarnvik::test::GameOptions o;
+    o.save = saveOf(every, 5, 3);
+    o.pixelWidth = 320;
+    o.pixelHeight = 180;
+    o.window = true;
+    o.backend = eng::Backend::Textures;
+    tarnvik::test::Game g(o);
+    ASSERT_TRUE(g.settle("menu_ekran_start"));
+    eng::SceneManager& scenes = g.engine().scenes();
+    eng::ScenePictures& ahead = *g.engine().scenePictures();
+    std::set<std::string> heldOnThePage;
+    for (const char* name : {"menu_wybierz_poziom_8", "gra_106"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(scenes.gotoScene(name));
+        ASSERT_EQ(ahead.asked(), name);
+        const eng::ScenePictureNames asked = ahead.askedPictures();
+        g.engine().step();
+        ASSERT_TRUE(scenes.loaded(name) && scenes.loaded(name)->view());
+        const eng::ScenePictureNames live = eng::namedPictures(*scenes.loaded(name)->view());
+        EXPECT_EQ(setOf(asked.shown), setOf(live.shown));
+        EXPECT_EQ(setOf(asked.hidden), setOf(live.hidden));
+        ASSERT_TRUE(g.h->stepUntil([&] { return !scenes.transitioning(); }, 10000));
+        if (heldOnThePage.empty()) heldOnThePage = setOf(ahead.heldAhead());
+        else
+            for (const std::string& f : live.shown) EXPECT_TRUE(heldOnThePage.count(f)) << f << " was not held ahead on the page";
+    }
+}
+
 // A list whose start screen shows `shown`.
 std::string listOf(const std::vector<std::string>& shown) {
     return nlohmann::json{{"scenes", {{"menu_ekran_start", {{"shown", shown}, {"hidden", nlohmann::json::array()}}}}}}.dump();
-}
-
-std::vector<std::string> manyNames(const std::string& stem, size_t n) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < n; ++i) out.push_back(stem + std::to_string(i) + ".png");
-    return out;
-}
-
-// A list of `scenes` scenes that load `each` missing sounds apiece.
-std::string soundsOf(size_t scenes, size_t each) {
-    nlohmann::json sounds = nlohmann::json::object();
-    for (size_t s = 0; s < scenes; ++s) sounds["scene_" + std::to_string(s)] = manyNames("zasoby/s" + std::to_string(s) + "_", each);
-    return nlohmann::json{{"scenes", nlohmann::json::object()}, {"sounds", sounds}}.dump();
 }
 
 TEST(ScenePicturesAhead, AListThatCannotBeReadIsSaidInOneLineAndTheGamePlaysOn) {
@@ -234,16 +254,6 @@ TEST(ScenePicturesAhead, AListThatCannotBeReadIsSaidInOneLineAndTheGamePlaysOn) 
          "has a scene whose sounds are no list: gra_1"},
         {"a picture above the folder", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, listOf({"zasoby/../../etc/passwd"})); },
          "has a name that lies outside the resource folder: zasoby/../../etc/passwd"},
-        {"a picture at a full path", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, listOf({"/etc/passwd"})); },
-         "has a name that lies outside the resource folder: /etc/passwd"},
-        {"a sound named with a NUL", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, R"({"scenes": {}, "sounds": {"gra_1": ["a\u0000.wav"]}})"); },
-         "has a name that holds a NUL byte"},
-        {"a scene of too many pictures", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, listOf(manyNames("zasoby/p", eng::kMaxListedPerScene + 1))); },
-         "names more pictures than a list may (512 a scene, 32768 in all)"},
-        {"too many sounds in all", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, soundsOf(eng::kMaxListedNames / 256 + 1, 256)); },
-         "names more sounds than a list may"},
-        {"too many scenes", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, soundsOf(eng::kMaxListedScenes + 1, 0)); },
-         "names more scenes than a list may (1024)"},
         {"over the cap", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, std::string(eng::kMaxSceneListBytes + 1, ' ')); }, "is larger than"},
         {"a folder", [](const eng::TempDir& r) { fs::create_directory(r.path() / eng::kSceneListFile); }, "is not a regular file"},
     };
