@@ -332,9 +332,9 @@ void Engine::step(const std::vector<TouchEvent>& touches) {
     if (pictures_ && scenes_->changesApplied() != changesSeen_) {
         changesSeen_ = scenes_->changesApplied();
         if (Scene* s = scenes_->currentScene(); s && s->view()) pictures_->entering(s->sceneName(), *s->view());
-    }
-    // Asked only when it changed: it copies the names.
-    if (pictures_ && scenes_->expectedRevision() != expectedSeen_) {
+    } else if (pictures_ && scenes_->expectedRevision() != expectedSeen_) {
+        // Asked only when it changed (it copies the names, and scenes that pick their pictures
+        // build them), and not in the step that made a scene, the heaviest of its change.
         expectedSeen_ = scenes_->expectedRevision();
         pictures_->expect(scenes_->expected());
     }
