@@ -329,14 +329,19 @@ void Engine::step(const std::vector<TouchEvent>& touches) {
         (*l.fn)();
     }
     scenes_->step();
-    if (pictures_ && scenes_->changesApplied() != changesSeen_) {
-        changesSeen_ = scenes_->changesApplied();
-        if (Scene* s = scenes_->currentScene(); s && s->view()) pictures_->entering(s->sceneName(), *s->view());
-    } else if (pictures_ && scenes_->expectedRevision() != expectedSeen_) {
-        // Asked only when it changed (it copies the names, and scenes that pick their pictures
-        // build them), and not in the step that made a scene, the heaviest of its change.
-        expectedSeen_ = scenes_->expectedRevision();
-        pictures_->expect(scenes_->expected());
+    if (pictures_) {
+        const bool made = scenes_->changesApplied() != changesSeen_;
+        if (made) {
+            changesSeen_ = scenes_->changesApplied();
+            if (Scene* s = scenes_->currentScene(); s && s->view()) pictures_->entering(s->sceneName(), *s->view());
+        }
+        // Asked only when it changed: it copies the names.
+        if (scenes_->expectedRevision() != expectedSeen_) {
+            expectedSeen_ = scenes_->expectedRevision();
+            pictures_->expect(scenes_->expected());
+        }
+        // Not in the step that made a scene, the heaviest of its change.
+        if (!made) pictures_->gatherExpected();
     }
 }
 

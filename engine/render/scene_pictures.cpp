@@ -104,18 +104,27 @@ bool ScenePictures::spend(const std::string& file, bool ours, Spending& s) const
 void ScenePictures::expect(const std::vector<std::string>& scenes) {
     if (scenes == expected_) return;
     expected_ = scenes;
-    std::map<std::string, PictureRef> next;
-    Spending budget{this->budget()};
-    for (const std::string& s : scenes) {
-        if (budget.full) break;
-        if (const std::optional<ScenePictureNames> p = known(s))
+    // Those taken for the list before are kept until the new one is gathered, for it to take again.
+    for (auto& [f, p] : gathered_) held_.emplace(f, std::move(p));
+    gathered_.clear();
+    gathering_ = 0;
+    gatherBudget_ = Spending{budget()};
+}
+
+void ScenePictures::gatherExpected() {
+    if (gathering_ > expected_.size()) return;
+    if (gathering_ < expected_.size() && !gatherBudget_.full)
+        if (const std::optional<ScenePictureNames> p = known(expected_[gathering_]))
             for (const std::string& f : p->shown) {
-                if (next.count(f)) continue;
+                if (gathered_.count(f)) continue;
                 auto had = held_.find(f);
-                if (spend(f, had != held_.end(), budget)) next[f] = had != held_.end() ? had->second : r_.requestFile(f, true, true);
+                if (spend(f, had != held_.end(), gatherBudget_)) gathered_[f] = had != held_.end() ? had->second : r_.requestFile(f, true, true);
             }
-    }
-    held_ = std::move(next);
+    if (++gathering_ < expected_.size() && !gatherBudget_.full) return;
+    // Every scene expected is in, or the budget is full: what was held for others goes.
+    held_ = std::move(gathered_);
+    gathered_.clear();
+    gathering_ = expected_.size() + 1;
 }
 
 void ScenePictures::ask(const std::string& scene) {
@@ -130,7 +139,9 @@ void ScenePictures::ask(const std::string& scene) {
     // and would only add to the pictures it brings.
     if (std::find(expected_.begin(), expected_.end(), scene) == expected_.end()) {
         held_.clear();
+        gathered_.clear();
         expected_.clear();
+        gathering_ = 1;
     }
     std::vector<PictureRef> refs;
     askedNames_ = {};

@@ -43,8 +43,12 @@ public:
     // The scenes expected next, the likeliest first: the pictures they show at rest are held (as
     // many as the budget takes), those of others let go. Their hidden ones (a panel that opens
     // later, water at alpha 0) wait for the scene: no change waits for them, and held ahead they
-    // would double what a level costs.
+    // would double what a level costs. They are gathered one scene a step (gatherExpected): a
+    // scene that picks its pictures by the save builds them, and a page expects fifteen levels.
     void expect(const std::vector<std::string>& scenes);
+    // Asks for the pictures of the next scene expected; once every one is in (or the budget is
+    // full), those held for scenes no longer expected go.
+    void gatherExpected();
     // A change to `scene` is on its way: its pictures are asked for now, the shown before the
     // hidden, within the budget, and held until it has come in or another scene is asked for. One
     // that was not expected lets go of what was held ahead for the others.
@@ -109,6 +113,9 @@ private:
     // A picking scene's listed pictures without what a fresh save picked, by scene.
     mutable std::map<std::string, ScenePictureNames> unpicked_;
     std::vector<std::string> expected_;
+    size_t gathering_ = 1;  // the next of expected_ to gather; past its end once all are in
+    Spending gatherBudget_{0};
+    std::map<std::string, PictureRef> gathered_;  // file -> picture, for expected_ so far
     std::string asked_;
     std::optional<ScenePictureNames> askedKnown_;  // what the scene asked for was known to show
     ScenePictureNames askedNames_;
