@@ -34,7 +34,7 @@ public:
         unpicked_.clear();
     }
     const SceneList& list() const { return list_; }
-    // The scenes, whose picks (SceneManager::picks) say what they show for the game as it stands.
+    // The scenes, whose pickers (SceneManager::picker) say what they show for the game as it stands.
     void setScenes(const SceneManager* scenes) { scenes_ = scenes; }
     // The scene `name` begins to leave: the pictures its view names are remembered for it.
     void leaving(const std::string& name, Group& view);
@@ -83,8 +83,8 @@ public:
     // comes after its other segments, and one that lies further is not asked for ahead.
     static constexpr size_t kHeaderBytes = 64u << 10;
     void setAheadBudget(size_t bytes) { budget_ = bytes; }
-    // The budget at `scale` pixels a content unit, and the pictures of `files` it takes, the first
-    // first, at that density (for the first scene's pictures, asked for before there is a screen).
+    // The budget at `scale` pixels a content unit, and the pictures of `files` it takes in their
+    // order at that density (for the first scene's pictures, asked for before there is a screen).
     static size_t budgetAt(double scale);
     static std::vector<std::string> affordable(const std::vector<std::string>& files, double scale);
     // Tests that compare a frame with the rasteriser's wait as long as it takes (a sanitizer
@@ -99,8 +99,8 @@ private:
     };
     // Whether the picture of `file` is asked for within what is left of the budget (once one does
     // not fit, the budget is full: the likelier pictures are in, the rest wait for their scene). A
-    // picture the screen holds already, but for this class (`ours`), costs nothing; one whose size
-    // cannot be told is passed over.
+    // picture the screen holds already costs nothing, unless only this class holds it (`ours`);
+    // one whose size cannot be told is passed over.
     bool spend(const std::string& file, bool ours, Spending& s) const;
 
     Renderer& r_;
