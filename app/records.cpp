@@ -79,6 +79,11 @@ nlohmann::json SaveRecord::toJson() const {
 
 SaveRecord& dane() { return saveInstance(); }
 
+const SaveRecord& freshRecord() {
+    static const SaveRecord fresh;
+    return fresh;
+}
+
 nlohmann::json& ustawienia() {
     static nlohmann::json s = nlohmann::json::object();
     return s;

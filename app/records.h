@@ -37,6 +37,8 @@ struct SaveRecord {
 
 // The save record and the settings record (the latter starts empty: it has no defaults).
 SaveRecord& dane();
+// The record of a fresh save: every member at its default.
+const SaveRecord& freshRecord();
 nlohmann::json& ustawienia();
 
 // Start-up: the save record's defaults; the settings record emptied.

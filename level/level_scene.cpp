@@ -26,14 +26,36 @@ double timeLimit(const LevelState& s) {
     return s.levelRow().time_limit_ms;
 }
 
-PipeSkins skinsOf(const SceneVariant& v) {
-    PipeSkins skins = PipeSkins::all(v.pipeSkin.value_or(dane().sklep_typ_rur));
+PipeSkins skinsOf(const SceneVariant& v, const SaveRecord& save) {
+    PipeSkins skins = PipeSkins::all(v.pipeSkin.value_or(save.sklep_typ_rur));
     if (v.tileSkin) skins.tiles = *v.tileSkin;
     if (v.motorPicture) skins.motor = *v.motorPicture;
     return skins;
 }
 
+std::string backgroundPicture(const SceneVariant& v, const SaveRecord& save) {
+    return v.background ? v.background->file : "zasoby/tlo_gra_" + std::to_string(save.sklep_typ_tla) + ".jpg";
+}
+
+// The pictures of what the player's choices pick in a level as create makes it for `save`: its
+// background, and its board's tiles and pipe network.
+eng::ScenePictureNames choicePictures(const LevelLayout& l, const SceneVariant& v, const SaveRecord& save) {
+    auto view = std::make_shared<eng::Group>();
+    eng::newImage(*view, backgroundPicture(v, save), 1, 1);
+    const PipeSkins skins = skinsOf(v, save);
+    Board board;
+    board.makeGroup(*view);
+    board.buildTiles(l, skins);
+    Network network;
+    network.build(*board.group, l, skins);
+    return eng::namedPictures(*view);
+}
+
 }  // namespace
+
+eng::ScenePictureNames levelPicks(const LevelLayout& layout, const SceneVariant& variant, bool fresh) {
+    return choicePictures(layout, variant, fresh ? freshRecord() : dane());
+}
 
 LevelScene::LevelScene(std::shared_ptr<const LevelLayout> layout, SceneVariant variant) {
     module_.layout = std::move(layout);
@@ -52,7 +74,7 @@ void LevelScene::create(eng::Group& view, const eng::Params&) {
     const LevelLayout& l = s.layout;
     const double W = s.W(), cx = s.cx(), cy = s.cy();
     const SceneVariant& v = s.variant();
-    s.skins = skinsOf(v);
+    s.skins = skinsOf(v, dane());
 
     // 1-3: lock, number, the first five sounds, the scene parameters.
     s.lock.set();
@@ -63,10 +85,8 @@ void LevelScene::create(eng::Group& view, const eng::Params&) {
     s.params.ops_obecny_poziom = s.number;
 
     // 4-11: background, board group, bar, title, counter panel, time needle, wheels, pause button.
-    if (v.background)
-        s.background = eng::newImage(view, v.background->file, v.background->w, v.background->h, cx, cy);
-    else
-        s.background = eng::newImage(view, "zasoby/tlo_gra_" + std::to_string(dane().sklep_typ_tla) + ".jpg", W, 0.8 * W, cx, cy);
+    s.background = eng::newImage(view, backgroundPicture(v, dane()), v.background ? v.background->w : W, v.background ? v.background->h : 0.8 * W,
+                                 cx, cy);
     s.background->setExposureEffect(0.001);
     s.background->name = "background";
     s.board.makeGroup(view);

@@ -27,4 +27,8 @@ private:
     std::unique_ptr<LevelState> state_;
 };
 
+// What a level picks by the player's choices (its pipe skin, its background), on a fresh save or
+// as the save stands (eng::PicturePicker): what a window asks for ahead of it.
+eng::ScenePictureNames levelPicks(const LevelLayout& layout, const SceneVariant& variant, bool fresh);
+
 }  // namespace tarnvik

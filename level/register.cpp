@@ -62,7 +62,7 @@ bool registerLevelScenes(eng::SceneManager& scenes, LevelLayouts* loaded) {
     if (!loadAll(layouts)) return false;
     for (auto& [n, layout] : layouts) {
         auto l = layout;
-        scenes.registerScene(l->sceneName(), [l] { return std::make_unique<LevelScene>(l); });
+        scenes.registerScene(l->sceneName(), [l] { return std::make_unique<LevelScene>(l); }, [l](bool fresh) { return levelPicks(*l, {}, fresh); });
     }
     if (loaded) *loaded = std::move(layouts);
     return true;

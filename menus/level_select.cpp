@@ -12,9 +12,34 @@ namespace {
 
 constexpr const char* kArrow = "zasoby/ikona_strzalka.png";
 
-bool completed(int level) { return dane().poziom_[level] == 1; }
+bool completed(int level, const SaveRecord& save = dane()) { return save.poziom_[level] == 1; }
+
+// The picture brought to the chapter's progress in `save`: each won level's junction and the link
+// after it filled, its stars given, its label embossed and the next junction's shown.
+void showProgress(Picture& p, const Chapter& c, const SaveRecord& save) {
+    for (int k = 1; k <= kJunctions; ++k) {
+        // Each flag stands alone: a gap neither stops the walk nor reaches back.
+        int level = c.level(k);
+        if (!completed(level, save)) continue;
+        const WalkStep& step = walkStep(k);
+        p.pieces[step.junctionPiece]->setFile(pipeImage("c_w"));
+        for (auto& f : step.fills) p.pieces[f.piece]->setFile(pipeImage(f.wetLetter));
+        if (k < kJunctions) p.pieces[step.nextJunctionPiece]->setFile(pipeImage("c"));
+        int s = LevelSelect::stars(save.ruchy_[level], c.bounds(k));
+        p.stars[k]->setFile("zasoby/gwiazdki_" + std::to_string(s) + ".png");
+        embossLabel(p, k);
+        if (k < kJunctions) showLabel(p, k + 1);
+    }
+}
 
 }  // namespace
+
+eng::ScenePictureNames LevelSelect::picks(int chapterNumber, bool fresh) {
+    const Chapter c = chapter(chapterNumber);
+    Picture p = buildPicture(c);
+    showProgress(p, c, fresh ? freshRecord() : dane());
+    return eng::namedPictures(*p.group);
+}
 
 LevelSelect::LevelSelect(int chapterNumber) : chapter_(chapter(chapterNumber)) { obtainLanguage(); }
 
@@ -72,26 +97,16 @@ void LevelSelect::create(eng::Group& view, const eng::Params&) {
 }
 
 void LevelSelect::unlockWalk() {
-    for (int k = 1; k <= kJunctions; ++k) {
-        // Each flag stands alone: a gap neither stops the walk nor reaches back.
-        int level = chapter_.level(k);
-        if (!completed(level)) continue;
-        const WalkStep& step = walkStep(k);
-        picture_.pieces[step.junctionPiece]->setFile(pipeImage("c_w"));
-        for (auto& f : step.fills) picture_.pieces[f.piece]->setFile(pipeImage(f.wetLetter));
-        if (k < kJunctions) picture_.pieces[step.nextJunctionPiece]->setFile(pipeImage("c"));
-        int s = stars(dane().ruchy_[level], chapter_.bounds(k));
-        picture_.stars[k]->setFile("zasoby/gwiazdki_" + std::to_string(s) + ".png");
-        embossLabel(picture_, k);
-        if (k < kJunctions) {
-            showLabel(picture_, k + 1);
-            int next = k + 1;
-            picture_.junctions[next]->addTapListener([this, next](const eng::TapEvent&) {
-                onJunctionTap(next);
-                return true;
-            });
-            eng::scenes().expect(chapter_.junctionScene(next));
-        }
+    showProgress(picture_, chapter_, dane());
+    // A won level's next junction opens.
+    for (int k = 1; k < kJunctions; ++k) {
+        if (!completed(chapter_.level(k))) continue;
+        int next = k + 1;
+        picture_.junctions[next]->addTapListener([this, next](const eng::TapEvent&) {
+            onJunctionTap(next);
+            return true;
+        });
+        eng::scenes().expect(chapter_.junctionScene(next));
     }
 }
 

@@ -17,6 +17,9 @@ public:
 
     // The star image for best move count m against one junction's bounds: 1 to 3 stars.
     static int stars(long long moves, StarBounds b);
+    // What the page of a chapter picks by the save's progress (its junctions, links and stars), on
+    // a fresh save or as the save stands (eng::PicturePicker): what a window asks for ahead of it.
+    static eng::ScenePictureNames picks(int chapterNumber, bool fresh);
 
 private:
     void unlockWalk();

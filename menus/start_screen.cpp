@@ -12,7 +12,12 @@ constexpr const char* kSoundOn = "zasoby/UI_ikona_dzwiek_wl.png";
 constexpr const char* kSoundOff = "zasoby/UI_ikona_dzwiek_wyl.png";
 constexpr int kNoiseChannel = 1;
 
+// The sound icon as the save's setting has it.
+const char* soundIcon(const SaveRecord& save) { return save.poziom_dzwieku == 0 ? kSoundOff : kSoundOn; }
+
 }  // namespace
+
+eng::ScenePictureNames StartScreen::picks(bool fresh) { return {{soundIcon(fresh ? freshRecord() : dane())}, {}}; }
 
 StartScreen::StartScreen() {
     // Every menu holds the language table the save record names, though none reads a key of it.
@@ -83,13 +88,12 @@ void StartScreen::create(eng::Group& view, const eng::Params&) {
     store->setExposureEffect(0);
     onTapOnce(store, {click_, 1.5, 200, {"menu_sklep", eng::Effect::SlideRight, 1000}, {}});
 
-    auto sound = eng::newImage(view, kSoundOn, 60, 60, iconX, lowest);
+    auto sound = eng::newImage(view, soundIcon(dane()), 60, 60, iconX, lowest);
     sound->name = "icon_sound";
     sound->setExposureEffect(-1);
     sound->fields[kGuard] = 0;
     soundIcon_ = sound;
     if (dane().poziom_dzwieku == 0) {
-        sound->setFile(kSoundOff);
         sound->effect()->exposure = -1;
         eng::audio().setMasterVolume(0);
     } else if (dane().poziom_dzwieku == 1) {

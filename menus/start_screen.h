@@ -21,6 +21,8 @@ public:
 
     // The level-select screen of the highest chapter c whose level 15(c-1) is completed.
     static std::string chapterPick();
+    // What the screen picks by the save (its sound icon), on a fresh save or as the save stands.
+    static eng::ScenePictureNames picks(bool fresh);
 
 private:
     void onValveTap();

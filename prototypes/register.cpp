@@ -23,10 +23,16 @@ void add(eng::SceneManager& scenes, const LevelLayouts& layouts, int level, cons
     // Without a change of its own the scene shares the level's record.
     std::shared_ptr<const LevelLayout> layout = it->second;
     if (layoutOf) layout = std::make_shared<const LevelLayout>(layoutOf(*layout));
-    scenes.registerScene(name, [layout, variantOf] {
-        auto& e = eng::engine();
-        return std::make_unique<LevelScene>(layout, variantOf(e.W(), e.H()));
-    });
+    scenes.registerScene(
+        name,
+        [layout, variantOf] {
+            auto& e = eng::engine();
+            return std::make_unique<LevelScene>(layout, variantOf(e.W(), e.H()));
+        },
+        [layout, variantOf](bool fresh) {
+            auto& e = eng::engine();
+            return levelPicks(*layout, variantOf(e.W(), e.H()), fresh);
+        });
 }
 
 }  // namespace

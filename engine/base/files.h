@@ -28,6 +28,9 @@ FileRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes
 // The same for `name` in the folder of the descriptor `folder` (an openat descriptor), wherever
 // that folder now lies.
 FileRead readRegularFileAt(int folder, const std::filesystem::path& name, std::size_t maxBytes = kMaxFileBytes);
+// The first `bytes` of a regular file (the whole of a shorter one), refused as readRegularFile
+// refuses what is no regular file: for a file whose start says what it holds.
+FileRead readFileStart(const std::filesystem::path& path, std::size_t bytes);
 
 // The system's reason for an errno, in words a player's log can carry. ENAMETOOLONG and ELOOP
 // get words of their own, since "cannot be opened" hides that the path itself is at fault.

@@ -253,14 +253,21 @@ PictureRef PictureStore::make(const std::string& name) {
     return p;
 }
 
-PictureRef PictureStore::request(const std::string& name) {
+PictureRef PictureStore::request(const std::string& name, bool ahead) {
     const double reduce = std::min(1.0, ppu_ / fileDensity(name));
     auto it = byName_.find(name);
     // One kept for another screen density (before the window changed size) serves its holders only.
     if (it != byName_.end())
-        if (auto p = it->second.lock(); p && p->reduce_ == reduce) return p;
+        if (auto p = it->second.lock(); p && p->reduce_ == reduce) {
+            if (ahead) return p;
+            p->scene_ = true;
+            // One whose decode gave way is made anew for the scene; the decode that wins the flag
+            // goes on (see decode).
+            if (!p->givingWay_.exchange(false)) return p;
+        }
     try {
         PictureRef p = make(name);
+        p->scene_ = !ahead;
         p->path_ = resources().path(name).string();
         p->reduce_ = reduce;
         p->forms_ = forms_;
@@ -312,8 +319,18 @@ void PictureStore::decode(StoredPicture& p, PictureForms forms) {
     // At its most (a file SDL_image decodes) a decode holds the decoded file, a converted or
     // premultiplied copy of it as large, and the pixels it keeps; one read a row at a time holds
     // the last only, but is counted the same.
-    auto take = [&](size_t bytes) {
-        if (held.take(bytes, kHeldBytesCap)) return std::string();
+    auto take = [&](size_t bytes) -> std::string {
+        if (!p.scene_) {
+            if (held.take(bytes, kAheadBytesCap)) return {};
+            // Past the share of pictures asked for ahead: it gives way, unless a scene has asked
+            // for it meanwhile and this decode wins the flag before that request does.
+            p.givingWay_ = true;
+            if (!p.scene_ || !p.givingWay_.exchange(false)) {
+                p.gaveWay_ = true;
+                return "gave way to the pictures of the scenes";
+            }
+        }
+        if (held.take(bytes, kHeldBytesCap)) return {};
         return "decoding it would take the pictures held at once past " + std::to_string(kHeldBytesCap >> 20) + " MB";
     };
     auto admit = [&](const PictureHeader& h) {
@@ -444,7 +461,7 @@ void PictureStore::refuse(StoredPicture& p, const std::string& why) {
 bool PictureStore::finish(StoredPicture& p) {
     if (p.task_) {
         p.task_.reset();
-        if (!p.ok_) warnOnce(p);
+        if (!p.ok_ && !p.gaveWay_) warnOnce(p);
     }
     if (!p.ok_) return false;
     bool missing = (forms_.premultiplied && !p.forms_.premultiplied) || (forms_.straight && !p.forms_.straight);

@@ -73,6 +73,10 @@ private:
     std::vector<uint32_t> straight_;
     TaskPool::TaskPtr task_;
     std::atomic<bool> wanted_{false};  // something shows it or waits for it
+    // Requested for an object of a scene, not only ahead of one; and whether its decode, still
+    // only ahead, gave way to those (a scene that requests it then has it decoded anew).
+    std::atomic<bool> scene_{false}, givingWay_{false};
+    bool gaveWay_ = false;
     std::shared_ptr<Hub> hub_;
 };
 
@@ -94,8 +98,10 @@ public:
     PictureStore& operator=(const PictureStore&) = delete;
 
     // The picture of a resource file (a variant's name, relative to the resource root); decoding
-    // starts on a loader thread. Every request gets the same picture while anything holds it.
-    PictureRef request(const std::string& name);
+    // starts on a loader thread. Every request gets the same picture while anything holds it, but
+    // for one whose decode gave way: `ahead`, it is asked for ahead of the scene that will show it,
+    // and its decode gives way to the scenes' pictures where they need the room (kAheadBytesCap).
+    PictureRef request(const std::string& name, bool ahead = false);
     // Blocks until the picture is decoded, decoding it here when no loader has begun; makes the
     // forms wanted since it was decoded. False when the file cannot be read (said once on the
     // console).
@@ -143,6 +149,10 @@ public:
     // 1.7 GB at 3840x2160 (347 MB with the game's font), where the game's own texts take 52 MB at
     // most in a window there (29 MB headless).
     static constexpr size_t kHeldTextBytesCap = 128u << 20;
+    // The part of it that pictures asked for ahead may take with them: past it, a picture that no
+    // scene has asked for yet is not decoded (and not said to be unreadable), so that what the
+    // scene on screen shows always has the rest.
+    static constexpr size_t kAheadBytesCap = kHeldBytesCap / 2;
     // Refuses a decoded picture whose copy could not be made (said once, as a failed decode is):
     // from now on it is drawn nowhere, as if its file were missing. On the frame loop.
     void refuse(StoredPicture& p, const std::string& why);

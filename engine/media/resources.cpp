@@ -86,9 +86,27 @@ void Resources::setVariantThresholds(double x2, double x4) {
     impl_->variants.clear();
 }
 
+std::string Resources::normalName(const std::string& name, std::string* why) {
+    auto refuse = [why](const char* reason) {
+        if (why) *why = reason;
+        return std::string();
+    };
+    if (name.empty()) return refuse("is empty");
+    if (name.size() > kMaxNameBytes) return refuse("is too long for a resource's name");
+    if (name.find('\0') != std::string::npos) return refuse("holds a NUL byte");
+    const std::filesystem::path p = std::filesystem::path(name).lexically_normal();
+    if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return refuse("lies outside the resource folder");
+    if (!p.empty() && *p.begin() == "..") return refuse("lies outside the resource folder");
+    if (p.empty() || !p.has_filename() || p == ".") return refuse("names no file");
+    return p.generic_string();
+}
+
 const std::string& Resources::variantName(const std::string& base) {
     auto it = impl_->variants.find(base);
     if (it != impl_->variants.end()) return it->second;
+    // Every spelling of one file is looked up, and named to the picture store, as the one.
+    if (const std::string normal = normalName(base); !normal.empty() && normal != base)
+        return impl_->variants.emplace(base, variantName(normal)).first->second;
     // A variant that is there but cannot even be looked at (a link loop, a folder it may not
     // enter) is passed over for the next smaller one, said once.
     std::vector<std::pair<std::string, std::string>> unseen;  // the variant, and why

@@ -1,5 +1,6 @@
 #pragma once
 // Where resources live and how they are found: image variants by pixel density, fonts, masks.
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -24,6 +25,14 @@ public:
     const std::filesystem::path& root() const { return root_; }
     // The full path of a resource named relative to the root.
     std::filesystem::path path(const std::string& name) const { return root_ / name; }
+    // The one spelling of a resource's name, as its file is found under the root: no "." steps
+    // or doubled separators, a ".." step folded into the folder before it ("zasoby/./a.png" and
+    // "zasoby/b/../a.png" are "zasoby/a.png"). Empty, with the reason in `why`, for a name that
+    // leaves the root (absolute, or climbing above it), names no file (empty, or ending in a
+    // separator), holds a NUL byte (which would end the path the system is given early) or is
+    // longer than kMaxNameBytes.
+    static std::string normalName(const std::string& name, std::string* why = nullptr);
+    static constexpr std::size_t kMaxNameBytes = 1024;
 
     // Pixels per content unit decide which image variant is drawn: "@4x" from 2.1, "@2x" from 1.1.
     void setPixelsPerUnit(double ppu);
@@ -31,7 +40,8 @@ public:
     void setVariantThresholds(double x2, double x4);
     double pixelsPerUnit() const { return ppu_; }
     // The variant's name for a base name at the current density, falling back step by step to the
-    // base file when a variant does not exist. Looked up on disk once per name.
+    // base file when a variant does not exist. Looked up on disk once per name; every spelling of
+    // one file (normalName) gives the same variant's name, so that it is decoded once.
     const std::string& variantName(const std::string& base);
     static std::string withSuffix(const std::string& base, const std::string& suffix);
 

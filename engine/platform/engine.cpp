@@ -113,8 +113,8 @@ void Engine::open() {
         // it is drawn by the rasteriser instead, its pixels are made when first drawn.
         if (cfg_.backend != Backend::Raster) early->addForms({.straight = true});
         if (auto it = sceneList.scenes.find(cfg_.firstScene); it != sceneList.scenes.end())
-            for (const std::string& f : it->second.shown) {
-                firstPictures.push_back(early->request(resources().variantName(f)));
+            for (const std::string& f : ScenePictures::affordable(it->second.shown, expected)) {
+                firstPictures.push_back(early->request(resources().variantName(f), true));
                 early->hurry(*firstPictures.back());
             }
     }
@@ -204,6 +204,7 @@ void Engine::open() {
     if (sdlRenderer_) {
         pictures_ = std::make_unique<ScenePictures>(*renderer_, *clock_);
         pictures_->setList(std::move(sceneList));
+        pictures_->setScenes(scenes_.get());
         // Held from here until the first scene comes in, through whichever change shows it.
         if (!cfg_.firstScene.empty()) pictures_->ask(cfg_.firstScene);
         // A scene's pictures and sounds are asked for as soon as a change to it begins (a
@@ -363,14 +364,19 @@ void Engine::step(const std::vector<TouchEvent>& touches) {
         (*l.fn)();
     }
     scenes_->step();
-    if (pictures_ && scenes_->changesApplied() != changesSeen_) {
-        changesSeen_ = scenes_->changesApplied();
-        if (Scene* s = scenes_->currentScene(); s && s->view()) pictures_->entering(s->sceneName(), *s->view());
-    }
-    // Asked only when it changed: it copies the names.
-    if (pictures_ && scenes_->expectedRevision() != expectedSeen_) {
-        expectedSeen_ = scenes_->expectedRevision();
-        pictures_->expect(scenes_->expected());
+    if (pictures_) {
+        const bool made = scenes_->changesApplied() != changesSeen_;
+        if (made) {
+            changesSeen_ = scenes_->changesApplied();
+            if (Scene* s = scenes_->currentScene(); s && s->view()) pictures_->entering(s->sceneName(), *s->view());
+        }
+        // Asked only when it changed: it copies the names.
+        if (scenes_->expectedRevision() != expectedSeen_) {
+            expectedSeen_ = scenes_->expectedRevision();
+            pictures_->expect(scenes_->expected());
+        }
+        // Not in the step that made a scene, the heaviest of its change.
+        if (!made) pictures_->gatherExpected();
     }
 }
 

@@ -229,8 +229,8 @@ Renderer::ImageCache& Renderer::imageCache(Image& img, bool shown) {
     return *ic;
 }
 
-PictureRef Renderer::requestFile(const std::string& file, bool shown) {
-    PictureRef p = store_->request(resources().variantName(file));
+PictureRef Renderer::requestFile(const std::string& file, bool shown, bool ahead) {
+    PictureRef p = store_->request(resources().variantName(file), ahead);
     // What a frame will show goes before what is hidden (a panel that opens later, water at
     // alpha 0), whatever their sizes.
     if (shown) store_->hurry(*p);

@@ -95,7 +95,9 @@ public:
     // The picture of a resource file (its variant for this screen), asked for ahead of any object
     // that shows it; for the texture back end it goes up to the card after the frames are shown.
     // `shown`: a frame will show it as soon as its scene is in, so it is decoded before hidden ones.
-    PictureRef requestFile(const std::string& file, bool shown = true);
+    // `ahead`: asked for before any scene's object names it, its decode gives way to theirs
+    // (PictureStore::request).
+    PictureRef requestFile(const std::string& file, bool shown = true, bool ahead = false);
     // Whether the picture of a resource file is held already (shown, or asked for ahead).
     bool holds(const std::string& file);
     // True once every picture that the visible objects under `view` show, with the view itself at

@@ -5,64 +5,58 @@
 #include "engine/base/console.h"
 #include "engine/base/files.h"
 #include "engine/base/json_text.h"
+#include "engine/media/resources.h"
 
 namespace eng {
 
 namespace {
 
-struct Collector {
-    std::set<std::string> seenShown, seenHidden;
-    ScenePictureNames out;
+// Reads the list's names into their one spelling each, counting them against the caps.
+class Names {
+public:
+    // Why the list is refused, once something is wrong with it; empty while it is not.
+    std::string why;
 
-    void walk(const Object& o, bool shown) {
-        if (o.removed()) return;
-        shown = shown && o.isVisible && o.alpha > 0.0005;
-        if (o.kind() == Kind::Image) {
-            const std::string& f = static_cast<const Image&>(o).file();
-            if (shown && seenShown.insert(f).second) out.shown.push_back(f);
-            if (!shown && seenHidden.insert(f).second) out.hidden.push_back(f);
+    // `j`, a list of names, appended to `out` in the order given, each once and none of `skip`;
+    // `shapeless`: why a list of another shape is refused.
+    void take(const nlohmann::json& j, const std::string& shapeless, const char* what, std::vector<std::string>& out,
+              const std::set<std::string>* skip = nullptr) {
+        if (!why.empty()) return;
+        if (!j.is_array()) return fail(shapeless);
+        // Every name given is read, spelled twice or not: the names in all are counted as given,
+        // a scene's once each.
+        if (j.size() > kMaxListedNames - total_) return tooMany(what);
+        total_ += j.size();
+        std::set<std::string> seen(out.begin(), out.end());
+        for (auto& v : j) {
+            if (!v.is_string()) return fail(shapeless);
+            const std::string& given = v.get_ref<const std::string&>();
+            std::string reason;
+            std::string name = Resources::normalName(given, &reason);
+            if (name.empty()) return fail("has a name that " + reason + ": " + echoed(given, 60));
+            if ((!skip || !skip->count(name)) && seen.insert(name).second) out.push_back(std::move(name));
+            if (out.size() > kMaxListedPerScene) return tooMany(what);
         }
-        if (o.kind() == Kind::Group || o.kind() == Kind::ScrollView)
-            for (auto& ch : static_cast<const Group&>(o).children()) walk(*ch, shown);
     }
-};
+    void tooMany(const char* what) {
+        fail("names more " + std::string(what) + " than a list may (" + std::to_string(kMaxListedPerScene) + " a scene, " +
+             std::to_string(kMaxListedNames) + " in all)");
+    }
+    void fail(const std::string& w) {
+        if (why.empty()) why = w;
+    }
 
-bool stringList(const nlohmann::json& j, std::vector<std::string>& out) {
-    if (!j.is_array()) return false;
-    for (auto& v : j) {
-        if (!v.is_string() || v.get_ref<const std::string&>().empty()) return false;
-        out.push_back(v.get<std::string>());
-    }
-    return true;
-}
+private:
+    std::size_t total_ = 0;
+};
 
 }  // namespace
 
-ScenePictureNames namedPictures(const Group& view) {
-    Collector c;
-    for (auto& ch : view.children()) c.walk(*ch, true);
-    // A file shown somewhere is shown, though another object names it hidden.
-    std::erase_if(c.out.hidden, [&](const std::string& f) { return c.seenShown.count(f) != 0; });
-    return std::move(c.out);
-}
-
-void addPictureNames(ScenePictureNames& into, const ScenePictureNames& more) {
-    std::set<std::string> shown(into.shown.begin(), into.shown.end());
-    for (const std::string& f : more.shown)
-        if (shown.insert(f).second) into.shown.push_back(f);
-    std::erase_if(into.hidden, [&](const std::string& f) { return shown.count(f) != 0; });
-    std::set<std::string> hidden(into.hidden.begin(), into.hidden.end());
-    for (const std::string& f : more.hidden)
-        if (!shown.count(f) && hidden.insert(f).second) into.hidden.push_back(f);
-}
-
 std::string sceneListText(const SceneList& list) {
-    nlohmann::json scenes = nlohmann::json::object(), sizes = nlohmann::json::object();
+    nlohmann::json scenes = nlohmann::json::object(), sounds = nlohmann::json::object();
     for (auto& [name, p] : list.scenes) scenes[name] = {{"shown", p.shown}, {"hidden", p.hidden}};
-    for (auto& [file, wh] : list.sizes) sizes[file] = {wh.first, wh.second};
-    nlohmann::json sounds = nlohmann::json::object();
     for (auto& [name, files] : list.sounds) sounds[name] = files;
-    return nlohmann::json{{"scenes", scenes}, {"sizes", sizes}, {"sounds", sounds}}.dump(1) + "\n";
+    return nlohmann::json{{"scenes", scenes}, {"sounds", sounds}}.dump(1) + "\n";
 }
 
 std::optional<SceneList> parseSceneList(const std::string& text, std::string* why) {
@@ -74,27 +68,29 @@ std::optional<SceneList> parseSceneList(const std::string& text, std::string* wh
     };
     if (j.is_discarded()) return fail("is not JSON text");
     if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_object()) return fail("has no scenes");
+    const nlohmann::json* sounds = j.contains("sounds") ? &j["sounds"] : nullptr;
+    if (sounds && !sounds->is_object()) return fail("has sounds that are no table");
+    if (j["scenes"].size() > kMaxListedScenes || (sounds && sounds->size() > kMaxListedScenes))
+        return fail("names more scenes than a list may (" + std::to_string(kMaxListedScenes) + ")");
     SceneList list;
+    Names names;
     for (auto& [name, entry] : j["scenes"].items()) {
-        ScenePictureNames& p = list.scenes[name];
-        if (!entry.is_object() || !entry.contains("shown") || !entry.contains("hidden") || !stringList(entry["shown"], p.shown) ||
-            !stringList(entry["hidden"], p.hidden))
+        if (!entry.is_object() || !entry.contains("shown") || !entry.contains("hidden"))
             return fail("has a scene that is no list of pictures: " + echoed(name, 60));
+        ScenePictureNames& p = list.scenes[name];
+        const std::string shapeless = "has a scene that is no list of pictures: " + echoed(name, 60);
+        names.take(entry["shown"], shapeless, "pictures", p.shown);
+        // A file shown somewhere in the scene is shown.
+        const std::set<std::string> shown(p.shown.begin(), p.shown.end());
+        names.take(entry["hidden"], shapeless, "pictures", p.hidden, &shown);
+        if (!names.why.empty()) return fail(names.why);
     }
-    if (j.contains("sizes")) {
-        if (!j["sizes"].is_object()) return fail("has sizes that are no table");
-        for (auto& [file, wh] : j["sizes"].items()) {
-            if (!wh.is_array() || wh.size() != 2 || !wh[0].is_number_unsigned() || !wh[1].is_number_unsigned() ||
-                wh[0].get<uint64_t>() > 16384 || wh[1].get<uint64_t>() > 16384)
-                return fail("has a size that is no picture's: " + echoed(file, 60));
-            list.sizes[file] = {wh[0].get<uint32_t>(), wh[1].get<uint32_t>()};
+    // Sizes that lists of earlier builds gave are passed over: a picture's own header says.
+    if (sounds)
+        for (auto& [name, files] : sounds->items()) {
+            names.take(files, "has a scene whose sounds are no list: " + echoed(name, 60), "sounds", list.sounds[name]);
+            if (!names.why.empty()) return fail(names.why);
         }
-    }
-    if (j.contains("sounds")) {
-        if (!j["sounds"].is_object()) return fail("has sounds that are no table");
-        for (auto& [name, files] : j["sounds"].items())
-            if (!stringList(files, list.sounds[name])) return fail("has a scene whose sounds are no list: " + echoed(name, 60));
-    }
     return list;
 }
 

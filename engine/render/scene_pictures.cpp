@@ -1,10 +1,12 @@
 #include "engine/render/scene_pictures.h"
 
 #include <algorithm>
-#include <set>
+#include <cmath>
 
+#include "engine/base/files.h"
 #include "engine/media/resources.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/scenes.h"
 
 namespace eng {
 
@@ -19,71 +21,144 @@ void ScenePictures::entering(const std::string& name, Group& view) {
     if (name == asked_) {
         // Its objects hold them now.
         asked_.clear();
+        askedKnown_.reset();
+        askedNames_ = {};
         askedHeld_.clear();
     }
 }
 
-const ScenePictureNames* ScenePictures::known(const std::string& scene) const {
+std::optional<ScenePictureNames> ScenePictures::known(const std::string& scene) const {
+    const auto listed = list_.scenes.find(scene);
+    // What a scene picks by the game's state goes by the state as it stands now, whatever it was
+    // when the scene was last left; what a fresh save picked is taken out of the list's once.
+    if (const PicturePicker* pick = scenes_ ? scenes_->picker(scene) : nullptr) {
+        auto [unpicked, first] = unpicked_.try_emplace(scene);
+        if (first) unpicked->second = withPicks(listed != list_.scenes.end() ? listed->second : ScenePictureNames{}, (*pick)(true), {});
+        return withPicks(unpicked->second, {}, (*pick)(false));
+    }
     // What it showed when last left is the likelier: its state has moved on since the build.
-    if (auto it = named_.find(scene); it != named_.end()) return &it->second;
-    if (auto it = list_.scenes.find(scene); it != list_.scenes.end()) return &it->second;
-    return nullptr;
+    if (auto it = named_.find(scene); it != named_.end()) return it->second;
+    if (listed != list_.scenes.end()) return listed->second;
+    return std::nullopt;
 }
 
-size_t ScenePictures::budget() const {
-    if (budget_) return budget_;
+namespace {
+
+PictureHeader headerOf(const std::string& variant) {
+    const FileRead start = readFileStart(resources().path(variant), ScenePictures::kHeaderBytes);
+    return start.status == FileRead::Status::Ok ? readPictureHeader(start.bytes) : PictureHeader{};
+}
+
+// What a picture of this header takes kept at `scale` pixels a unit: a file finer than the screen
+// is reduced to it, as the store keeps it. Nothing for a header the store would refuse.
+std::optional<size_t> keptBytes(const PictureHeader& h, const std::string& variant, double scale) {
+    if (!pictureRefusal(h).empty()) return std::nullopt;
+    const double reduce = std::min(1.0, scale / PictureStore::fileDensity(variant));
+    return static_cast<size_t>(std::ceil(h.width * reduce) * std::ceil(h.height * reduce) * 4);
+}
+
+}  // namespace
+
+size_t ScenePictures::budgetAt(double scale) {
     // Pictures are kept at four pixels a unit at most: beyond that a screen's pictures cost no more.
-    const double s = std::min(r_.scale(), 4.0) / 3;
+    const double s = std::min(scale, 4.0) / 3;
     return static_cast<size_t>(static_cast<double>(kAheadBudgetAt3) * s * s);
 }
 
-size_t ScenePictures::estimatedBytes(const std::string& file) const {
-    auto it = list_.sizes.find(file);
-    if (it == list_.sizes.end()) return 0;
-    // A variant of density d is d times the base file, kept at the screen's density at most.
-    const double d = std::min(PictureStore::fileDensity(resources().variantName(file)), std::max(1.0, r_.scale()));
-    return static_cast<size_t>(static_cast<double>(it->second.first) * it->second.second * d * d * 4);
+size_t ScenePictures::budget() const { return budget_ ? budget_ : budgetAt(r_.scale()); }
+
+std::vector<std::string> ScenePictures::affordable(const std::vector<std::string>& files, double scale) {
+    std::vector<std::string> out;
+    size_t left = budgetAt(scale);
+    for (const std::string& f : files) {
+        const std::string& variant = resources().variantName(f);
+        const std::optional<size_t> cost = keptBytes(headerOf(variant), variant, scale);
+        if (!cost) continue;
+        if (*cost > left) break;
+        left -= *cost;
+        out.push_back(f);
+    }
+    return out;
+}
+
+std::optional<size_t> ScenePictures::estimatedBytes(const std::string& file) const {
+    // The file that is decoded for the screen's density, as the store has it.
+    const std::string& variant = resources().variantName(file);
+    auto it = headers_.find(variant);
+    if (it == headers_.end()) it = headers_.emplace(variant, headerOf(variant)).first;
+    return keptBytes(it->second, variant, r_.scale());
+}
+
+bool ScenePictures::spend(const std::string& file, bool ours, Spending& s) const {
+    if (s.full) return false;
+    const std::optional<size_t> cost = !ours && r_.holds(file) ? std::optional<size_t>(0) : estimatedBytes(file);
+    if (!cost) return false;
+    if (*cost > s.limit - s.total) {
+        s.full = true;
+        return false;
+    }
+    s.total += *cost;
+    return true;
 }
 
 void ScenePictures::expect(const std::vector<std::string>& scenes) {
     if (scenes == expected_) return;
     expected_ = scenes;
-    std::map<std::string, PictureRef> next;
-    const size_t limit = budget();
-    size_t total = 0;
-    bool full = false;
-    auto take = [&](const std::string& f) {
-        if (full || next.count(f)) return;
-        // A picture the screen holds already costs nothing more.
-        auto had = held_.find(f);
-        const size_t cost = had == held_.end() && r_.holds(f) ? 0 : estimatedBytes(f);
-        if (total + cost > limit) {
-            // The likeliest scenes' pictures are in; the rest wait for a tap.
-            full = true;
-            return;
-        }
-        total += cost;
-        next[f] = had != held_.end() ? had->second : r_.requestFile(f, true);
-    };
-    for (const std::string& s : scenes)
-        if (const ScenePictureNames* p = known(s))
-            for (const std::string& f : p->shown) take(f);
-    held_ = std::move(next);
+    // Those taken for the list before are kept until the new one is gathered, for it to take again.
+    for (auto& [f, p] : gathered_) held_.emplace(f, std::move(p));
+    gathered_.clear();
+    gathering_ = 0;
+    gatherBudget_ = Spending{budget()};
+}
+
+void ScenePictures::gatherExpected() {
+    if (gathering_ > expected_.size()) return;
+    if (gathering_ < expected_.size() && !gatherBudget_.full)
+        if (const std::optional<ScenePictureNames> p = known(expected_[gathering_]))
+            for (const std::string& f : p->shown) {
+                if (gathered_.count(f)) continue;
+                auto had = held_.find(f);
+                if (spend(f, had != held_.end(), gatherBudget_)) gathered_[f] = had != held_.end() ? had->second : r_.requestFile(f, true, true);
+            }
+    if (++gathering_ < expected_.size() && !gatherBudget_.full) return;
+    // Every scene expected is in, or the budget is full: what was held for others goes.
+    held_ = std::move(gathered_);
+    gathered_.clear();
+    gathering_ = expected_.size() + 1;
 }
 
 void ScenePictures::ask(const std::string& scene) {
-    if (scene == asked_) return;
+    std::optional<ScenePictureNames> p = known(scene);
+    // Asked again (the first scene, asked for before the scenes could say what they pick): only
+    // what it picks now may differ.
+    if (scene == asked_ && p.has_value() == askedKnown_.has_value() && (!p || (p->shown == askedKnown_->shown && p->hidden == askedKnown_->hidden)))
+        return;
     asked_ = scene;
+    askedKnown_ = p;
     // A change to a scene that was not expected: what was held for the others will not show now,
     // and would only add to the pictures it brings.
     if (std::find(expected_.begin(), expected_.end(), scene) == expected_.end()) {
         held_.clear();
+        gathered_.clear();
         expected_.clear();
+        gathering_ = 1;
     }
     std::vector<PictureRef> refs;
-    if (const ScenePictureNames* p = known(scene)) {
-        for (const std::string& f : p->shown) refs.push_back(r_.requestFile(f, true));
-        for (const std::string& f : p->hidden) refs.push_back(r_.requestFile(f, false));
+    askedNames_ = {};
+    if (p) {
+        // What it shows first, then what it hides, as far as the budget goes: a scene's own
+        // pictures come to some tens of megabytes at most.
+        Spending budget{this->budget()};
+        for (const std::string& f : p->shown)
+            if (spend(f, false, budget)) {
+                refs.push_back(r_.requestFile(f, true, true));
+                askedNames_.shown.push_back(f);
+            }
+        for (const std::string& f : p->hidden)
+            if (spend(f, false, budget)) {
+                refs.push_back(r_.requestFile(f, false, true));
+                askedNames_.hidden.push_back(f);
+            }
     }
     askedHeld_ = std::move(refs);
 }
@@ -98,7 +173,7 @@ std::vector<std::string> ScenePictures::heldAhead() const {
 
 size_t ScenePictures::heldAheadBytes() const {
     size_t n = 0;
-    for (auto& [f, p] : held_) n += estimatedBytes(f);
+    for (auto& [f, p] : held_) n += estimatedBytes(f).value_or(0);
     return n;
 }
 

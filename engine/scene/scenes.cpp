@@ -14,7 +14,16 @@ SceneManager::~SceneManager() {
         if (s->view_) s->view_->removeSelf();
 }
 
-void SceneManager::registerScene(const std::string& name, SceneFactory factory) { factories_[name] = std::move(factory); }
+void SceneManager::registerScene(const std::string& name, SceneFactory factory, PicturePicker picks) {
+    factories_[name] = std::move(factory);
+    if (picks) pickers_[name] = std::move(picks);
+    else pickers_.erase(name);
+}
+
+const PicturePicker* SceneManager::picker(const std::string& name) const {
+    auto it = pickers_.find(name);
+    return it == pickers_.end() ? nullptr : &it->second;
+}
 
 std::vector<std::string> SceneManager::registeredNames() const {
     std::vector<std::string> out;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 
 #include "engine/base/clock.h"
 #include "engine/scene/display.h"
+#include "engine/scene/picture_names.h"
 
 namespace eng {
 
@@ -62,9 +64,13 @@ public:
     SceneManager(const Clock& clock, Group& layer, double w, double h) : clock_(clock), layer_(layer), w_(w), h_(h) {}
     ~SceneManager();
 
-    void registerScene(const std::string& name, SceneFactory factory);
+    // `picks`: the pictures the scene picks by the game's state (see picture_names.h), for a scene
+    // whose pictures depend on it.
+    void registerScene(const std::string& name, SceneFactory factory, PicturePicker picks = {});
     bool registered(const std::string& name) const { return factories_.count(name) != 0; }
     std::vector<std::string> registeredNames() const;
+    // What the scene picks by the game's state, for one registered with picks; else null.
+    const PicturePicker* picker(const std::string& name) const;
 
     // A change asked for while a transition runs is held and starts the moment that transition
     // ends; a later request replaces a held one, and a request for the scene that is coming in (or
@@ -146,6 +152,7 @@ private:
     Group& layer_;
     double w_, h_;
     std::map<std::string, SceneFactory> factories_;
+    std::map<std::string, PicturePicker> pickers_;
     std::map<std::string, std::unique_ptr<Scene>> loaded_;
     std::string current_;
     std::string showing_;  // the scene whose view is on screen (or coming in)

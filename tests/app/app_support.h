@@ -19,6 +19,7 @@
 #include "src/game_hooks.h"
 #include "engine/platform/engine.h"
 #include "engine/platform/testing.h"
+#include "support/game.h"
 
 // clang says whether AddressSanitizer is on through __has_feature, gcc through a macro.
 #if defined(__has_feature)
@@ -111,6 +112,25 @@ inline void linkResources(const std::filesystem::path& to, const std::filesystem
         if (e.is_directory()) linkResources(to / e.path().filename(), e.path());
         else std::filesystem::create_symlink(e.path(), to / e.path().filename());
     }
+}
+
+// The game in a window of w x h pixels (on the tests' video driver) on the resource folder `res`
+// and the data folder `data`, its terms accepted, booted.
+inline std::unique_ptr<eng::Harness> windowedGame(const std::filesystem::path& res, const eng::TempDir& data, int w, int h) {
+    data.write("ustawienia.json", tarnvik::test::kAcceptedSettings);
+    eng::Harness::Options o;
+    o.pixelWidth = w;
+    o.pixelHeight = h;
+    o.window = true;
+    o.backend = eng::Backend::Textures;
+    o.resourceDir = res;
+    o.dataDir = data.path();
+    auto harness = std::make_unique<eng::Harness>(o, tarnvik::hooks());
+    eng::RunOptions run;
+    run.width = w;
+    run.height = h;
+    harness->boot(run);
+    return harness;
 }
 
 // The lines of `out` that hold `text`.

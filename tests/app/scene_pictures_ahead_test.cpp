@@ -25,53 +25,46 @@ using Clock = std::chrono::steady_clock;
 
 eng::SceneList builtList() { return eng::readSceneList(fs::path(TARNVIK_RES_DIR) / eng::kSceneListFile); }
 
-TEST(ScenePicturesAhead, TheBuiltListNamesEveryPictureEachScenesDisplayListNames) {
+TEST(ScenePicturesAhead, TheBuiltListNamesEveryPictureEachScenesDisplayListNamesOnAFreshSave) {
     const eng::SceneList list = builtList();
-    std::vector<int> every(120);
-    std::iota(every.begin(), every.end(), 1);
-    // A fresh game, and one with every level won, whose chapter pages show other junctions and stars.
-    for (const bool won : {false, true}) {
-        SCOPED_TRACE(won ? "every level won" : "a fresh save");
-        tarnvik::test::GameOptions o;
-        if (won) o.save = menutest::saveWith(every);
-        tarnvik::test::Game g(o);
-        ASSERT_TRUE(g.settle("menu_ekran_start"));
-        eng::SceneManager& scenes = g.engine().scenes();
-        std::vector<std::string> loaded;
-        g.engine().audio().setLoadListener([&](const std::string& file) { loaded.push_back(file); });
-        ASSERT_EQ(scenes.registeredNames().size(), list.scenes.size());
-        EXPECT_FALSE(list.scenes.at("menu_ekran_start").shown.empty());
-        for (const std::string& name : scenes.registeredNames()) {
-            SCOPED_TRACE(name);
-            auto listed = list.scenes.find(name);
-            ASSERT_NE(listed, list.scenes.end());
-            const std::set<std::string> shown(listed->second.shown.begin(), listed->second.shown.end());
-            std::set<std::string> all = shown;
-            all.insert(listed->second.hidden.begin(), listed->second.hidden.end());
-            loaded.clear();
-            scenes.gotoScene(name);
-            g.engine().step();
-            // Its sounds, to be decoded ahead of it as its pictures are.
-            const auto sounds = list.sounds.find(name);
-            for (const std::string& f : loaded)
-                EXPECT_TRUE(sounds != list.sounds.end() && std::find(sounds->second.begin(), sounds->second.end(), f) != sounds->second.end()) << f;
-            eng::Scene* s = scenes.loaded(name);
-            if (!s || !s->view()) continue;  // moved on at once (the restart scene): seen as it left at build
-            const eng::ScenePictureNames live = eng::namedPictures(*s->view());
-            // What a frame shows at once is listed as shown, so that it is asked for first.
-            for (const std::string& f : live.shown) EXPECT_TRUE(shown.count(f)) << f;
-            for (const std::string& f : live.hidden) EXPECT_TRUE(all.count(f)) << f;
-            for (const std::string& f : all) EXPECT_TRUE(list.sizes.count(f)) << f << " has no size";
-            for (int i = 0; i < 600 && scenes.transitioning(); ++i) g.engine().step();
-        }
+    tarnvik::test::Game g;
+    ASSERT_TRUE(g.settle("menu_ekran_start"));
+    eng::SceneManager& scenes = g.engine().scenes();
+    std::vector<std::string> loaded;
+    g.engine().audio().setLoadListener([&](const std::string& file) { loaded.push_back(file); });
+    ASSERT_EQ(scenes.registeredNames().size(), list.scenes.size());
+    EXPECT_FALSE(list.scenes.at("menu_ekran_start").shown.empty());
+    for (const std::string& name : scenes.registeredNames()) {
+        SCOPED_TRACE(name);
+        auto listed = list.scenes.find(name);
+        ASSERT_NE(listed, list.scenes.end());
+        const std::set<std::string> shown(listed->second.shown.begin(), listed->second.shown.end());
+        std::set<std::string> all = shown;
+        all.insert(listed->second.hidden.begin(), listed->second.hidden.end());
+        loaded.clear();
+        scenes.gotoScene(name);
+        g.engine().step();
+        // Its sounds, to be decoded ahead of it as its pictures are.
+        const auto sounds = list.sounds.find(name);
+        for (const std::string& f : loaded)
+            EXPECT_TRUE(sounds != list.sounds.end() && std::find(sounds->second.begin(), sounds->second.end(), f) != sounds->second.end()) << f;
+        eng::Scene* s = scenes.loaded(name);
+        if (!s || !s->view()) continue;  // moved on at once (the restart scene): seen as it left at build
+        const eng::ScenePictureNames live = eng::namedPictures(*s->view());
+        // What a frame shows at once is listed as shown, so that it is asked for first.
+        for (const std::string& f : live.shown) EXPECT_TRUE(shown.count(f)) << f;
+        for (const std::string& f : live.hidden) EXPECT_TRUE(all.count(f)) << f;
+        for (int i = 0; i < 600 && scenes.transitioning(); ++i) g.engine().step();
     }
 }
 
-TEST(ScenePicturesAhead, NamesSeenInAnotherStateAreAddedAfterAScenesOwn) {
-    eng::ScenePictureNames into{{"a.png", "b.png"}, {"c.png", "d.png"}};
-    eng::addPictureNames(into, {{"c.png", "e.png", "a.png"}, {"d.png", "f.png", "b.png"}});
-    EXPECT_EQ(into.shown, (std::vector<std::string>{"a.png", "b.png", "c.png", "e.png"}));
-    EXPECT_EQ(into.hidden, (std::vector<std::string>{"d.png", "f.png"})) << "shown in either: shown";
+TEST(ScenePicturesAhead, WhatAScenePicksNowTakesThePlaceOfWhatAFreshSavePicked) {
+    const eng::ScenePictureNames listed{{"bg.jpg", "dry.png", "frame.png"}, {"panel.png", "dry_hidden.png"}};
+    const eng::ScenePictureNames fresh{{"dry.png"}, {"dry_hidden.png"}}, now{{"wet.png", "frame.png"}, {"dry.png", "panel.png", "wet_hidden.png"}};
+    const eng::ScenePictureNames out = eng::withPicks(listed, fresh, now);
+    EXPECT_EQ(out.shown, (std::vector<std::string>{"bg.jpg", "frame.png", "wet.png"})) << "the list's own first, each once";
+    EXPECT_EQ(out.hidden, (std::vector<std::string>{"panel.png", "dry.png", "wet_hidden.png"}));
+    EXPECT_EQ(eng::withPicks({}, fresh, now).shown, now.shown) << "without a list: what is picked now";
 }
 
 TEST(ScenePicturesAhead, AWindowAsksForTheStartScreensPicturesBeforeTheGameBoots) {
@@ -151,6 +144,102 @@ TEST(ScenePicturesAhead, AScreensControlsTargetsAreReadyBeforeTheirFirstVisit) {
     EXPECT_EQ(held, 0);
 }
 
+// A save with `won` levels won in `moves` moves each, pipe skin `skin` and the sound as given.
+std::string saveOf(const std::vector<int>& won, int moves, int skin, int sound = 1) {
+    nlohmann::json j = nlohmann::json::parse(menutest::saveWith(won));
+    for (int l : won) j["ruchy_"][static_cast<size_t>(l)] = moves;
+    j["sklep_typ_rur"] = skin;
+    j["poziom_dzwieku"] = sound;
+    return j.dump();
+}
+
+std::set<std::string> setOf(const std::vector<std::string>& v) { return {v.begin(), v.end()}; }
+
+// Whatever the save, what a scene picks in place of what a fresh save picked is what it shows once
+// made: a level's pipes in the skin the player chose, a chapter page's junctions, links and stars
+// as its levels were won, the start screen's sound icon as set; a scene that picks nothing shows
+// what the list names.
+TEST(ScenePicturesAhead, WhatEveryScenePicksIsWhatItShowsForTheSaveAsItStands) {
+    const eng::SceneList list = builtList();
+    std::vector<int> every(120), early(49);
+    std::iota(every.begin(), every.end(), 1);
+    std::iota(early.begin(), early.end(), 1);
+    const struct {
+        const char* what;
+        std::string save;
+    } saves[] = {
+        {"a fresh save", saveOf({}, 0, 1)},
+        {"levels 1 and 2 won, the sound off", saveOf({1, 2}, 12, 1, 0)},
+        {"every level won", saveOf(every, 0, 1)},
+        {"pipe skin 2", saveOf(early, 30, 2)},
+        {"pipe skin 3, every level won", saveOf(every, 5, 3)},
+    };
+    for (const auto& save : saves) {
+        SCOPED_TRACE(save.what);
+        tarnvik::test::GameOptions o;
+        o.save = save.save;
+        tarnvik::test::Game g(o);
+        ASSERT_TRUE(g.settle("menu_ekran_start"));
+        eng::SceneManager& scenes = g.engine().scenes();
+        for (const std::string& name : scenes.registeredNames()) {
+            SCOPED_TRACE(name);
+            if (name != scenes.currentName()) {
+                ASSERT_TRUE(scenes.gotoScene(name));
+                g.engine().step();
+            }
+            eng::Scene* s = scenes.loaded(name);
+            if (s && s->view()) {  // else moved on at once (the restart scene)
+                const eng::ScenePictureNames& listed = list.scenes.at(name);
+                const eng::PicturePicker* pick = scenes.picker(name);
+                const eng::ScenePictureNames asked = pick ? eng::withPicks(listed, (*pick)(true), (*pick)(false)) : listed;
+                const eng::ScenePictureNames live = eng::namedPictures(*s->view());
+                EXPECT_EQ(setOf(asked.shown), setOf(live.shown));
+                EXPECT_EQ(setOf(asked.hidden), setOf(live.hidden));
+            }
+            ASSERT_TRUE(g.h->stepUntil([&] { return !scenes.transitioning(); }, 10000));
+        }
+    }
+}
+
+// In a window, with pipe skin 3 chosen and every level won: chapter 8's page holds the pictures of
+// level 106, its first junction's, ahead as that level shows them, and each change asks for what
+// its scene shows.
+TEST(ScenePicturesAhead, AWindowAsksForWhatALevelAndAPageShowForTheSaveAsItStands) {
+    std::vector<int> every(120);
+    std::iota(every.begin(), every.end(), 1);
+    tarnvik::test::GameOptions o;
+    o.save = saveOf(every, 5, 3);
+    o.pixelWidth = 320;
+    o.pixelHeight = 180;
+    o.window = true;
+    o.backend = eng::Backend::Textures;
+    tarnvik::test::Game g(o);
+    ASSERT_TRUE(g.settle("menu_ekran_start"));
+    eng::SceneManager& scenes = g.engine().scenes();
+    eng::ScenePictures& ahead = *g.engine().scenePictures();
+    std::set<std::string> heldOnThePage;
+    for (const char* name : {"menu_wybierz_poziom_8", "gra_106"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(scenes.gotoScene(name));
+        ASSERT_EQ(ahead.asked(), name);
+        const eng::ScenePictureNames asked = ahead.askedPictures();
+        g.engine().step();
+        ASSERT_TRUE(scenes.loaded(name) && scenes.loaded(name)->view());
+        const eng::ScenePictureNames live = eng::namedPictures(*scenes.loaded(name)->view());
+        EXPECT_EQ(setOf(asked.shown), setOf(live.shown));
+        EXPECT_EQ(setOf(asked.hidden), setOf(live.hidden));
+        ASSERT_TRUE(g.h->stepUntil([&] { return !scenes.transitioning(); }, 10000));
+        if (heldOnThePage.empty()) heldOnThePage = setOf(ahead.heldAhead());
+        else
+            for (const std::string& f : live.shown) EXPECT_TRUE(heldOnThePage.count(f)) << f << " was not held ahead on the page";
+    }
+}
+
+// A list whose start screen shows `shown`.
+std::string listOf(const std::vector<std::string>& shown) {
+    return nlohmann::json{{"scenes", {{"menu_ekran_start", {{"shown", shown}, {"hidden", nlohmann::json::array()}}}}}}.dump();
+}
+
 TEST(ScenePicturesAhead, AListThatCannotBeReadIsSaidInOneLineAndTheGamePlaysOn) {
     const struct {
         const char* what;
@@ -161,10 +250,10 @@ TEST(ScenePicturesAhead, AListThatCannotBeReadIsSaidInOneLineAndTheGamePlaysOn) 
         {"no scenes", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, "[1, 2]"); }, "has no scenes"},
         {"a scene of numbers", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, R"({"scenes": {"menu_sklep": {"shown": [1], "hidden": []}}})"); },
          "has a scene that is no list of pictures: menu_sklep"},
-        {"a huge size", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, R"({"scenes": {}, "sizes": {"a.png": [99999, 1]}})"); },
-         "has a size that is no picture's: a.png"},
         {"sounds of numbers", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, R"({"scenes": {}, "sounds": {"gra_1": [7]}})"); },
          "has a scene whose sounds are no list: gra_1"},
+        {"a picture above the folder", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, listOf({"zasoby/../../etc/passwd"})); },
+         "has a name that lies outside the resource folder: zasoby/../../etc/passwd"},
         {"over the cap", [](const eng::TempDir& r) { r.write(eng::kSceneListFile, std::string(eng::kMaxSceneListBytes + 1, ' ')); }, "is larger than"},
         {"a folder", [](const eng::TempDir& r) { fs::create_directory(r.path() / eng::kSceneListFile); }, "is not a regular file"},
     };
@@ -174,19 +263,8 @@ TEST(ScenePicturesAhead, AListThatCannotBeReadIsSaidInOneLineAndTheGamePlaysOn) 
         apptest::linkResources(res.path());
         fs::remove(res.path() / eng::kSceneListFile);
         form.place(res);
-        data.write("ustawienia.json", tarnvik::test::kAcceptedSettings);
-        eng::Harness::Options ho;
-        ho.pixelWidth = 960;
-        ho.pixelHeight = 540;
-        ho.window = true;
-        ho.backend = eng::Backend::Textures;
-        ho.resourceDir = res.path();
-        ho.dataDir = data.path();
-        eng::Harness h(ho, tarnvik::hooks());
-        eng::RunOptions run;
-        run.width = 960;
-        run.height = 540;
-        h.boot(run);
+        const auto game = apptest::windowedGame(res.path(), data, 960, 540);
+        eng::Harness& h = *game;
         std::vector<std::string> said;
         for (const std::string& l : h.console())
             if (l.find(eng::kSceneListFile) != std::string::npos) said.push_back(l);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "app/consent_gate.h"
 #include "app/records.h"
@@ -21,6 +22,8 @@
 #include "engine/media/png_rows.h"
 #include "engine/media/sound_file.h"
 #include "engine/media/wave_mix.h"
+#include "engine/media/resources.h"
+#include "engine/render/scene_list.h"
 #include "engine/platform/engine.h"
 #include "engine/platform/testing.h"
 #include "level/layout.h"
@@ -74,13 +77,18 @@ std::string keptAside(const std::string& file, std::string_view input) {
     return "";
 }
 
+// One line of bounded length without control characters: what a refusal puts on the console.
+std::string oneTameLine(const std::string& line) {
+    if (line.size() > 400) return "a line of " + std::to_string(line.size()) + " bytes";
+    for (char c : line)
+        if (static_cast<unsigned char>(c) < 0x20) return "a control character in a line: " + eng::echoed(line);
+    return "";
+}
+
 // Every console line bounded and on one line, whatever the file held.
 std::string consoleTame() {
-    for (const auto& l : world().engine->console().lines()) {
-        if (l.size() > 400) return "a console line of " + std::to_string(l.size()) + " bytes";
-        for (char c : l)
-            if (static_cast<unsigned char>(c) < 0x20) return "a control character on the console: " + eng::echoed(l);
-    }
+    for (const auto& l : world().engine->console().lines())
+        if (auto p = oneTameLine(l); !p.empty()) return "on the console, " + p;
     return "";
 }
 
@@ -190,10 +198,7 @@ std::string layoutLoader(std::string_view input) {
     if (r.layout && holdsNul(input)) return "a layout passed with a NUL byte in its file";
     if (!r.layout) {
         if (r.error.rfind("levels/fuzz.json: ", 0) != 0) return "the error line does not name the file: " + eng::echoed(r.error);
-        if (r.error.size() > 400) return "an error line of " + std::to_string(r.error.size()) + " bytes";
-        for (char c : r.error)
-            if (static_cast<unsigned char>(c) < 0x20) return "a control character in the error line: " + eng::echoed(r.error);
-        return "";
+        return oneTameLine(r.error);
     }
     const LevelLayout& l = *r.layout;
     const size_t n = static_cast<size_t>(l.rows * l.cols);
@@ -340,9 +345,6 @@ std::string pngRows(std::string_view input) {
     return "";
 }
 
-// A refusal stands in one console line after the file's name.
-bool oneShortLine(const std::string& why) { return why.size() <= 200 && why.find('\n') == std::string::npos; }
-
 // A WAV as the sounds meet one: its header weighed first, then, when it passes, decoded and
 // converted to the mixer's format (at a low rate, so that each input takes little time) into the
 // size weighed, which the budget of the sounds held counts: the sound decoded fills it.
@@ -350,7 +352,7 @@ std::string waveHeader(std::string_view input) {
     const eng::WaveHeader h = eng::readWaveHeader(input);
     const eng::MixFormat out{11025, 2, 2};
     const std::string why = eng::soundRefusal(h, out);
-    if (!oneShortLine(why)) return "a refusal that is no short line";
+    if (!oneTameLine(why).empty()) return "a refusal that is no short line";
     if (h.ok && (h.dataBytes > h.declaredBytes || h.dataBytes > input.size())) return "more samples than the file holds";
     if (!why.empty()) return "";
     const std::uint64_t weighed = eng::mixedBytes(h, out);
@@ -361,7 +363,7 @@ std::string waveHeader(std::string_view input) {
     if (decoding > eng::kMaxHeldSoundBytes || weighed > (8u << 20)) return "";
     std::string file(input), error;
     const eng::MixedSamples m = eng::mixWave(file, out, weighed, &error);
-    if (!m.data) return error.empty() || !oneShortLine(error) ? "a decode that failed without a short reason" : "";
+    if (!m.data) return error.empty() || !oneTameLine(error).empty() ? "a decode that failed without a short reason" : "";
     SDL_free(m.data);
     if (m.bytes % 4 != 0) return "a part of a frame";
     if (m.bytes > weighed) return "decoded to more than was weighed";
@@ -379,10 +381,10 @@ std::string fontDirectory(std::string_view input) {
     world();  // the font engine started
     const std::string directory = eng::fontDirectoryRefusal(input);
     const std::string box = directory.empty() ? eng::fontBoxRefusal(input) : "";
-    if (!oneShortLine(directory) || !oneShortLine(box)) return "a refusal that is no short line";
+    if (!oneTameLine(directory).empty() || !oneTameLine(box).empty()) return "a refusal that is no short line";
     std::string why;
     const auto font = eng::FontFile::fromBytes("fuzz.ttf", std::string(input), &why);
-    if (!font) return why.empty() || !oneShortLine(why) ? "a font refused without a short reason" : "";
+    if (!font) return why.empty() || !oneTameLine(why).empty() ? "a font refused without a short reason" : "";
     if (!directory.empty() || !box.empty()) return "a font taken that its checks refused";
     TTF_Font* face = font->open(16);
     if (!face) return "a font taken that opens at no size";
@@ -393,6 +395,44 @@ std::string fontDirectory(std::string_view input) {
     if (line > eng::kMaxLinePerSize * 16) return "a font taken whose line passes its bound";
     for (int v : {minX, maxX, minY, maxY})
         if (measured && std::abs(v) > eng::kMaxGlyphReachPerEm * 16) return "a font taken whose glyphs pass their bound";
+    return "";
+}
+
+// A scene list as a window's run reads it from the resource folder: refused with a reason, or
+// naming each of a scene's files once, in its one spelling, inside the folder and within the caps;
+// written as the build writes it, it reads back the same.
+std::string sceneList(std::string_view input) {
+    std::string why;
+    const std::optional<eng::SceneList> list = eng::parseSceneList(std::string(input), &why);
+    if (list.has_value() == !why.empty()) return "a list and a reason, or neither";
+    if (!list) return oneTameLine(why);
+    if (list->scenes.size() > eng::kMaxListedScenes || list->sounds.size() > eng::kMaxListedScenes) return "more scenes than a list may name";
+    size_t names = 0;
+    auto sound = [&](const std::vector<std::string>& files, const std::set<std::string>& notIn) -> std::string {
+        if (files.size() > eng::kMaxListedPerScene) return "a list of more files than a scene may name";
+        names += files.size();
+        std::set<std::string> seen;
+        for (const std::string& f : files) {
+            if (eng::Resources::normalName(f) != f) return "a name not in its one spelling, or outside the folder: " + eng::echoed(f);
+            if (!seen.insert(f).second) return "a file named twice in one list: " + eng::echoed(f);
+            if (notIn.count(f)) return "a file both shown and hidden: " + eng::echoed(f);
+        }
+        return "";
+    };
+    for (const auto& [scene, p] : list->scenes) {
+        if (auto problem = sound(p.shown, {}); !problem.empty()) return problem;
+        if (auto problem = sound(p.hidden, std::set<std::string>(p.shown.begin(), p.shown.end())); !problem.empty()) return problem;
+    }
+    for (const auto& [scene, files] : list->sounds)
+        if (auto problem = sound(files, {}); !problem.empty()) return problem;
+    if (names > eng::kMaxListedNames) return "more names than a list may give";
+    const std::optional<eng::SceneList> again = eng::parseSceneList(eng::sceneListText(*list), &why);
+    if (!again) return "the list as written is refused: " + why;
+    for (const auto& [scene, p] : list->scenes) {
+        auto it = again->scenes.find(scene);
+        if (it == again->scenes.end() || it->second.shown != p.shown || it->second.hidden != p.hidden) return "a scene reads back otherwise: " + eng::echoed(scene);
+    }
+    if (again->scenes.size() != list->scenes.size() || again->sounds != list->sounds) return "the list reads back otherwise";
     return "";
 }
 
@@ -410,6 +450,7 @@ const std::vector<Target>& targets() {
         {"png_rows", pngRows},
         {"wave_header", waveHeader},
         {"font_directory", fontDirectory},
+        {"scene_list", sceneList},
     };
     return t;
 }

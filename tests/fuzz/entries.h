@@ -17,7 +17,7 @@ struct Target {
 };
 
 // save_merge, settings_decision, layout_loader, document_view, script_parser, picture_header,
-// jpeg_rows, png_rows, wave_header, font_directory.
+// jpeg_rows, png_rows, wave_header, font_directory, scene_list.
 const std::vector<Target>& targets();
 const Target* findTarget(std::string_view name);
 

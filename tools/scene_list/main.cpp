@@ -1,8 +1,9 @@
 // Lists the pictures every scene names into the build's resource folder (engine/render/scene_list.h):
-// boots the game headless, changes to each registered scene in turn and records the picture files
-// its display list names as it stands once made, the shown and the hidden apart, and the pixel
-// size of each file. It does so twice, on a fresh save and on one with every level won (a chapter
-// page of won levels shows other junctions and stars), and lists what either showed.
+// boots the game headless on a fresh save, changes to each registered scene in turn and records
+// the picture files its display list names as it stands once made, the shown and the hidden
+// apart, and the sound files it loads. A scene whose pictures depend on the save (a level's pipe
+// skin, a chapter page's won levels) says what it picks for the save as it stands when it is
+// asked for (eng::PicturePicks), in place of what this fresh save picked.
 // Usage: scene_list RESOURCE_DIR OUTPUT_FILE
 #include <algorithm>
 #include <cstdio>
@@ -11,36 +12,22 @@
 #include <map>
 #include <string>
 
-#include "engine/base/files.h"
-#include "engine/media/picture_file.h"
-#include "engine/media/resources.h"
 #include "engine/platform/testing.h"
 #include "engine/render/scene_list.h"
 #include "src/game_hooks.h"
 
 namespace {
 
-// Every level won, in no moves (the save's arrays are indexed by level).
-std::string everyLevelWon() {
-    std::string won = "[", moves = "[";
-    for (int i = 0; i < 999; ++i) {
-        won += std::string(i ? "," : "") + (i <= 120 ? "1" : "0");
-        moves += std::string(i ? "," : "") + "0";
-    }
-    return R"({"poziom_": )" + won + R"(], "ruchy_": )" + moves + "]}";
-}
-
-// What every scene shows and loads, as a game on one save has it.
+// What every scene shows and loads, as a game on a fresh save has it.
 struct Seen {
     std::map<std::string, eng::ScenePictureNames> pictures;
     std::map<std::string, std::vector<std::string>> sounds;
 };
 
-Seen scenesOn(const std::filesystem::path& resources, const std::string& save) {
+Seen scenesOnAFreshSave(const std::filesystem::path& resources) {
     eng::TempDir data;
     // Terms accepted, so that start-up goes straight to the start screen.
     data.write("ustawienia.json", R"({"pierwsze_uruchomienie": false, "zaakceptowano_regulamin": true, "regulamin_wersja": "4"})");
-    if (!save.empty()) data.write("baza_danych.json", save);
     eng::Harness::Options o;
     o.resourceDir = resources;
     o.dataDir = data.path();
@@ -88,22 +75,9 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path out = argv[2];
     eng::SceneList list;
-    Seen fresh = scenesOn(argv[1], "");
+    Seen fresh = scenesOnAFreshSave(argv[1]);
     list.scenes = std::move(fresh.pictures);
     list.sounds = std::move(fresh.sounds);
-    Seen won = scenesOn(argv[1], everyLevelWon());
-    for (auto& [name, names] : won.pictures) addPictureNames(list.scenes[name], names);
-    for (auto& [name, files] : won.sounds)
-        for (const std::string& f : files)
-            if (std::find(list.sounds[name].begin(), list.sounds[name].end(), f) == list.sounds[name].end()) list.sounds[name].push_back(f);
-    for (auto& [name, p] : list.scenes)
-        for (auto* files : {&p.shown, &p.hidden})
-            for (const std::string& f : *files) {
-                if (list.sizes.count(f)) continue;
-                const eng::FileRead file = eng::readRegularFile(std::filesystem::path(argv[1]) / f, eng::kMaxPictureFileBytes);
-                const eng::PictureHeader header = eng::readPictureHeader(file.bytes);
-                if (header.format != eng::PictureHeader::Format::Unknown) list.sizes[f] = {header.width, header.height};
-            }
 
     const std::filesystem::path tmp = out.string() + ".tmp";
     {
@@ -115,6 +89,6 @@ int main(int argc, char** argv) {
         }
     }
     std::filesystem::rename(tmp, out);
-    std::printf("scene_list: %zu scenes, %zu pictures in %s\n", list.scenes.size(), list.sizes.size(), out.c_str());
+    std::printf("scene_list: %zu scenes in %s\n", list.scenes.size(), out.c_str());
     return 0;
 }

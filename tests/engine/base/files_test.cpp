@@ -35,6 +35,19 @@ TEST(RegularFileReader, DevicesAreRefusedUnread) {
     EXPECT_EQ(FileRead::Status::NotRegular, readRegularFile(d.path() / "zero.html").status);
 }
 
+// A file's start is read whatever its size; what is no regular file is refused as by the reader.
+TEST(RegularFileReader, TheStartOfAFileIsReadWhateverItsSize) {
+    TempDir d;
+    d.write("long.bin", std::string(100, 'a') + std::string(1000, 'b'));
+    d.write("short.bin", "abc");
+    const FileRead start = readFileStart(d.path() / "long.bin", 100);
+    EXPECT_EQ(FileRead::Status::Ok, start.status);
+    EXPECT_EQ(std::string(100, 'a'), start.bytes);
+    EXPECT_EQ("abc", readFileStart(d.path() / "short.bin", 100).bytes);
+    EXPECT_EQ(FileRead::Status::NotRegular, readFileStart("/dev/zero", 100).status);
+    EXPECT_EQ(FileRead::Status::Missing, readFileStart(d.path() / "none.bin", 100).status);
+}
+
 // A path the system refuses for its length or its links names the cause rather than a bare
 // "cannot be opened".
 TEST(RegularFileReader, PathFaultsAreNamed) {

@@ -101,13 +101,16 @@ protected:
         }
         FAIL() << "no end to the change to " << name;
     }
-    // Bytes held once the loaders are done (every frame here waits for its pictures).
+    // Bytes held once the loaders are done (every frame here waits for its pictures), and the
+    // scenes expected gathered (one a step).
     size_t settled() {
         size_t last = SIZE_MAX;
+        int same = 0;
         for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20); std::chrono::steady_clock::now() < until;) {
             h.step();
             e().render();
-            if (e().textureBytes() == last) break;
+            same = e().textureBytes() == last ? same + 1 : 0;
+            if (same == 3) break;
             last = e().textureBytes();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }

@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <jpeglib.h>
+
+#include <cstdio>
 
 #include "engine/base/files.h"
 #include "engine/media/picture_store.h"
@@ -165,6 +168,49 @@ TEST_F(PictureStoreTest, TransparentPixelsTakeTheColourOfTheirNeighbours) {
 }
 
 class PictureStoreEngineTest : public EngineTest {};
+
+// A JPEG of w x h pixels of one grey, written a row at a time (a picture of 8192 pixels a side
+// would otherwise be held whole to be written).
+void writeGreyJpeg(const std::filesystem::path& at, int w, int h) {
+    std::FILE* f = std::fopen(at.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    jpeg_compress_struct c{};
+    jpeg_error_mgr err{};
+    c.err = jpeg_std_error(&err);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, f);
+    c.image_width = static_cast<JDIMENSION>(w);
+    c.image_height = static_cast<JDIMENSION>(h);
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<JSAMPLE> row(static_cast<size_t>(w), 0x60);
+    JSAMPROW rows[1] = {row.data()};
+    while (c.next_scanline < c.image_height) jpeg_write_scanlines(&c, rows, 1);
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    std::fclose(f);
+}
+
+// Pictures asked for ahead of their scene may take half the held pictures' cap: a decode that
+// would pass it gives way, unread and unsaid, and the scene that names the file has it decoded
+// within the whole cap. An 8192 x 8192 file counts 512 MB for its decode however small it is kept.
+TEST_F(PictureStoreEngineTest, APictureAskedForAheadGivesWayToTheScenesPictures) {
+    eng::TempDir res;
+    writeGreyJpeg(res.path() / "big.jpg", 8192, 8192);
+    eng::resources().setRoot(res.path());
+    eng::PictureStore store(0.125, {.premultiplied = true});
+    auto ahead = store.request("big.jpg", true);
+    EXPECT_FALSE(store.ready(*ahead));
+    EXPECT_EQ(0u, store.bytes());
+    auto shown = store.request("big.jpg");
+    EXPECT_NE(ahead->id(), shown->id()) << "made anew for the scene";
+    ASSERT_TRUE(store.ready(*shown));
+    EXPECT_EQ(1024, shown->width());
+    EXPECT_EQ(shown, store.request("big.jpg", true)) << "asked for ahead again: the scene's";
+    for (const std::string& l : h.console()) EXPECT_EQ(std::string::npos, l.find("cannot load")) << l;
+}
 
 TEST_F(PictureStoreEngineTest, AMissingFileIsSaidOnceAndDrawsNothing) {
     eng::PictureStore store(1, {.premultiplied = true});
