@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 
 #include "engine/base/console.h"
 #include "engine/base/files.h"
@@ -140,9 +139,10 @@ std::unique_ptr<AudioBackend> makeMixerBackend(std::string* why) {
 namespace {
 
 // The name a sound is held and decoded by: the spellings of one path (zasoby/./x.wav,
-// zasoby//x.wav, zasoby/../zasoby/x.wav) come to one.
+// zasoby//x.wav, zasoby/../zasoby/x.wav) come to one, as the pictures' do. One with no such
+// spelling (outside the resource folder) is held by the name it was asked for.
 std::string soundName(const std::string& file) {
-    std::string name = std::filesystem::path(file).lexically_normal().generic_string();
+    std::string name = Resources::normalName(file);
     return name.empty() ? file : name;
 }
 
