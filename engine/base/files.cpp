@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace eng {
 
@@ -88,8 +89,19 @@ FileRead readRegular(int folder, const std::filesystem::path& name, std::size_t 
         return r;
     }
     r.status = FileRead::Status::Ok;
-    r.bytes.reserve(std::min(size, most));
-    readUpTo(fd, r, whole && most < SIZE_MAX ? most + 1 : most);
+    try {
+        r.bytes.reserve(std::min(size, most));
+        readUpTo(fd, r, whole && most < SIZE_MAX ? most + 1 : most);
+    } catch (const std::bad_alloc&) {
+        // Refused as a file that cannot be read is: every reader of outside files answers it so.
+        std::string().swap(r.bytes);
+        r.status = FileRead::Status::Unreadable;
+        r.error.clear();
+        try {
+            r.error = "ran out of memory while it was read";
+        } catch (const std::bad_alloc&) {
+        }
+    }
     // A file that grows while it is read is held to the same cap as one that was large.
     if (whole && r.status == FileRead::Status::Ok && r.bytes.size() > most) {
         r.status = FileRead::Status::TooLarge;

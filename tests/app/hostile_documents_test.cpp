@@ -69,4 +69,25 @@ TEST(HostileDocuments, NeitherStopStartUpNorTheSaveMerge) {
     }
 }
 
+// A document the reader cannot find the memory for is refused as an unreadable one is: the
+// information screen says it is unavailable and the game plays on, where the failed allocation
+// used to end the run.
+TEST(HostileDocuments, OneWhoseBytesCannotBeHadIsUnavailableAndTheGamePlaysOn) {
+    if (TARNVIK_HAS_ASAN) GTEST_SKIP() << "AddressSanitizer's allocator is not the C library's, which the test's shim stands in for";
+    eng::TempDir work, data, res;
+    apptest::linkResources(res.path());
+    fs::remove(res.path() / "readme.html");
+    std::ofstream(res.path() / "readme.html") << std::string(eng::kMaxFileBytes, 'x');
+    data.write(tarnvik::kSettingsFile, tarnvik::test::kAcceptedSettings);
+    const fs::path marker = work.path() / "shown.png";
+    std::ofstream(work.path() / "run.txt") << "wait 1000\nscene menu_info\nwait 4000\ntap 240 23\nwait 500\nshot " << marker.string() << "\nquit\n";
+    // Every request of 1 MB to 2 MB fails: the document's bytes among them, and no frame.
+    EXPECT_EQ(0, apptest::runGame(data.path(), work.path() / "run.txt", work.path() / "out.txt", "--res-dir \"" + res.path().string() + "\"",
+                                  "LD_PRELOAD='" TARNVIK_ALLOC_SHIM "' TARNVIK_ALLOC_FAIL=1:0:2"));
+    const std::string out = work.read("out.txt");
+    EXPECT_TRUE(fs::exists(marker)) << out.substr(0, 2000);
+    EXPECT_NE(std::string::npos, out.find("DOCUMENT VIEW: readme.html cannot be read: ran out of memory while it was read; document unavailable"))
+        << out.substr(0, 2000);
+}
+
 }  // namespace

@@ -149,7 +149,8 @@ TEST(HostileMedia, ASoundThatRunsOutOfMemoryIsSilentAndTheGamePlaysOn) {
             SCOPED_TRACE(window ? "in a window" : "headless");
             endsWithItsLine(withFiles({"zasoby/szum.wav"}, slowWave(192000), window,
                                       "LD_PRELOAD='" TARNVIK_ALLOC_SHIM "' TARNVIK_ALLOC_FAIL=12:" + std::to_string(skip)),
-                            "WARNING: cannot load zasoby/szum.wav: ran out of memory while it was decoded");
+                            skip == 0 ? "WARNING: cannot load zasoby/szum.wav: cannot be read: ran out of memory while it was read"
+                                      : "WARNING: cannot load zasoby/szum.wav: ran out of memory while it was decoded");
         }
     }
 }
