@@ -89,16 +89,7 @@ nlohmann::json& ustawienia() {
     return s;
 }
 
-void setSaveDefaults() {
-    auto& d = dane();
-    d.poziom_dzwieku = 1;
-    d.wybrany_jezyk = "jezyk_en";
-    d.sklep_typ_rur = 1;
-    d.sklep_typ_tla = 1;
-    d.poziom_.fill(0);
-    d.ruchy_.fill(0);
-    d.ER_dane.clear();
-}
+void setSaveDefaults() { dane() = freshRecord(); }
 
 void clearSettings() { ustawienia() = nlohmann::json::object(); }
 
