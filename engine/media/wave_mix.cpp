@@ -35,6 +35,14 @@ MixedSamples fitted(MixedSamples m) {
 // Input frames handed to the converter at once: its own work buffer is a few times this.
 constexpr int kSliceFrames = 16384;
 
+// SDL's converter keeps back the last 512 frames it is given when it resamples, and its flush
+// never hands them over: every resampled sound lost its last 512 frames, and one of 512 came out
+// empty. Silence put after the samples is what it keeps back, and the sound is cut to its length.
+constexpr int kTailFrames = 4096;
+
+// Silence in the decoder's format: WAV files give unsigned samples only at 8 bits.
+Uint8 silenceByte(SDL_AudioFormat f) { return SDL_AUDIO_ISSIGNED(f) || SDL_AUDIO_ISFLOAT(f) ? 0 : 0x80; }
+
 }  // namespace
 
 double soundLengthMs(std::size_t bytes, const MixFormat& f) {
@@ -59,8 +67,8 @@ MixedSamples mixWave(std::string& file, const MixFormat& out, std::uint64_t maxB
         *why = "cannot be decoded: it has no samples of any size";
         return {};
     }
-    // The frames the sound has, at the mixer's rate, and a few the converter's filter may add.
-    const std::uint64_t frames = (std::uint64_t(rawBytes / inFrame) * out.rate + spec.freq - 1) / spec.freq + 64;
+    // The frames the sound has, at the mixer's rate.
+    const std::uint64_t frames = (std::uint64_t(rawBytes / inFrame) * out.rate + spec.freq - 1) / spec.freq;
     const std::size_t capacity = static_cast<std::size_t>(std::min(frames * outFrame, maxBytes / outFrame * outFrame));
     MixedSamples m;
     if (spec.format == sdlFormat(out) && spec.channels == out.channels && spec.freq == out.rate) {
@@ -101,6 +109,15 @@ MixedSamples mixWave(std::string& file, const MixFormat& out, std::uint64_t maxB
     for (std::size_t at = 0; at < rawBytes / inFrame * inFrame; at += slice) {
         const std::size_t n = std::min<std::size_t>(slice, rawBytes / inFrame * inFrame - at);
         if (SDL_AudioStreamPut(stream.get(), raw + at, static_cast<int>(n)) != 0 || !drain()) {
+            *why = sdlFailure("cannot be converted: ");
+            return {};
+        }
+    }
+    Uint8 silence[4096];
+    std::memset(silence, silenceByte(spec.format), sizeof silence);
+    const std::size_t silenceBytes = sizeof silence / inFrame * inFrame;
+    for (std::size_t put = 0; put < std::size_t(kTailFrames) * inFrame; put += silenceBytes) {
+        if (SDL_AudioStreamPut(stream.get(), silence, static_cast<int>(silenceBytes)) != 0 || !drain()) {
             *why = sdlFailure("cannot be converted: ");
             return {};
         }
