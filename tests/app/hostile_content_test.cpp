@@ -191,7 +191,7 @@ TEST(HostileContent, AnOversizedSaveIsKeptAsideUnreadAndStartUpStaysQuick) {
 // A save just under the size cap made of the smallest objects there are once held start-up for
 // minutes, the parser's time growing with the square of their number. Each of the 350,000 objects
 // is still made and freed three times (the merge reads the file thrice): some 0.4 s more than a
-// plain start-up in the release build, 9 s more in the sanitizer build, where a plain one takes 2 s.
+// plain start-up in the release build, 8 to 9 s more in the sanitizer build.
 TEST(HostileContent, ASaveOfAMillionBytesOfEmptyObjectsStartsUpAsQuicklyAsAPlainOne) {
     const size_t rest = withChange([](json& j) { j["poziom_"] = json::array(); }).size();
     const std::string objects = withChange([&](json& j) { j["poziom_"] = json(std::vector<json>((eng::kMaxFileBytes - rest) / 3, json::object())); });
@@ -208,7 +208,11 @@ TEST(HostileContent, ASaveOfAMillionBytesOfEmptyObjectsStartsUpAsQuicklyAsAPlain
             fastest[k] = std::min(fastest[k], run.seconds);
         }
     }
-    EXPECT_LT(fastest[1], 10 * fastest[0]) << fastest[1] << " s on the save of objects, " << fastest[0] << " s on a plain one";
+    // Weighed by the time the objects add, not by a multiple of a plain start-up, which the
+    // sanitizer build has taken anywhere from under one second to two: the parse this guards
+    // against took minutes.
+    const double added = TARNVIK_HAS_ASAN ? 15.0 : 2.0;
+    EXPECT_LT(fastest[1], fastest[0] + added) << fastest[1] << " s on the save of objects, " << fastest[0] << " s on a plain one";
 }
 
 // A settings record that gives a field twice records nothing for that field: the gate passes only
