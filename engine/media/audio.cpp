@@ -230,15 +230,14 @@ void Audio::prefetch(const std::vector<std::string>& files) {
         if (seen.insert(name).second) wanted.push_back(std::move(name));
     }
     // Asked for again (start-up's first scene, then the change that shows it): on their way.
-    if (wanted == askedFor_) return;
+    if (seen == asked_) return;
     dropPrefetched();
-    askedFor_ = std::move(wanted);
     asked_ = std::move(seen);
     // Those held now are not decoded again: the scene leaving may let them go before the one
     // coming in loads them (a level's next level), and release() then keeps them for it.
     std::vector<std::string> missing;
-    for (const std::string& f : askedFor_)
-        if (!cache_.contains(f)) missing.push_back(f);
+    for (std::string& f : wanted)
+        if (!cache_.contains(f)) missing.push_back(std::move(f));
     if (missing.empty()) return;
     // Both back ends decode without touching what plays: the mixer's converts to the format the
     // device was opened with, which stays as it is for the run.

@@ -131,8 +131,7 @@ private:
     void dropPrefetched();
     void applyVolume(int channel);
     std::future<std::map<std::string, Decoded>> prefetching_;
-    std::vector<std::string> askedFor_;  // the files of the last prefetch, by name as the cache keys them
-    std::unordered_set<std::string> asked_;  // the same, to look up
+    std::unordered_set<std::string> asked_;  // the files of the last prefetch, by name as the cache keys them
     std::map<std::string, Decoded> prefetched_;
     bool aheadRefused_ = false;  // no thread could be had to decode ahead, said once
     std::function<void(const std::string&)> loadListener_;

@@ -113,13 +113,15 @@ MixedSamples mixWave(std::string& file, const MixFormat& out, std::uint64_t maxB
             return {};
         }
     }
-    Uint8 silence[4096];
-    std::memset(silence, silenceByte(spec.format), sizeof silence);
-    const std::size_t silenceBytes = sizeof silence / inFrame * inFrame;
-    for (std::size_t put = 0; put < std::size_t(kTailFrames) * inFrame; put += silenceBytes) {
-        if (SDL_AudioStreamPut(stream.get(), silence, static_cast<int>(silenceBytes)) != 0 || !drain()) {
-            *why = sdlFailure("cannot be converted: ");
-            return {};
+    if (spec.freq != out.rate) {
+        Uint8 silence[4096];
+        std::memset(silence, silenceByte(spec.format), sizeof silence);
+        const std::size_t silenceBytes = sizeof silence / inFrame * inFrame;
+        for (std::size_t put = 0; put < std::size_t(kTailFrames) * inFrame; put += silenceBytes) {
+            if (SDL_AudioStreamPut(stream.get(), silence, static_cast<int>(silenceBytes)) != 0 || !drain()) {
+                *why = sdlFailure("cannot be converted: ");
+                return {};
+            }
         }
     }
     if (SDL_AudioStreamFlush(stream.get()) != 0 || !drain()) {

@@ -3,7 +3,7 @@
 // the picture files its display list names as it stands once made, the shown and the hidden
 // apart, and the sound files it loads. A scene whose pictures depend on the save (a level's pipe
 // skin, a chapter page's won levels) says what it picks for the save as it stands when it is
-// asked for (eng::PicturePicks), in place of what this fresh save picked.
+// asked for (eng::PicturePicker), in place of what this fresh save picked.
 // Usage: scene_list RESOURCE_DIR OUTPUT_FILE
 #include <algorithm>
 #include <cstdio>
